@@ -1,0 +1,87 @@
+#include "config/gopher_setup.h"
+
+#include "platform/ini_store.h"
+#include "platform/paths.h"
+
+#include <cstring>
+#include <sys/stat.h>
+
+namespace corvane {
+
+extern const unsigned char EmbeddedDefaultIni[];
+extern const std::size_t EmbeddedDefaultIniSize;
+
+namespace {
+
+std::string SettingsDirectory() {
+    std::string dir = WindowsDirectory();
+    return dir.empty() ? std::string(".") : dir;
+}
+
+bool IsYes(const std::string& value) { return strcasecmp(value.c_str(), "yes") == 0; }
+
+} // namespace
+
+std::string SettingsFilePath(const std::string& name) {
+    return JoinPath(SettingsDirectory(), name);
+}
+
+void EnsureDefaultIni() {
+    const std::string path = SettingsFilePath(kIniName);
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0)
+        return;
+    ReplaceFileAtomically(
+        path, std::string(reinterpret_cast<const char*>(EmbeddedDefaultIni), EmbeddedDefaultIniSize),
+        0600);
+}
+
+std::string IniPath() {
+    EnsureDefaultIni();
+    return SettingsFilePath(kIniName);
+}
+
+CGopherSetup::CGopherSetup() { LoadSettings(); }
+
+void CGopherSetup::LoadSettings() {
+    const std::string dir = WindowsDirectory();
+    WindowsDir = dir.empty() ? std::string(".") : dir;
+    ResolvPath = JoinPath(WindowsDir, "RESOLV.CF");
+    const std::string ini = IniPath();
+
+    GopherServer =
+        GetProfileString(ini, "InitialConnection", "GopherServer", CORVANE_DEFAULT_SERVER_HOST);
+    GopherPort = static_cast<int16_t>(GetProfileInt(ini, "InitialConnection", "GopherPort", 70));
+    GopherSelector = GetProfileString(ini, "InitialConnection", "GopherSelector", "");
+    TopTitle = GetProfileString(ini, "InitialConnection", "TopTitle", "Top Level Menu");
+    TmpDir = GetProfileString(ini, "files", "TmpDir", DefaultTempDirectory());
+    FetchAttributes =
+        static_cast<uint16_t>(GetProfileInt(ini, "InitialConnection", "FetchAttributes", 34));
+    MenuRetain = static_cast<int16_t>(GetProfileInt(ini, "Menus", "MenuRetain", 600));
+    InitialBookMarks = GetProfileString(ini, "Menus", "InitialBookMarks", "");
+    NetworkFlags = 0;
+    if (IsYes(GetProfileString(ini, "Network", "UseVendor", "yes")))
+        NetworkFlags |= NetUseVendor;
+    if (IsYes(GetProfileString(ini, "Network", "UseDNS", "no")))
+        NetworkFlags |= NetUseDns;
+    CopyMode = 0;
+}
+
+bool ReadWindowPosition(int& left, int& top, int& right, int& bottom) {
+    const std::string ini = IniPath();
+    left = GetProfileInt(ini, "Position", "Left", -1);
+    top = GetProfileInt(ini, "Position", "Top", -1);
+    right = GetProfileInt(ini, "Position", "Right", -1);
+    bottom = GetProfileInt(ini, "Position", "Bottom", -1);
+    return left != -1 && top != -1 && right != -1 && bottom != -1;
+}
+
+void WriteWindowPosition(int left, int top, int right, int bottom) {
+    const std::string ini = IniPath();
+    WriteProfileString(ini, "Position", "Left", std::to_string(left));
+    WriteProfileString(ini, "Position", "Top", std::to_string(top));
+    WriteProfileString(ini, "Position", "Right", std::to_string(right));
+    WriteProfileString(ini, "Position", "Bottom", std::to_string(bottom));
+}
+
+} // namespace corvane

@@ -1,0 +1,17 @@
+// The one decimal reader for every number that comes from a file or a server.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace corvane {
+
+// Leading blanks and tabs, an optional sign, then digits; reading stops at the
+// first non-digit ("70a" is 70, "" and "x" are 0). A value beyond the 32-bit
+// range saturates instead of overflowing.
+int32_t ParseDecimal(std::string_view text);
+
+// The same, giving the 16-bit value a 16-bit field keeps (two's complement).
+int16_t ParseDecimal16(std::string_view text);
+
+} // namespace corvane

@@ -1,0 +1,259 @@
+#include "platform/ini_store.h"
+
+#include "platform/decimal.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace corvane {
+
+namespace {
+
+struct Line {
+    std::string text;   // without its line end
+    std::string ending; // "\n", "\r\n" or "" for a last line without one
+};
+
+std::vector<Line> ReadLines(const std::string& path) {
+    std::vector<Line> lines;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return lines;
+    std::ostringstream all;
+    all << in.rdbuf();
+    const std::string data = all.str();
+    size_t start = 0;
+    while (start < data.size()) {
+        size_t lf = data.find('\n', start);
+        Line line;
+        if (lf == std::string::npos) {
+            line.text = data.substr(start);
+            start = data.size();
+        } else {
+            line.text = data.substr(start, lf - start);
+            line.ending = "\n";
+            start = lf + 1;
+        }
+        if (!line.text.empty() && line.text.back() == '\r') {
+            line.text.pop_back();
+            line.ending = line.ending.empty() ? "\r" : "\r\n";
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::string_view Trim(std::string_view s) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!s.empty() && blank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && blank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x += 32;
+        if (y >= 'A' && y <= 'Z')
+            y += 32;
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+// The section name when the line opens a section.
+std::optional<std::string_view> SectionName(std::string_view line) {
+    std::string_view t = Trim(line);
+    if (t.empty() || t.front() != '[')
+        return std::nullopt;
+    size_t close = t.find(']');
+    if (close == std::string_view::npos)
+        return std::nullopt;
+    return Trim(t.substr(1, close - 1));
+}
+
+bool IsComment(std::string_view line) {
+    std::string_view t = Trim(line);
+    return !t.empty() && t.front() == ';';
+}
+
+// Key and value of a key line.
+std::optional<std::pair<std::string_view, std::string_view>> KeyLine(std::string_view line) {
+    if (IsComment(line))
+        return std::nullopt;
+    size_t eq = line.find('=');
+    if (eq == std::string_view::npos)
+        return std::nullopt;
+    std::string_view key = Trim(line.substr(0, eq));
+    if (key.empty())
+        return std::nullopt;
+    return std::make_pair(key, Trim(line.substr(eq + 1)));
+}
+
+// [begin, end) of the lines of the first section called `section`
+// (begin is the header line), or nothing.
+std::optional<std::pair<size_t, size_t>> FindSection(const std::vector<Line>& lines,
+                                                     const std::string& section) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        auto name = SectionName(lines[i].text);
+        if (!name || !SameName(*name, section))
+            continue;
+        size_t end = i + 1;
+        while (end < lines.size() && !SectionName(lines[end].text))
+            ++end;
+        return std::make_pair(i, end);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> FindValue(const std::string& path, const std::string& section,
+                                     const std::string& key) {
+    const std::vector<Line> lines = ReadLines(path);
+    auto range = FindSection(lines, section);
+    if (!range)
+        return std::nullopt;
+    for (size_t i = range->first + 1; i < range->second; ++i) {
+        auto kv = KeyLine(lines[i].text);
+        if (kv && SameName(kv->first, key))
+            return std::string(kv->second);
+    }
+    return std::nullopt;
+}
+
+std::string PreferredEnding(const std::vector<Line>& lines) {
+    for (const Line& line : lines)
+        if (!line.ending.empty())
+            return line.ending;
+    return "\n";
+}
+
+} // namespace
+
+std::string GetProfileString(const std::string& path, const std::string& section,
+                             const std::string& key, const std::string& defaultValue,
+                             size_t bufferSize) {
+    std::string value = FindValue(path, section, key).value_or(defaultValue);
+    size_t limit = bufferSize > 0 ? bufferSize - 1 : 0;
+    if (value.size() > limit)
+        value.resize(limit);
+    return value;
+}
+
+int GetProfileInt(const std::string& path, const std::string& section, const std::string& key,
+                  int defaultValue) {
+    auto value = FindValue(path, section, key);
+    if (!value)
+        return defaultValue;
+    return ParseDecimal(*value);
+}
+
+bool WriteProfileString(const std::string& path, const std::string& section,
+                        const std::optional<std::string>& key,
+                        const std::optional<std::string>& value) {
+    std::vector<Line> lines = ReadLines(path);
+    const std::string ending = PreferredEnding(lines);
+    auto range = FindSection(lines, section);
+
+    if (!key) {
+        if (!range)
+            return true;
+        lines.erase(lines.begin() + range->first, lines.begin() + range->second);
+    } else if (!range) {
+        if (!value)
+            return true;
+        if (!lines.empty() && lines.back().ending.empty())
+            lines.back().ending = ending;
+        lines.push_back({"[" + section + "]", ending});
+        lines.push_back({*key + "=" + *value, ending});
+    } else {
+        size_t found = range->second;
+        size_t lastKey = range->first;
+        for (size_t i = range->first + 1; i < range->second; ++i) {
+            auto kv = KeyLine(lines[i].text);
+            if (!kv)
+                continue;
+            lastKey = i;
+            if (found == range->second && SameName(kv->first, *key))
+                found = i;
+        }
+        if (found != range->second) {
+            if (value)
+                lines[found].text = std::string(KeyLine(lines[found].text)->first) + "=" + *value;
+            else
+                lines.erase(lines.begin() + found);
+        } else if (value) {
+            if (lines[lastKey].ending.empty())
+                lines[lastKey].ending = ending;
+            lines.insert(lines.begin() + lastKey + 1, Line{*key + "=" + *value, ending});
+        } else {
+            return true;
+        }
+    }
+
+    std::string contents;
+    for (const Line& line : lines)
+        contents += line.text + line.ending;
+    struct stat st {};
+    unsigned mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600;
+    return ReplaceFileAtomically(path, contents, mode);
+}
+
+std::vector<std::string> GetProfileKeys(const std::string& path, const std::string& section,
+                                        size_t budget) {
+    std::vector<std::string> keys;
+    const std::vector<Line> lines = ReadLines(path);
+    auto range = FindSection(lines, section);
+    if (!range || budget == 0)
+        return keys;
+    size_t used = 1; // the final terminator
+    for (size_t i = range->first + 1; i < range->second; ++i) {
+        auto kv = KeyLine(lines[i].text);
+        if (!kv)
+            continue;
+        if (used + kv->first.size() + 1 > budget)
+            break;
+        used += kv->first.size() + 1;
+        keys.emplace_back(kv->first);
+    }
+    return keys;
+}
+
+bool ReplaceFileAtomically(const std::string& path, const std::string& contents, unsigned mode) {
+    std::string tmp = path + ".XXXXXX";
+    int fd = mkstemp(tmp.data());
+    if (fd < 0)
+        return false;
+    fchmod(fd, mode);
+    size_t done = 0;
+    bool ok = true;
+    while (done < contents.size()) {
+        ssize_t n = write(fd, contents.data() + done, contents.size() - done);
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (ok && fsync(fd) != 0)
+        ok = false;
+    if (close(fd) != 0)
+        ok = false;
+    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0)
+        ok = false;
+    if (!ok)
+        unlink(tmp.c_str());
+    return ok;
+}
+
+} // namespace corvane

@@ -1,0 +1,22 @@
+// Where Corvane keeps its files on this system.
+#pragma once
+
+#include <string>
+
+namespace corvane {
+
+// The settings directory: $CORVANE_HOME, else $XDG_CONFIG_HOME/corvane, else
+// ~/.config/corvane, created (0700) when missing. Empty when none can be had.
+std::string WindowsDirectory();
+
+// The directory for temporary documents when TmpDir names none:
+// $XDG_CACHE_HOME/corvane, else ~/.cache/corvane.
+std::string DefaultTempDirectory();
+
+// Creates `path` and its parents with mode 0700 where missing.
+bool MakeDirectories(const std::string& path);
+
+// Joins a directory and a name with one "/".
+std::string JoinPath(const std::string& directory, const std::string& name);
+
+} // namespace corvane
