@@ -18,7 +18,9 @@ std::string SettingsDirectory() {
     return dir.empty() ? std::string(".") : dir;
 }
 
-bool IsYes(const std::string& value) { return strcasecmp(value.c_str(), "yes") == 0; }
+bool IsYes(const std::string& value) {
+    return strcasecmp(value.c_str(), "yes") == 0;
+}
 
 } // namespace
 
@@ -32,7 +34,8 @@ void EnsureDefaultIni() {
     if (stat(path.c_str(), &st) == 0)
         return;
     ReplaceFileAtomically(
-        path, std::string(reinterpret_cast<const char*>(EmbeddedDefaultIni), EmbeddedDefaultIniSize),
+        path,
+        std::string(reinterpret_cast<const char*>(EmbeddedDefaultIni), EmbeddedDefaultIniSize),
         0600);
 }
 
@@ -41,7 +44,9 @@ std::string IniPath() {
     return SettingsFilePath(kIniName);
 }
 
-CGopherSetup::CGopherSetup() { LoadSettings(); }
+CGopherSetup::CGopherSetup() {
+    LoadSettings();
+}
 
 void CGopherSetup::LoadSettings() {
     const std::string dir = WindowsDirectory();

@@ -8,8 +8,12 @@ namespace {
 Desktop* installedDesktop = nullptr;
 }
 
-Desktop* GetDesktop() { return installedDesktop; }
-void SetDesktop(Desktop* desktop) { installedDesktop = desktop; }
+Desktop* GetDesktop() {
+    return installedDesktop;
+}
+void SetDesktop(Desktop* desktop) {
+    installedDesktop = desktop;
+}
 
 BoxAnswer ShowBox(const std::string& text, const std::string& caption, BoxIcon icon,
                   BoxButtons buttons) {
@@ -26,7 +30,9 @@ BoxAnswer ShowBox(const std::string& text, const std::string& caption, BoxIcon i
     }
 }
 
-void ShowSorry(const std::string& text) { ShowBox(text, kSorryCaption, BoxIcon::Warning); }
+void ShowSorry(const std::string& text) {
+    ShowBox(text, kSorryCaption, BoxIcon::Warning);
+}
 void ShowInternalError(const std::string& text) {
     ShowBox(text, kInternalErrorCaption, BoxIcon::Warning);
 }

@@ -18,8 +18,8 @@ enum class BoxAnswer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
 struct FileDialogRequest {
     bool save = false;
     std::vector<std::pair<std::string, std::string>> filters; // (description, pattern)
-    std::string defaultExtension;                              // without the dot
-    std::string initialDirectory;                              // "" means the current one
+    std::string defaultExtension;                             // without the dot
+    std::string initialDirectory;                             // "" means the current one
     bool overwritePrompt = false;
     bool hideReadOnly = true;
 };

@@ -13,7 +13,9 @@ std::string EnvOr(const char* name, const std::string& fallback) {
     return (value && *value) ? std::string(value) : fallback;
 }
 
-std::string HomeDirectory() { return EnvOr("HOME", ""); }
+std::string HomeDirectory() {
+    return EnvOr("HOME", "");
+}
 
 std::string UnderHome(const char* xdgVariable, const char* homeSubdirectory) {
     std::string base = EnvOr(xdgVariable, "");
@@ -57,6 +59,8 @@ std::string WindowsDirectory() {
     return dir;
 }
 
-std::string DefaultTempDirectory() { return UnderHome("XDG_CACHE_HOME", ".cache"); }
+std::string DefaultTempDirectory() {
+    return UnderHome("XDG_CACHE_HOME", ".cache");
+}
 
 } // namespace corvane

@@ -1,0 +1,83 @@
+// The program-wide table of three connection slots, with line, field and
+// byte reads over nonblocking sockets.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace corvane {
+
+inline constexpr int kSlotCount = 3;
+inline constexpr size_t kReceiveBufferSize = 1024;
+
+enum SlotState : int {
+    Aborted = 2,
+    Idle = 3,
+    Connecting = 4,
+    Resolving = 5,
+    Waiting = 6,
+    Receiving = 7,
+    Ended = 9,
+};
+
+struct SlotInfo {
+    SlotState state = Idle;
+    uint32_t receivedCount = 0;
+    std::string displayName;
+    std::string host;
+    std::string port;
+};
+
+// Told of every accepted state change (the status strip).
+class SlotObserver {
+public:
+    virtual ~SlotObserver() = default;
+    virtual void OnSlotChanged(int slot, SlotState before, SlotState after) = 0;
+};
+
+// Opens a connection: the slot number (0..2), or -2 unknown host, -3 no
+// socket, -4 connect failed, -5 nonblocking refused, -6 all slots busy,
+// -7 aborted while opening.
+int OpenConnection(const std::string& host, const std::string& displayName, uint16_t port,
+                   uint16_t networkFlags);
+// The message for a failed open (valid until the next call).
+const std::string& ConnectFailureText(int code, const std::string& host, uint16_t port);
+void CloseConnection(int slot);
+
+// The count sent (== length when all went out).
+size_t SendBytes(int slot, const char* data, size_t length);
+// 0 when all went out, -1 otherwise.
+int SendString(int slot, const std::string& text);
+
+// Reads up to a line feed into `buffer` of `size` bytes (at most size-1
+// stored, then a terminator): count + 1, 0 at the end of data, -1 on error,
+// -2 on a stop.
+int ReadLine(int slot, char* buffer, int size);
+// The same up to a tab (replaced by the terminator); -1 for error or stop.
+int ReadField(int slot, char* buffer, int size);
+// Up to `count` bytes: the count stored, 0 at the end of data, -1 on error/stop.
+int ReadBytes(int slot, char* buffer, int count);
+// Up to `stop` (replaced by the terminator), counted like ReadLine.
+int ReadUntil(int slot, char* buffer, int size, char stop);
+
+// One wait for data or room on `slot`; false when the operation must stop.
+bool WaitForNetwork(int slot);
+bool IsAborted(int slot);
+
+void SetSlotState(int slot, SlotState state, uint32_t count = 0);
+void SetSlotPeer(int slot, const std::string& displayName, const std::string& host,
+                 const std::string& port);
+void SetSlotObserver(SlotObserver* observer);
+SlotState GetSlotState(int slot);
+SlotInfo GetSlotInfo(int slot);
+
+// Set while Exit waits for connections to end.
+extern bool ClosingDown;
+
+// An IPv4 address in network byte order, or nothing.
+std::optional<uint32_t> LookUpHost(const std::string& host, uint16_t networkFlags);
+// The dotted address of `host`, or the host text when no lookup knows it.
+std::string ResolveToAddressText(const std::string& host, uint16_t networkFlags);
+
+} // namespace corvane
