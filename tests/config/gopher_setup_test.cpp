@@ -1,0 +1,98 @@
+#include "config/gopher_setup.h"
+
+#include "platform/ini_store.h"
+#include "platform/paths.h"
+#include "support/temp_home.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace corvane {
+namespace {
+
+TEST(GopherSetup, FirstRunCopiesTheShippedDefaults) {
+    test::TempHome home;
+    CGopherSetup setup;
+    ASSERT_TRUE(std::filesystem::exists(home.File("CORVANE.INI")));
+    EXPECT_EQ(GetProfileString(home.File("CORVANE.INI"), "Views", "application/gopher-menu", ""),
+              "internal-directory");
+    EXPECT_EQ(setup.WindowsDir, home.path());
+    EXPECT_EQ(setup.ResolvPath, home.File("RESOLV.CF"));
+    // An existing file is never replaced by the default.
+    home.Write("CORVANE.INI", "[Menus]\nMenuRetain=5\n");
+    CGopherSetup again;
+    EXPECT_EQ(again.MenuRetain, 5);
+    EXPECT_EQ(home.Read("CORVANE.INI"), "[Menus]\nMenuRetain=5\n");
+}
+
+TEST(GopherSetup, MissingKeysGiveTheDefaults) {
+    test::TempHome home;
+    home.Write("CORVANE.INI", "");
+    CGopherSetup setup;
+    EXPECT_EQ(setup.GopherServer, CORVANE_DEFAULT_SERVER_HOST);
+    EXPECT_EQ(setup.GopherPort, 70);
+    EXPECT_EQ(setup.GopherSelector, "");
+    EXPECT_EQ(setup.TopTitle, "Top Level Menu");
+    EXPECT_EQ(setup.FetchAttributes, 34);
+    EXPECT_EQ(setup.MenuRetain, 600);
+    EXPECT_EQ(setup.InitialBookMarks, "");
+    EXPECT_EQ(setup.NetworkFlags, NetUseVendor);
+    EXPECT_EQ(setup.TmpDir, DefaultTempDirectory());
+    EXPECT_EQ(setup.CopyMode, 0);
+}
+
+TEST(GopherSetup, ReadsEditedValuesAsTheyStand) {
+    test::TempHome home;
+    home.Write("CORVANE.INI", "[InitialConnection]\nGopherServer=gopher.example.org\n"
+                              "GopherPort=7070x\nGopherSelector=1/sub dir\nTopTitle=Home\n"
+                              "FetchAttributes=4\n[files]\nTmpDir=/var/tmp/g\n"
+                              "[Menus]\nMenuRetain=-1\nInitialBookMarks=/b/x.gbm\n");
+    CGopherSetup setup;
+    EXPECT_EQ(setup.GopherServer, "gopher.example.org");
+    EXPECT_EQ(setup.GopherPort, 7070);
+    EXPECT_EQ(setup.GopherSelector, "1/sub dir");
+    EXPECT_EQ(setup.TopTitle, "Home");
+    EXPECT_EQ(setup.FetchAttributes, 4);
+    EXPECT_EQ(setup.TmpDir, "/var/tmp/g");
+    EXPECT_EQ(setup.MenuRetain, -1);
+    EXPECT_EQ(setup.InitialBookMarks, "/b/x.gbm");
+}
+
+TEST(GopherSetup, NetworkSwitchesAreYesWithoutRegardToCase) {
+    struct Case {
+        const char* lines;
+        uint16_t flags;
+    } cases[] = {
+        {"UseDNS=Yes\n", NetUseVendor | NetUseDns},
+        {"UseVendor=no\nUseDNS=YES\n", NetUseDns},
+        {"UseVendor=\n", 0},
+        {"UseVendor=true\n", 0},
+    };
+    for (const Case& c : cases) {
+        test::TempHome home;
+        home.Write("CORVANE.INI", std::string("[Network]\n") + c.lines);
+        EXPECT_EQ(CGopherSetup().NetworkFlags, c.flags) << c.lines;
+    }
+}
+
+TEST(GopherSetup, WindowPositionCountsOnlyWhenAllFourAreSet) {
+    test::TempHome home;
+    home.Write("CORVANE.INI", "[Position]\nLeft=10\nTop=20\nRight=300\n");
+    int l = 0, t = 0, r = 0, b = 0;
+    EXPECT_FALSE(ReadWindowPosition(l, t, r, b));
+    EXPECT_EQ(l, 10);
+    EXPECT_EQ(t, 20);
+    EXPECT_EQ(r, 300);
+    EXPECT_EQ(b, -1);
+
+    WriteWindowPosition(-5, 0, 640, 480);
+    EXPECT_TRUE(ReadWindowPosition(l, t, r, b));
+    EXPECT_EQ(l, -5);
+    EXPECT_EQ(b, 480);
+
+    WriteWindowPosition(-1, 0, 640, 480);
+    EXPECT_FALSE(ReadWindowPosition(l, t, r, b));
+}
+
+} // namespace
+} // namespace corvane

@@ -1,0 +1,121 @@
+#include "platform/ini_store.h"
+
+#include "support/temp_home.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace std::string_literals;
+namespace corvane {
+namespace {
+
+class IniStore : public ::testing::Test {
+protected:
+    test::TempHome home;
+    std::string ini = home.File("CORVANE.INI");
+};
+
+TEST_F(IniStore, ReadsStringsWithoutRegardToCase) {
+    home.Write("CORVANE.INI", "; comment\r\n"
+                              "[Views]\r\n"
+                              "application/gopher+-menu = internal-directory \r\n"
+                              "Text=view %f\r\n"
+                              "text=second\r\n"
+                              "[ files ]\r\n"
+                              "TmpDir=/tmp/x\r\n");
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* expected;
+    } cases[] = {
+        {"Views", "application/gopher+-menu", "internal-directory"},
+        {"VIEWS", "APPLICATION/GOPHER+-MENU", "internal-directory"},
+        {"views", "text", "view %f"}, // the first of two equal keys
+        {"files", "tmpdir", "/tmp/x"},
+        {"Views", "missing", "dflt"},
+        {"Nosuch", "text", "dflt"},
+        {"Views", "; comment", "dflt"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetProfileString(ini, c.section, c.key, "dflt"), c.expected)
+            << c.section << "/" << c.key;
+    EXPECT_EQ(GetProfileString(home.File("absent.ini"), "Views", "text", "dflt"), "dflt");
+}
+
+TEST_F(IniStore, CutsValuesToTheBuffer) {
+    home.Write("CORVANE.INI", "[a]\nk=" + std::string(300, 'x') + "\n");
+    EXPECT_EQ(GetProfileString(ini, "a", "k", "").size(), 254u);
+    EXPECT_EQ(GetProfileString(ini, "a", "k", "", 10), std::string(9, 'x'));
+    EXPECT_EQ(GetProfileString(ini, "a", "missing", std::string(300, 'd')).size(), 254u);
+}
+
+TEST_F(IniStore, ReadsIntegersLikeDecimalText) {
+    home.Write("CORVANE.INI", "[n]\na=70a\nb= -5\nc=abc\nd=\n");
+    EXPECT_EQ(GetProfileInt(ini, "n", "a", 1), 70);
+    EXPECT_EQ(GetProfileInt(ini, "n", "b", 1), -5);
+    EXPECT_EQ(GetProfileInt(ini, "n", "c", 1), 0);
+    EXPECT_EQ(GetProfileInt(ini, "n", "d", 1), 0);
+    EXPECT_EQ(GetProfileInt(ini, "n", "e", 600), 600);
+}
+
+TEST_F(IniStore, WritesKeepOtherLinesAndComments) {
+    home.Write("CORVANE.INI", "; keep me\r\n[Menus]\r\nMenuRetain=600\r\n; inner\r\n"
+                              "[Network]\r\nUseDNS=no\r\n");
+    EXPECT_TRUE(WriteProfileString(ini, "menus", "menuretain", std::string("30")));
+    EXPECT_TRUE(WriteProfileString(ini, "Menus", "InitialBookMarks", std::string("a.gbm")));
+    EXPECT_TRUE(WriteProfileString(ini, "Position", "Left", std::string("-1")));
+    EXPECT_EQ(home.Read("CORVANE.INI"), "; keep me\r\n[Menus]\r\nMenuRetain=30\r\n"
+                                        "InitialBookMarks=a.gbm\r\n; inner\r\n"
+                                        "[Network]\r\nUseDNS=no\r\n"
+                                        "[Position]\r\nLeft=-1\r\n");
+}
+
+TEST_F(IniStore, DeletesKeysAndSections) {
+    home.Write("CORVANE.INI",
+               "[FastServers]\na=\nb=\n[SlowServers]\nc=\n[Servers]\nDefault=Fast\n");
+    EXPECT_TRUE(WriteProfileString(ini, "FastServers", std::nullopt, std::nullopt));
+    EXPECT_TRUE(WriteProfileString(ini, "SlowServers", std::string("c"), std::nullopt));
+    EXPECT_TRUE(WriteProfileString(ini, "Nosuch", std::string("c"), std::nullopt));
+    EXPECT_EQ(home.Read("CORVANE.INI"), "[SlowServers]\n[Servers]\nDefault=Fast\n");
+}
+
+TEST_F(IniStore, CreatesTheFileOnFirstWrite) {
+    EXPECT_TRUE(WriteProfileString(ini, "Position", "Top", std::string("5")));
+    EXPECT_EQ(home.Read("CORVANE.INI"), "[Position]\nTop=5\n");
+    EXPECT_EQ(std::filesystem::status(ini).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(IniStore, ListsKeysWithinTheByteBudget) {
+    home.Write("CORVANE.INI", "[Views]\ntext=a\n; no\nimage/gif=b\nnot a key line\naudio=c\n");
+    EXPECT_EQ(GetProfileKeys(ini, "views"),
+              (std::vector<std::string>{"text", "image/gif", "audio"}));
+    // "text" and its terminator take 5 bytes, the list's own terminator 1.
+    EXPECT_EQ(GetProfileKeys(ini, "Views", 6), (std::vector<std::string>{"text"}));
+    EXPECT_EQ(GetProfileKeys(ini, "Views", 5), (std::vector<std::string>{}));
+    EXPECT_TRUE(GetProfileKeys(ini, "Missing").empty());
+}
+
+TEST_F(IniStore, SurvivesBinaryJunk) {
+    std::string junk = "[a]\nk=v\0w\n"s;
+    junk += std::string(1 << 20, '\xff');
+    junk += "\n[b\nx=y\n=z\n";
+    home.Write("CORVANE.INI", junk);
+    EXPECT_EQ(GetProfileString(ini, "a", "k", ""), std::string("v\0w", 3));
+    EXPECT_EQ(GetProfileString(ini, "b", "x", "none"), "none");
+    EXPECT_TRUE(WriteProfileString(ini, "a", "k", std::string("1")));
+    EXPECT_EQ(GetProfileString(ini, "a", "k", ""), "1");
+}
+
+TEST_F(IniStore, FailedWriteLeavesNoTemporaryFile) {
+    std::string missingDir = home.File("nodir/CORVANE.INI");
+    EXPECT_FALSE(WriteProfileString(missingDir, "a", "k", std::string("v")));
+    EXPECT_FALSE(std::filesystem::exists(home.File("nodir")));
+    size_t files = 0;
+    for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(home.path()))
+        ++files;
+    EXPECT_EQ(files, 0u);
+}
+
+} // namespace
+} // namespace corvane

@@ -1,0 +1,44 @@
+#include "support/temp_home.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace corvane::test {
+
+TempHome::TempHome() {
+    std::string pattern = std::filesystem::temp_directory_path().string() + "/corvane-home-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+    if (const char* old = std::getenv("CORVANE_HOME")) {
+        previous_ = old;
+        hadPrevious_ = true;
+    }
+    setenv("CORVANE_HOME", path_.c_str(), 1);
+}
+
+TempHome::~TempHome() {
+    if (hadPrevious_)
+        setenv("CORVANE_HOME", previous_.c_str(), 1);
+    else
+        unsetenv("CORVANE_HOME");
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void TempHome::Write(const std::string& name, const std::string& contents) const {
+    std::ofstream out(File(name), std::ios::binary | std::ios::trunc);
+    out << contents;
+}
+
+std::string TempHome::Read(const std::string& name) const {
+    std::ifstream in(File(name), std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+} // namespace corvane::test

@@ -1,0 +1,28 @@
+// A fresh settings directory for one test: CORVANE_HOME points at a new
+// temporary directory, removed again with everything in it.
+#pragma once
+
+#include <string>
+
+namespace corvane::test {
+
+class TempHome {
+public:
+    TempHome();
+    ~TempHome();
+    TempHome(const TempHome&) = delete;
+    TempHome& operator=(const TempHome&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+    // Writes `contents` to a file of the directory.
+    void Write(const std::string& name, const std::string& contents) const;
+    std::string Read(const std::string& name) const;
+
+private:
+    std::string path_;
+    std::string previous_;
+    bool hadPrevious_ = false;
+};
+
+} // namespace corvane::test
