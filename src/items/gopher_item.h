@@ -191,6 +191,8 @@ public:
 
 // Makes the item for a menu line's fields; appends it to `menu` when given.
 // `plusMark` is the first character of the fifth field ('+', '?' or other).
+// nullptr, and the menu unchanged, when memory runs out. With no menu the
+// caller owns the item; the second form says so in its type.
 CGopherItem* CreateItem(char type, const std::string& displayName, uint16_t port,
                         const std::string& host, const std::string& selector, char plusMark,
                         CGopherMenu* menu);

@@ -11,6 +11,7 @@
 namespace corvane {
 
 // An ordered list of owned items. Removing "without deleting" hands the item back.
+// A null item is never stored: adding one adds nothing and gives nullptr.
 class CGopherList {
 public:
     CGopherList() = default;
@@ -21,7 +22,7 @@ public:
     CGopherItem* Append(std::unique_ptr<CGopherItem> item);
     CGopherItem* InsertFront(std::unique_ptr<CGopherItem> item);
     // Puts `item` at `index` and hands back the old one; nothing changes (and
-    // `item` comes back) when the index does not exist.
+    // `item` comes back) when the index does not exist or `item` is null.
     std::unique_ptr<CGopherItem> Replace(size_t index, std::unique_ptr<CGopherItem> item,
                                          bool& replaced);
     std::unique_ptr<CGopherItem> Detach(size_t index);
@@ -45,14 +46,16 @@ public:
     CGopherItem* Append(std::unique_ptr<CGopherItem> item);
     CGopherItem* InsertFront(std::unique_ptr<CGopherItem> item);
     CGopherItem* At(int index) const;
-    // Replaces without deleting: the old item comes back; false and nothing
-    // changed when the index does not exist.
+    // Replaces without deleting: the old item comes back through `old`; false
+    // and nothing changed when the index does not exist, and then `item` itself
+    // comes back through `old`. Whatever `old` does not take is deleted.
     bool Replace(int index, std::unique_ptr<CGopherItem> item,
                  std::unique_ptr<CGopherItem>* old = nullptr);
     bool RemoveAt(int index);                         // and deletes it
     std::unique_ptr<CGopherItem> DetachAt(int index); // without deleting
     int Count() const { return static_cast<int>(items.Count()); }
     // Deletes every item and the source item; title "Untitled", no file name.
+    // Leaves changeCount to the owner (bookmarks reset it themselves).
     void Clear();
 
     CGopherList items;
@@ -63,6 +66,10 @@ public:
     uint16_t changeCount = 0;
     uint16_t hasGopherPlusItems = 0;
     int16_t savedTopLine = 0;
+
+private:
+    // 16-bit, wrapping.
+    void Changed();
 };
 
 } // namespace corvane

@@ -1,0 +1,94 @@
+#include "items/gopher_item.h"
+
+#include "items/byte_stream.h"
+#include "items/item_images.h"
+#include "platform/desktop.h"
+
+#include <utility>
+
+namespace corvane {
+
+CGopherItem::CGopherItem() = default;
+
+CGopherItem::CGopherItem(char type, std::string displayName, uint16_t port, std::string host,
+                         std::string selector)
+    : type(type), displayName(std::move(displayName)), port(port), host(std::move(host)),
+      selector(std::move(selector)) {
+    const ItemKindLook& look = LookOfType(type);
+    tag = look.tag;
+    icon = look.icon;
+    iconPressed = look.iconPressed;
+}
+
+CGopherItem::~CGopherItem() = default;
+
+void CGopherItem::ArchiveTransfer(ByteStream& stream) const {
+    stream.WriteByte(static_cast<uint8_t>(type));
+    stream.WriteString(displayName);
+    stream.WriteUInt16(port);
+    stream.WriteString(host);
+    stream.WriteString(selector);
+}
+
+void CGopherItem::ShowInfo() const {
+    std::string text = "Type:\t";
+    text += type;
+    text += "\nHost:\t" + host;
+    text += "\nPort:\t" + std::to_string(port);
+    text += "\nSelector:\t" + selector;
+    ShowBox(text, "Info on " + displayName, BoxIcon::Information, BoxButtons::Ok);
+}
+
+bool CGopherItem::IsSameItem(const CGopherItem& other) const {
+    return type == other.type && displayName == other.displayName && port == other.port &&
+           host == other.host && selector == other.selector;
+}
+
+std::unique_ptr<CGopherItem> CGopherItem::Clone() const {
+    auto copy = std::make_unique<CGopherItem>();
+    CopyInto(*copy);
+    return copy;
+}
+
+void CGopherItem::CopyInto(CGopherItem& copy) const {
+    copy.type = type;
+    copy.displayName = displayName;
+    copy.tag = tag;
+    copy.port = port;
+    copy.host = host;
+    copy.selector = selector;
+    copy.flags = flags;
+    copy.icon = icon;
+    copy.iconPressed = iconPressed;
+    copy.marker = marker;
+    copy.markerPressed = markerPressed;
+    copy.abstractText = abstractText;
+    copy.abstractItem = abstractItem;
+    copy.adminText = adminText;
+    copy.adminItem = adminItem;
+    copy.views = views;
+    copy.askBlock = askBlock;
+}
+
+void CGopherItem::MarkGopherPlus() {
+    flags |= GopherPlus;
+    if (!marker)
+        marker = kImagePlus;
+    if (!markerPressed)
+        markerPressed = kImagePlusPressed;
+}
+
+void CGopherItem::MarkAttributesFetched() {
+    flags |= AttributesFetched;
+    if (views.empty()) {
+        flags &= static_cast<uint16_t>(~HasViews);
+        marker = nullptr;
+        markerPressed = nullptr;
+    } else {
+        flags |= HasViews;
+        marker = kImageViews;
+        markerPressed = kImageViewsPressed;
+    }
+}
+
+} // namespace corvane

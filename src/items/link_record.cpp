@@ -1,0 +1,107 @@
+#include "items/link_record.h"
+
+#include "items/gopher_item.h"
+#include "items/gopher_menu.h"
+#include "platform/decimal.h"
+
+#include <string>
+#include <string_view>
+
+namespace corvane {
+
+namespace {
+
+// Lines end with CR LF on disk; callers open the file in binary mode.
+bool WriteRecord(std::FILE* file, char type, const char* mark, const std::string& displayName,
+                 const std::string& path, const std::string* searchWords, const std::string& host,
+                 uint16_t port) {
+    std::string record = "#\r\nType=";
+    record += type;
+    record += mark;
+    record += "\r\nName=" + displayName;
+    record += "\r\nPath=" + path;
+    if (searchWords && !searchWords->empty())
+        record += "\t" + *searchWords;
+    record += "\r\nHost=" + host;
+    record += "\r\nPort=" + std::to_string(port) + "\r\n";
+    return std::fwrite(record.data(), 1, record.size(), file) == record.size();
+}
+
+// One piece of a line: at most kLinkLineMax bytes, through the first LF.
+// False at the end of the file or on a read error.
+bool ReadPiece(std::FILE* file, std::string& piece) {
+    piece.clear();
+    while (piece.size() < kLinkLineMax) {
+        const int c = std::getc(file);
+        if (c == EOF)
+            break;
+        piece.push_back(static_cast<char>(c));
+        if (c == '\n')
+            break;
+    }
+    if (std::ferror(file))
+        return false;
+    return !piece.empty();
+}
+
+std::string_view CutLineEnd(std::string_view line) {
+    size_t end = line.find('\r');
+    if (end == std::string_view::npos)
+        end = line.find('\n');
+    return line.substr(0, end);
+}
+
+enum Key : unsigned { TypeKey = 1, NameKey = 2, PathKey = 4, HostKey = 8, PortKey = 16 };
+constexpr unsigned kAllKeys = TypeKey | NameKey | PathKey | HostKey | PortKey;
+
+} // namespace
+
+bool CGopherItem::WriteLinkRecord(std::FILE* file) const {
+    const char* mark = Has(HasAsk) ? "?" : Has(GopherPlus) ? "+" : "";
+    return WriteRecord(file, type, mark, displayName, selector, nullptr, host, port);
+}
+
+bool CGopherIndexItem::WriteLinkRecord(std::FILE* file) const {
+    const char* mark = Has(GopherPlus) ? "+" : "";
+    return WriteRecord(file, type, mark, displayName, selector, &searchWords, host, port);
+}
+
+bool ReadLinkRecord(std::FILE* file, CGopherMenu* menu) {
+    if (!file || !menu)
+        return false;
+    unsigned seen = 0;
+    char type = 0;
+    char mark = 0;
+    std::string displayName, selector, host;
+    uint16_t port = 0;
+    std::string piece;
+    while (seen != kAllKeys && ReadPiece(file, piece)) {
+        if (piece[0] == '#')
+            continue;
+        const std::string_view line = CutLineEnd(piece);
+        if (line.starts_with("Type=")) {
+            type = line.size() > 5 ? line[5] : '\0';
+            mark = line.size() > 6 ? line[6] : '\0';
+            seen |= TypeKey;
+        } else if (line.starts_with("Name=")) {
+            displayName = line.substr(5);
+            seen |= NameKey;
+        } else if (line.starts_with("Path=")) {
+            selector = line.substr(5);
+            seen |= PathKey;
+        } else if (line.starts_with("Host=")) {
+            const std::string_view rest = line.substr(5);
+            host = rest == "+" ? std::string_view("localhost") : rest;
+            seen |= HostKey;
+        } else if (line.starts_with("Port=")) {
+            const std::string_view rest = line.substr(5);
+            port = rest == "+" ? 70 : static_cast<uint16_t>(ParseDecimal(rest));
+            seen |= PortKey;
+        }
+    }
+    if (seen != kAllKeys)
+        return false;
+    return CreateItem(type, displayName, port, host, selector, mark, menu) != nullptr;
+}
+
+} // namespace corvane

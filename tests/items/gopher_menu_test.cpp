@@ -1,0 +1,131 @@
+#include "items/gopher_menu.h"
+
+#include <ctime>
+#include <gtest/gtest.h>
+
+namespace corvane {
+namespace {
+
+std::unique_ptr<CGopherItem> Doc(const char* name) {
+    return CreateItem('0', name, 70, "h", name, 0);
+}
+
+std::string Names(const CGopherMenu& menu) {
+    std::string names;
+    for (int i = 0; i < menu.Count(); ++i)
+        names += (i ? "," : "") + menu.At(i)->displayName;
+    return names;
+}
+
+TEST(GopherMenu, EveryChangeRaisesChangeCount) {
+    CGopherMenu menu;
+    EXPECT_EQ(menu.Count(), 0);
+    EXPECT_EQ(menu.changeCount, 0);
+    EXPECT_EQ(menu.sourceItem, nullptr);
+
+    menu.Append(Doc("b"));
+    menu.Append(Doc("c"));
+    menu.InsertFront(Doc("a"));
+    EXPECT_EQ(Names(menu), "a,b,c");
+    EXPECT_EQ(menu.changeCount, 3);
+
+    std::unique_ptr<CGopherItem> old;
+    EXPECT_TRUE(menu.Replace(1, Doc("B"), &old));
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->displayName, "b"); // handed back, not deleted
+    EXPECT_EQ(Names(menu), "a,B,c");
+    EXPECT_EQ(menu.changeCount, 4);
+
+    std::unique_ptr<CGopherItem> detached = menu.DetachAt(0);
+    ASSERT_TRUE(detached);
+    EXPECT_EQ(detached->displayName, "a");
+    EXPECT_TRUE(menu.RemoveAt(1));
+    EXPECT_EQ(Names(menu), "B");
+    EXPECT_EQ(menu.changeCount, 6);
+}
+
+TEST(GopherMenu, MissingIndexesChangeNothing) {
+    CGopherMenu menu;
+    menu.Append(Doc("a"));
+    for (int index : {-1, 1, 1000}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(menu.At(index), nullptr);
+        std::unique_ptr<CGopherItem> back;
+        EXPECT_FALSE(menu.Replace(index, Doc("x"), &back));
+        ASSERT_TRUE(back); // the offered item is not lost
+        EXPECT_EQ(back->displayName, "x");
+        EXPECT_FALSE(menu.RemoveAt(index));
+        EXPECT_EQ(menu.DetachAt(index), nullptr);
+    }
+    EXPECT_FALSE(menu.Replace(0, nullptr));
+    EXPECT_EQ(menu.Append(nullptr), nullptr);
+    EXPECT_EQ(menu.InsertFront(nullptr), nullptr);
+    EXPECT_EQ(Names(menu), "a");
+    EXPECT_EQ(menu.changeCount, 1);
+}
+
+TEST(GopherMenu, ChangeCountWrapsAtSixteenBits) {
+    CGopherMenu menu;
+    menu.changeCount = 65535;
+    menu.Append(Doc("a"));
+    EXPECT_EQ(menu.changeCount, 0);
+}
+
+TEST(GopherMenu, MenuForAnItemKeepsAClone) {
+    const std::time_t before = std::time(nullptr);
+    auto item = CreateItem('7', "Search", 70, "h", "s\tw", '+');
+    CGopherMenu menu(*item);
+    const std::time_t after = std::time(nullptr);
+    ASSERT_TRUE(menu.sourceItem);
+    EXPECT_NE(menu.sourceItem.get(), item.get());
+    EXPECT_TRUE(menu.sourceItem->IsSameItem(*item));
+    EXPECT_TRUE(menu.sourceItem->Has(GopherPlus));
+    EXPECT_EQ(menu.title, "Search");
+    EXPECT_EQ(menu.fileName, "");
+    EXPECT_EQ(menu.changeCount, 0);
+    EXPECT_EQ(menu.hasGopherPlusItems, 0);
+    EXPECT_EQ(menu.savedTopLine, 0);
+    EXPECT_GE(menu.fetchTime, static_cast<uint32_t>(before));
+    EXPECT_LE(menu.fetchTime, static_cast<uint32_t>(after));
+    item.reset(); // the menu's copy outlives the original
+    EXPECT_EQ(menu.sourceItem->displayName, "Search");
+}
+
+TEST(GopherMenu, ClearEmptiesTheMenu) {
+    auto item = CreateItem('1', "Dir", 70, "h", "", 0);
+    CGopherMenu menu(*item);
+    menu.fileName = "/tmp/marks.gbm";
+    menu.Append(Doc("a"));
+    menu.Append(Doc("b"));
+    menu.Clear();
+    EXPECT_EQ(menu.Count(), 0);
+    EXPECT_EQ(menu.At(0), nullptr);
+    EXPECT_EQ(menu.sourceItem, nullptr);
+    EXPECT_EQ(menu.title, "Untitled");
+    EXPECT_EQ(menu.fileName, "");
+    menu.Append(Doc("c")); // still usable
+    EXPECT_EQ(Names(menu), "c");
+}
+
+TEST(GopherList, HandsItemsBackWhenAsked) {
+    CGopherList list;
+    list.Append(Doc("a"));
+    list.InsertFront(Doc("z"));
+    EXPECT_EQ(list.Count(), 2u);
+    EXPECT_EQ(list.At(0)->displayName, "z");
+    EXPECT_EQ(list.At(2), nullptr);
+    bool replaced = true;
+    auto back = list.Replace(5, Doc("x"), replaced);
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(back->displayName, "x");
+    back = list.Replace(1, Doc("y"), replaced);
+    EXPECT_TRUE(replaced);
+    EXPECT_EQ(back->displayName, "a");
+    EXPECT_EQ(list.Detach(0)->displayName, "z");
+    EXPECT_EQ(list.Detach(9), nullptr);
+    EXPECT_EQ(list.Count(), 1u);
+    EXPECT_STREQ(list.RuntimeClassName(), "CGopherList");
+}
+
+} // namespace
+} // namespace corvane

@@ -1,0 +1,286 @@
+#include "items/gopher_item.h"
+#include "items/gopher_menu.h"
+#include "items/link_record.h"
+#include "support/scripted_desktop.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace corvane {
+namespace {
+
+using namespace std::string_literals;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+File FileWith(const std::string& bytes) {
+    File file(std::tmpfile());
+    std::fwrite(bytes.data(), 1, bytes.size(), file.get());
+    std::rewind(file.get());
+    return file;
+}
+
+std::string Contents(std::FILE* file) {
+    std::rewind(file);
+    std::string bytes;
+    for (int c; (c = std::getc(file)) != EOF;)
+        bytes.push_back(static_cast<char>(c));
+    return bytes;
+}
+
+std::string Written(const CGopherItem& item) {
+    File file(std::tmpfile());
+    EXPECT_TRUE(item.WriteLinkRecord(file.get()));
+    return Contents(file.get());
+}
+
+TEST(LinkRecord, WriterFormsPerKind) {
+    CGopherDirItem dir("Main", 70, "10.1.2.3", "");
+    EXPECT_EQ(Written(dir), "#\r\nType=1\r\nName=Main\r\nPath=\r\nHost=10.1.2.3\r\nPort=70\r\n");
+
+    auto ask = CreateItem('0', "Form", 65535, "h", "0/f", '?');
+    EXPECT_EQ(Written(*ask), "#\r\nType=0?\r\nName=Form\r\nPath=0/f\r\nHost=h\r\nPort=65535\r\n");
+
+    auto plus = CreateItem('8', "Tel", 23, "h", "", '+');
+    EXPECT_EQ(Written(*plus), "#\r\nType=8+\r\nName=Tel\r\nPath=\r\nHost=h\r\nPort=23\r\n");
+
+    // The index kind never writes "?", and keeps its search words on the Path line.
+    auto index = CreateItem('7', "Find", 70, "h", "s\tgopher clients", '?');
+    EXPECT_EQ(Written(*index),
+              "#\r\nType=7+\r\nName=Find\r\nPath=s\tgopher clients\r\nHost=h\r\nPort=70\r\n");
+    auto plain = CreateItem('7', "Find", 70, "h", "s", 0);
+    EXPECT_EQ(Written(*plain), "#\r\nType=7\r\nName=Find\r\nPath=s\r\nHost=h\r\nPort=70\r\n");
+}
+
+TEST(LinkRecord, WriterReportsAFailedWrite) {
+    File file = FileWith("");
+    File readOnly(std::fopen(("/proc/self/fd/" + std::to_string(fileno(file.get()))).c_str(), "r"));
+    ASSERT_TRUE(readOnly);
+    CGopherDirItem dir("Main", 70, "h", "");
+    EXPECT_FALSE(dir.WriteLinkRecord(readOnly.get()));
+}
+
+struct ReadCase {
+    const char* what;
+    std::string text;
+    char type;
+    std::string name, selector, host;
+    uint16_t port;
+    uint16_t flags = 0;
+};
+
+TEST(LinkRecord, ReaderRules) {
+    const ReadCase cases[] = {
+        {"CR LF", "#\r\nType=0\r\nName=A b\r\nPath=0/a\r\nHost=h.x\r\nPort=70\r\n", '0', "A b",
+         "0/a", "h.x", 70},
+        {"LF only", "#\nType=0\nName=A b\nPath=0/a\nHost=h.x\nPort=70\n", '0', "A b", "0/a", "h.x",
+         70},
+        {"any order, # anywhere, no final line end",
+         "Port=71\n#c\nHost=h\n# Name=no\nName=N\nPath=p\nType=I", 'I', "N", "p", "h", 71},
+        {"lower-case and indented keys are ignored",
+         "type=0\nname=x\n Name=y\nType=9\nName=N\nPath=\nHost=h\nPort=1\n", '9', "N", "", "h", 1},
+        {"later lines replace earlier ones", "Type=0\nName=old\nName=new\nPath=\nHost=h\nPort=1\n",
+         '0', "new", "", "h", 1},
+        {"cut at the first CR", "Type=0\nName=a\rb\nPath=p\r\r\nHost=h\nPort=2\n", '0', "a", "p",
+         "h", 2},
+        {"NUL kept", "Type=0\nName=a\0b\nPath=\nHost=h\nPort=2\n"s, '0', "a\0b"s, "", "h", 2},
+        {"plus host and port", "Type=1\nName=N\nPath=\nHost=+\nPort=+\n", '1', "N", "", "localhost",
+         70},
+        {"plus and more is literal", "Type=1\nName=N\nPath=\nHost=+x\nPort=+12\n", '1', "N", "",
+         "+x", 12},
+        {"empty port", "Type=1\nName=N\nPath=\nHost=h\nPort=\n", '1', "N", "", "h", 0},
+        {"blank, sign and junk", "Type=1\nName=N\nPath=\nHost=h\nPort= \t-1x\n", '1', "N", "", "h",
+         65535},
+        {"beyond 16 bits", "Type=1\nName=N\nPath=\nHost=h\nPort=70000\n", '1', "N", "", "h", 4464},
+        {"marks", "Type=0?x\nName=N\nPath=\nHost=h\nPort=1\n", '0', "N", "", "h", 1,
+         GopherPlus | HasAsk},
+        {"empty type", "Type=\nName=N\nPath=\nHost=h\nPort=1\n", '\0', "N", "", "h", 1},
+        {"index words", "Type=7+\nName=N\nPath=s\tw x\nHost=h\nPort=1\n", '7', "N", "s", "h", 1,
+         GopherPlus},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        File file = FileWith(c.text);
+        CGopherMenu menu;
+        ASSERT_TRUE(ReadLinkRecord(file.get(), &menu));
+        ASSERT_EQ(menu.Count(), 1);
+        const CGopherItem* item = menu.At(0);
+        EXPECT_EQ(item->type, c.type);
+        EXPECT_EQ(item->displayName, c.name);
+        EXPECT_EQ(item->selector, c.selector);
+        EXPECT_EQ(item->host, c.host);
+        EXPECT_EQ(item->port, c.port);
+        EXPECT_EQ(item->flags, c.flags);
+        EXPECT_FALSE(ReadLinkRecord(file.get(), &menu));
+        EXPECT_EQ(menu.Count(), 1);
+    }
+}
+
+TEST(LinkRecord, IncompleteRecordsGiveNoItem) {
+    const char* texts[] = {
+        "",
+        "#\r\n",
+        "#\nType=1\nName=N\nPath=\nHost=h\n", // cut short before Port
+        "Type=1\nName=N\nPath=\nHost=h\nport=70\nPORT=70\n",
+        "Type=1\rName=N\rPath=\rHost=h\rPort=70\r", // CR alone ends no line
+    };
+    for (const char* text : texts) {
+        File file = FileWith(text);
+        CGopherMenu menu;
+        EXPECT_FALSE(ReadLinkRecord(file.get(), &menu)) << text;
+        EXPECT_EQ(menu.Count(), 0) << text;
+        EXPECT_EQ(menu.changeCount, 0) << text;
+    }
+    File file = FileWith("Type=1\nName=N\nPath=\nHost=h\nPort=1\n");
+    EXPECT_FALSE(ReadLinkRecord(file.get(), nullptr));
+    CGopherMenu menu;
+    EXPECT_FALSE(ReadLinkRecord(nullptr, &menu));
+}
+
+TEST(LinkRecord, ReadErrorEndsTheRecord) {
+    File file(std::tmpfile());
+    std::fputs("Type=1\nName=N\nPath=\nHost=h\nPort=1\n", file.get());
+    File writeOnly(
+        std::fopen(("/proc/self/fd/" + std::to_string(fileno(file.get()))).c_str(), "w"));
+    ASSERT_TRUE(writeOnly);
+    CGopherMenu menu;
+    EXPECT_FALSE(ReadLinkRecord(writeOnly.get(), &menu));
+    EXPECT_EQ(menu.Count(), 0);
+}
+
+TEST(LinkRecord, StopsRightAfterTheCompletingLine) {
+    const std::string first = "#\nType=1\nName=A\nPath=/a\nHost=h\nPort=70\n";
+    File file = FileWith(first + "Host=second\n#\nType=0\nName=B\nPath=/b\nPort=71\n");
+    CGopherMenu menu;
+    ASSERT_TRUE(ReadLinkRecord(file.get(), &menu));
+    EXPECT_EQ(std::ftell(file.get()), static_cast<long>(first.size()));
+    ASSERT_TRUE(ReadLinkRecord(file.get(), &menu));
+    ASSERT_EQ(menu.Count(), 2);
+    EXPECT_EQ(menu.At(0)->displayName, "A");
+    EXPECT_EQ(menu.At(0)->host, "h");
+    EXPECT_EQ(menu.At(1)->displayName, "B");
+    EXPECT_EQ(menu.At(1)->host, "second");
+    EXPECT_EQ(menu.changeCount, 2);
+}
+
+TEST(LinkRecord, ShortRecordsMerge) {
+    File file =
+        FileWith("#\nType=1\nName=A\nPath=/a\n#\nType=0\nName=B\nPath=/b\nHost=h\nPort=70\n");
+    CGopherMenu menu;
+    ASSERT_TRUE(ReadLinkRecord(file.get(), &menu));
+    EXPECT_FALSE(ReadLinkRecord(file.get(), &menu));
+    ASSERT_EQ(menu.Count(), 1);
+    EXPECT_EQ(menu.At(0)->type, '0');
+    EXPECT_EQ(menu.At(0)->displayName, "B");
+    EXPECT_EQ(menu.At(0)->selector, "/b");
+}
+
+TEST(LinkRecord, LongLinesAreReadInPiecesOf1023) {
+    // The Name line is cut after 1023 characters; the rest of it begins with a
+    // key and is read as a line of its own.
+    const std::string longName(1018, 'x');
+    File file = FileWith("Type=0\nName=" + longName + "Port=9\nPath=\nHost=h\n");
+    CGopherMenu menu;
+    ASSERT_TRUE(ReadLinkRecord(file.get(), &menu));
+    EXPECT_EQ(menu.At(0)->displayName, longName);
+    EXPECT_EQ(menu.At(0)->port, 9);
+
+    // One byte shorter, the whole line fits and no port is seen.
+    File shorter = FileWith("Type=0\nName=" + longName.substr(1) + "Port=9\nPath=\nHost=h\n");
+    CGopherMenu none;
+    EXPECT_FALSE(ReadLinkRecord(shorter.get(), &none));
+}
+
+TEST(LinkRecord, BinaryJunkBeforeARecordIsSkipped) {
+    // Two megabytes of bytes with NULs and no line end, then a record.
+    std::string junk;
+    uint32_t state = 12345;
+    for (int i = 0; i < 2 * 1024 * 1024; ++i) {
+        state = state * 1103515245u + 12345u;
+        const char c = static_cast<char>(state >> 24);
+        junk.push_back(c == '\n' ? '\0' : c);
+    }
+    File file = FileWith(junk + "\nType=g\nName=G\nPath=/g\nHost=h\nPort=70\n" + junk);
+    CGopherMenu menu;
+    ASSERT_TRUE(ReadLinkRecord(file.get(), &menu));
+    EXPECT_EQ(menu.At(0)->displayName, "G");
+    EXPECT_FALSE(ReadLinkRecord(file.get(), &menu));
+    EXPECT_EQ(menu.Count(), 1);
+}
+
+TEST(LinkRecord, EveryKindRoundTrips) {
+    CGopherMenu written;
+    CreateItem('0', "Text", 70, "h", "0/t", 0, &written);
+    CreateItem('1', "Dir", 7070, "Host.Example", "", '+', &written);
+    CreateItem('7', "Find", 70, "h", "search\tgopher clients", '?', &written);
+    CreateItem('7', "Plain find", 70, "h", "search", 0, &written);
+    CreateItem('8', "Tel", 23, "h", "login", 0, &written);
+    CreateItem('T', "Ibm", 23, "10.0.0.1", "", 0, &written);
+    CreateItem('I', "Pic", 70, "h", "I/p.gif", '?', &written);
+    CreateItem(';', "Movie", 0, "h", "m", 0, &written);
+    CreateItem('i', "=weird # name=", 65535, "h", "s=1", 0, &written);
+
+    File file(std::tmpfile());
+    for (const auto& item : written.items)
+        ASSERT_TRUE(item->WriteLinkRecord(file.get()));
+    std::rewind(file.get());
+    CGopherMenu read;
+    while (ReadLinkRecord(file.get(), &read)) {
+    }
+    ASSERT_EQ(read.Count(), written.Count());
+    for (int i = 0; i < read.Count(); ++i) {
+        const CGopherItem& a = *written.At(i);
+        const CGopherItem& b = *read.At(i);
+        SCOPED_TRACE(a.displayName);
+        EXPECT_TRUE(b.IsSameItem(a));
+        EXPECT_EQ(typeid(b), typeid(a));
+        EXPECT_EQ(b.tag, a.tag);
+        EXPECT_EQ(b.icon, a.icon);
+        EXPECT_EQ(b.marker, a.marker);
+        // An index item's ask mark is not kept, only its Gopher+ mark.
+        const bool index = a.type == '7';
+        EXPECT_EQ(b.flags, index ? (a.flags & ~HasAsk) : a.flags);
+    }
+    EXPECT_EQ(static_cast<const CGopherIndexItem*>(read.At(2))->searchWords, "gopher clients");
+}
+
+TEST(LinkRecord, ChooseSaveFileAsksForAGopherOrTextFile) {
+    CGopherDocItem item('0', "Doc", 70, "h", "0/d");
+    test::ScriptedDesktop desktop;
+    const std::string fits(254, 'p');
+    desktop.fileAnswers = {std::nullopt, "/home/u/doc.gop", "/" + fits, "//" + fits};
+
+    std::string path = "stale";
+    EXPECT_FALSE(item.ChooseSaveFile(path, 255)); // cancelled
+    EXPECT_EQ(path, "");
+    ASSERT_EQ(desktop.fileRequests.size(), 1u);
+    const FileDialogRequest& request = desktop.fileRequests[0];
+    EXPECT_TRUE(request.save);
+    ASSERT_EQ(request.filters.size(), 2u);
+    EXPECT_EQ(request.filters[0], std::make_pair("Gopher Files (*.gop)"s, "*.gop"s));
+    EXPECT_EQ(request.filters[1], std::make_pair("Text Files (*.txt)"s, "*.txt"s));
+    EXPECT_EQ(request.defaultExtension, "gop");
+    EXPECT_EQ(request.initialDirectory, "");
+    EXPECT_TRUE(request.overwritePrompt);
+    EXPECT_TRUE(request.hideReadOnly);
+
+    EXPECT_TRUE(item.ChooseSaveFile(path, 255));
+    EXPECT_EQ(path, "/home/u/doc.gop");
+    EXPECT_TRUE(item.ChooseSaveFile(path, 256)); // 255 characters fit 256
+    EXPECT_EQ(path, "/" + fits);
+    EXPECT_TRUE(desktop.boxes.empty());
+
+    // A path that does not fit is refused, never shortened into another name.
+    EXPECT_FALSE(item.ChooseSaveFile(path, 256));
+    EXPECT_EQ(path, "");
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].caption, "I'm Sorry but");
+    EXPECT_EQ(desktop.boxes[0].text, "The path of the chosen file is too long");
+}
+
+} // namespace
+} // namespace corvane
