@@ -1,5 +1,10 @@
 #include "app/command_line.h"
 
+#include "app/fetch_mode.h"
+#include "app/list_mode.h"
+#include "app/open_mode.h"
+#include "app/window_mode.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,22 +13,50 @@ namespace corvane {
 
 namespace {
 
-const char* const kUsage = R"(Usage: corvane [OPTION]... [URL]
+// A headless mode: its option (the first argument) and its runner, which
+// gets the arguments after the option.
+struct Mode {
+    const char* option;
+    int (*run)(int argc, char** argv);
+    const char* usage;
+};
+
+const Mode kModes[] = {
+    {"--fetch", RunFetchMode, kFetchUsage},
+    {"--list", RunListMode, kListUsage},
+    {"--open", RunOpenMode, kOpenUsage},
+};
+
+const char* const kUsageHead = R"(Usage: corvane [OPTION]... [URL]
 A Gopher and Gopher+ client.
 
-  --help         show this help and exit
+)";
+
+const char* const kUsageTail = R"(  --help         show this help and exit
   --version      show the version and exit
 
 Environment:
   CORVANE_HOME   the settings directory (default: $XDG_CONFIG_HOME/corvane)
 )";
 
+void PrintUsage(std::FILE* to) {
+    std::fputs(kUsageHead, to);
+    for (const Mode& mode : kModes)
+        std::fputs(mode.usage, to);
+    std::fputs(kUsageTail, to);
+}
+
 } // namespace
 
 int RunCorvane(int argc, char** argv) {
+    if (argc > 1) {
+        for (const Mode& mode : kModes)
+            if (std::strcmp(argv[1], mode.option) == 0)
+                return mode.run(argc - 2, argv + 2);
+    }
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(kUsage, stdout);
+            PrintUsage(stdout);
             return 0;
         }
         if (std::strcmp(argv[i], "--version") == 0) {
@@ -31,7 +64,10 @@ int RunCorvane(int argc, char** argv) {
             return 0;
         }
     }
-    std::fputs(kUsage, stderr);
+    // No mode option: the window, with an optional URL.
+    if (IsWindowInvocation(argc, argv))
+        return RunWindowMode(argc, argv);
+    PrintUsage(stderr);
     return 2;
 }
 

@@ -2,6 +2,7 @@
 // byte reads over nonblocking sockets.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,7 +30,8 @@ struct SlotInfo {
     std::string port;
 };
 
-// Told of every accepted state change (the status strip).
+// Told of every accepted state change (the status strip). SetSlotPeer
+// notifies with before == after.
 class SlotObserver {
 public:
     virtual ~SlotObserver() = default;
@@ -38,7 +40,8 @@ public:
 
 // Opens a connection: the slot number (0..2), or -2 unknown host, -3 no
 // socket, -4 connect failed, -5 nonblocking refused, -6 all slots busy,
-// -7 aborted while opening.
+// -7 aborted while opening. The connect waits through the network wait in
+// state Connecting; without a desktop it blocks.
 int OpenConnection(const std::string& host, const std::string& displayName, uint16_t port,
                    uint16_t networkFlags);
 // The message for a failed open (valid until the next call).
@@ -61,7 +64,7 @@ int ReadBytes(int slot, char* buffer, int count);
 // Up to `stop` (replaced by the terminator), counted like ReadLine.
 int ReadUntil(int slot, char* buffer, int size, char stop);
 
-// One wait for data or room on `slot`; false when the operation must stop.
+// One wait for data on `slot`; false when the operation must stop.
 bool WaitForNetwork(int slot);
 bool IsAborted(int slot);
 

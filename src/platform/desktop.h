@@ -41,6 +41,28 @@ struct DialogControl {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
+// Style bits of a DialogControl. The low four bits of a "button" pick its
+// kind; the other bits combine freely.
+namespace DialogStyle {
+inline constexpr unsigned ButtonKindMask = 0x000F;
+inline constexpr unsigned PushButton = 0x0000;        // "button": plain push button
+inline constexpr unsigned DefaultPushButton = 0x0001; // "button": pressed by Enter
+inline constexpr unsigned AutoCheckBox = 0x0003;      // "button": check box
+inline constexpr unsigned GroupBox = 0x0007;          // "button": frame with a title
+inline constexpr unsigned AutoRadioButton = 0x0009;   // "button": radio button
+inline constexpr unsigned RightAligned = 0x0002;      // "static": text right-aligned
+inline constexpr unsigned MultiLine = 0x0004;         // "edit": several lines, Enter breaks
+inline constexpr unsigned Password = 0x0020;          // "edit": characters hidden
+inline constexpr unsigned Checked = 0x0100;           // check box or radio button checked at open
+inline constexpr unsigned TabStop = 0x10000;          // reached with Tab
+inline constexpr unsigned Group = 0x20000;            // starts a group (radio buttons: a new set)
+inline constexpr unsigned Border = 0x800000;          // "edit": framed
+inline constexpr unsigned Scrollbars = 0x300000;      // "edit": both scroll bars
+} // namespace DialogStyle
+
+// On OK a dialog gives back every edit's text (a multi-line edit with "\r\n"
+// between its lines) and "1"/"0" for each check box and radio button.
+// Buttons with id 1 and 2 are OK and Cancel.
 struct RuntimeDialog {
     std::string caption;
     int width = 0, height = 0;

@@ -1,0 +1,38 @@
+// The desktop of the headless modes: boxes go to stderr as "caption: text",
+// questions get their safe answer, dialogs are cancelled, and the network
+// wait is a poll of at most 100 ms. Ctrl-C marks every busy slot Aborted; a
+// second Ctrl-C before that was seen ends the program.
+#pragma once
+
+#include "platform/desktop.h"
+
+#include <csignal>
+
+namespace corvane {
+
+class ConsoleDesktop : public Desktop {
+public:
+    ConsoleDesktop();
+    ~ConsoleDesktop() override;
+    ConsoleDesktop(const ConsoleDesktop&) = delete;
+    ConsoleDesktop& operator=(const ConsoleDesktop&) = delete;
+
+    BoxAnswer MessageBox(const std::string& text, const std::string& caption, BoxIcon icon,
+                         BoxButtons buttons) override;
+    void Beep() override {}
+    std::optional<std::string> ChooseFile(const FileDialogRequest&) override { return {}; }
+    std::optional<std::string> IndexSearchDialog(const std::string&) override { return {}; }
+    std::optional<DialogValues> RunDialog(const RuntimeDialog&) override { return {}; }
+    int PopupMenu(int, int, const std::vector<PopupEntry>&) override { return 0; }
+    bool NetworkWaitPass(int fd, short events) override;
+    void DispatchPendingEvents() override;
+
+private:
+    // Turns a Ctrl-C into Aborted for every busy slot.
+    void HandleInterrupt();
+
+    Desktop* previous_;
+    struct sigaction previousAction_ {};
+};
+
+} // namespace corvane

@@ -1,0 +1,74 @@
+#include "app/fetch_mode.h"
+
+#include "app/console_desktop.h"
+#include "app/gopher_url.h"
+#include "config/gopher_setup.h"
+#include "items/gopher_item.h"
+#include "net/document_transfer.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace corvane {
+
+namespace {
+
+int UsageError(const std::string& message) {
+    std::fprintf(stderr, "corvane: %s\nUsage: corvane --fetch URL --output FILE "
+                         "[--transfer ascii|asciiunix|binary] [--view TYPE]\n",
+                 message.c_str());
+    return 2;
+}
+
+} // namespace
+
+int RunFetchMode(int argc, char** argv) {
+    std::string urlText, output, view;
+    int transferType = TransferBinary;
+    bool haveUrl = false;
+    for (int i = 0; i < argc; ++i) {
+        const char* word = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (std::strcmp(word, "--output") == 0) {
+            const char* v = value();
+            if (!v)
+                return UsageError("--output needs a file name");
+            output = v;
+        } else if (std::strcmp(word, "--transfer") == 0) {
+            const char* v = value();
+            transferType = v ? TransferTypeFromText(v) : 0;
+            if (transferType == 0)
+                return UsageError("--transfer takes ascii, asciiunix or binary");
+        } else if (std::strcmp(word, "--view") == 0) {
+            const char* v = value();
+            if (!v || !*v)
+                return UsageError("--view needs a view type");
+            view = v;
+        } else if (!haveUrl && word[0] != '-') {
+            urlText = word;
+            haveUrl = true;
+        } else {
+            return UsageError(std::string("unexpected argument: ") + word);
+        }
+    }
+    if (!haveUrl)
+        return UsageError("--fetch needs a URL");
+    if (output.empty())
+        return UsageError("--fetch needs --output FILE");
+
+    GopherUrl url;
+    std::string error;
+    if (!ParseGopherUrl(urlText, url, error))
+        return UsageError(error + ": " + urlText);
+
+    ConsoleDesktop desktop;
+    CGopherSetup settings;
+    std::unique_ptr<CGopherItem> item = ItemFromUrl(url, urlText);
+    if (!item)
+        return 1;
+    const std::string plusRequest = view.empty() ? std::string() : "\t+" + view;
+    return item->FetchToFile(plusRequest, transferType, settings, output) ? 0 : 1;
+}
+
+} // namespace corvane

@@ -1,0 +1,15 @@
+// corvane --fetch URL --output FILE [--transfer ascii|asciiunix|binary]
+// [--view TYPE]: one document through the client's transfer code.
+#pragma once
+
+namespace corvane {
+
+// `argv` holds the words after "--fetch"; the process exit status.
+int RunFetchMode(int argc, char** argv);
+
+inline constexpr const char* kFetchUsage =
+    "  --fetch URL --output FILE [--transfer ascii|asciiunix|binary] [--view TYPE]\n"
+    "                 fetch one document into FILE (default transfer: binary);\n"
+    "                 --view asks for that Gopher+ view\n";
+
+} // namespace corvane

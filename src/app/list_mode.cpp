@@ -1,0 +1,80 @@
+#include "app/list_mode.h"
+
+#include "app/console_desktop.h"
+#include "app/gopher_url.h"
+#include "config/gopher_setup.h"
+#include "items/gopher_item.h"
+#include "items/gopher_menu.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace corvane {
+
+namespace {
+
+int UsageError(const std::string& message) {
+    std::fprintf(stderr, "corvane: %s\nUsage: corvane --list URL\n", message.c_str());
+    return 2;
+}
+
+const char* Mark(const CGopherItem& item) {
+    if (item.Has(HasAsk))
+        return "?";
+    return item.Has(GopherPlus) ? "+" : "";
+}
+
+} // namespace
+
+std::string ListingText(const CGopherMenu& menu) {
+    std::string text;
+    for (const auto& item : menu.items) {
+        text += item->type;
+        text += '\t';
+        text += item->displayName;
+        text += '\t';
+        text += item->selector;
+        text += '\t';
+        text += item->host;
+        text += '\t';
+        text += std::to_string(item->port);
+        text += '\t';
+        text += Mark(*item);
+        text += '\n';
+    }
+    return text;
+}
+
+int RunListMode(int argc, char** argv) {
+    if (argc != 1 || argv[0][0] == '-')
+        return UsageError(argc == 0 ? "--list needs a URL" : "--list takes one URL");
+    const std::string urlText = argv[0];
+    GopherUrl url;
+    std::string error;
+    if (!ParseGopherUrl(urlText, url, error))
+        return UsageError(error + ": " + urlText);
+
+    ConsoleDesktop desktop;
+    CGopherSetup settings;
+    std::unique_ptr<CGopherItem> item = ItemFromUrl(url, urlText);
+    if (!item)
+        return 1;
+    std::unique_ptr<CGopherMenu> menu;
+    if (url.type == '7') {
+        const bool withWords = url.hasSearch && !url.search.empty();
+        // Without words the search dialog is cancelled here.
+        menu = item->SearchIndex(settings, "", "");
+        if (!menu && !withWords)
+            std::fputs("corvane: a search URL needs its words after %09\n", stderr);
+    } else {
+        menu = item->FetchMenu(settings, "", "", false);
+    }
+    if (!menu)
+        return 1;
+    const std::string text = ListingText(*menu);
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+        return 1;
+    return 0;
+}
+
+} // namespace corvane

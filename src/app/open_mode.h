@@ -1,0 +1,15 @@
+// corvane --open URL: opens what a URL names as the window would, without
+// the window: menus are printed, documents go to their configured viewer.
+#pragma once
+
+namespace corvane {
+
+// `argv` holds the words after "--open"; the process exit status.
+int RunOpenMode(int argc, char** argv);
+
+inline constexpr const char* kOpenUsage =
+    "  --open URL     open the item the URL names with the viewers of CORVANE.INI:\n"
+    "                 a menu is printed as with --list, a document handed to its\n"
+    "                 viewer; waits for the viewer, then deletes the temporary file\n";
+
+} // namespace corvane

@@ -1,0 +1,58 @@
+#include "app/window_mode.h"
+
+#include "app/gopher_url.h"
+#include "items/gopher_item.h"
+#include "ui/gopher_frame.h"
+#include "ui/item_images.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace corvane {
+
+bool IsWindowInvocation(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--", 2) == 0)
+            return false;
+    }
+    return true;
+}
+
+int RunWindowMode(int& argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Corvane"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Corvane"));
+    QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
+
+    // Qt has taken its own options out of argv; what is left is the URL.
+    if (argc > 2) {
+        std::fputs("Usage: corvane [OPTION]... [URL]\n", stderr);
+        return 2;
+    }
+    std::unique_ptr<CGopherItem> startItem;
+    if (argc == 2) {
+        GopherUrl url;
+        std::string error;
+        if (!ParseGopherUrl(argv[1], url, error)) {
+            std::fprintf(stderr, "corvane: %s: %s\n", argv[1], error.c_str());
+            return 2;
+        }
+        startItem = ItemFromUrl(url, argv[1]);
+    }
+
+    int status = 0;
+    {
+        CGopherFrame frame;
+        frame.setWindowIcon(ApplicationIcon());
+        frame.StartUp(std::move(startItem));
+        status = QApplication::exec();
+    }
+    ReleaseItemImages();
+    return status;
+}
+
+} // namespace corvane

@@ -1,0 +1,245 @@
+#include "config/setup_dialog.h"
+
+#include "platform/decimal.h"
+#include "platform/desktop.h"
+#include "platform/ini_store.h"
+#include "platform/paths.h"
+#include "ui/dialog_units.h"
+#include "ui/qt_desktop.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <string>
+
+namespace corvane {
+
+namespace {
+
+constexpr int kTextLimit = 254;
+
+struct AttributeControl {
+    int id;
+    uint16_t bit;
+};
+
+constexpr AttributeControl kAttributeControls[] = {
+    {CGopherSetUpBox::kPrefetch, AttrPrefetch},
+    {CGopherSetUpBox::kPrefetchRefetch, AttrPrefetchRefetch},
+    {CGopherSetUpBox::kNoPrefetch, AttrNoPrefetch},
+    {CGopherSetUpBox::kProcessAsk, AttrProcessAsk},
+    {CGopherSetUpBox::kAskFilesBinary, AttrAskFilesBinary},
+    {CGopherSetUpBox::kAskFilesText, AttrAskFilesText},
+};
+
+bool AllDigits(const QString& text) {
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+QLineEdit* MakeEdit(int id, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setMaxLength(kTextLimit);
+    SetControlId(edit, id);
+    return edit;
+}
+
+QPushButton* MakeButton(int id, const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    SetControlId(button, id);
+    return button;
+}
+
+} // namespace
+
+CGopherSetUpBox::CGopherSetUpBox(CGopherSetup& settings, QWidget* parent)
+    : QDialog(parent), settings_(settings) {
+    setWindowTitle(QStringLiteral("Gopher Set Up Options"));
+
+    auto* connection = new QGroupBox(QStringLiteral("Initial Connection"), this);
+    auto* connectionForm = new QFormLayout(connection);
+    connectionForm->addRow(QStringLiteral("Gopher Server"), MakeEdit(kServer, connection));
+    connectionForm->addRow(QStringLiteral("Port"), MakeEdit(kPort, connection));
+    connectionForm->addRow(QStringLiteral("Selector"), MakeEdit(kSelector, connection));
+    connectionForm->addRow(QStringLiteral("Top Menu Title"), MakeEdit(kTopTitle, connection));
+
+    auto* files = new QGroupBox(QStringLiteral("Files"), this);
+    auto* filesForm = new QFormLayout(files);
+    filesForm->addRow(QStringLiteral("Tmp Directory"), MakeEdit(kTmpDir, files));
+
+    auto* menus = new QGroupBox(QStringLiteral("Menus"), this);
+    auto* menusForm = new QFormLayout(menus);
+    auto* retention = new QHBoxLayout;
+    retention->addWidget(MakeEdit(kMenuRetain, menus));
+    retention->addWidget(new QLabel(QStringLiteral("Secs"), menus));
+    menusForm->addRow(QStringLiteral("Retention Time"), retention);
+    menusForm->addRow(QStringLiteral("Initial\nBookmark File"), MakeEdit(kBookmarks, menus));
+
+    auto* options = new QGroupBox(QStringLiteral("Gopher+ Options"), this);
+    auto* optionsColumn = new QVBoxLayout(options);
+    auto addRadio = [&](int id, const char* text, QButtonGroup* group) {
+        auto* radio = new QRadioButton(QString::fromLatin1(text), options);
+        SetControlId(radio, id);
+        group->addButton(radio, id);
+        optionsColumn->addWidget(radio);
+    };
+    prefetchGroup_ = new QButtonGroup(this);
+    askFilesGroup_ = new QButtonGroup(this);
+    addRadio(kPrefetch, "Prefetch Gopher+ attributes", prefetchGroup_);
+    addRadio(kPrefetchRefetch, "Prefetch and refetch Gopher+ attributes", prefetchGroup_);
+    addRadio(kNoPrefetch, "Don't prefetch Gopher+ Attributes", prefetchGroup_);
+    auto* processAsk = new QCheckBox(QStringLiteral("Process ASK items"), options);
+    SetControlId(processAsk, kProcessAsk);
+    optionsColumn->addWidget(processAsk);
+    addRadio(kAskFilesBinary, "Send ASK files as binary", askFilesGroup_);
+    addRadio(kAskFilesText, "Send ASK files as text", askFilesGroup_);
+    optionsColumn->addStretch();
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(connection);
+    left->addWidget(files);
+    left->addWidget(menus);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left, 3);
+    columns->addWidget(options, 2);
+
+    QPushButton* ok = MakeButton(kOk, QStringLiteral("&OK"), this);
+    ok->setDefault(true);
+    QPushButton* cancel = MakeButton(kCancel, QStringLiteral("&Cancel"), this);
+    QPushButton* save = MakeButton(kSave, QStringLiteral("&Save"), this);
+    QPushButton* restore = MakeButton(kRestore, QStringLiteral("&Restore"), this);
+    QPushButton* factory = MakeButton(kFactory, QStringLiteral("&Factory"), this);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {ok, cancel, save, restore, factory})
+        buttons->addWidget(button);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(columns);
+    outer->addLayout(buttons);
+
+    connect(ok, &QPushButton::clicked, this, &CGopherSetUpBox::AcceptSetUpBox);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(save, &QPushButton::clicked, this, &CGopherSetUpBox::SaveSetUpBox);
+    connect(restore, &QPushButton::clicked, this, &CGopherSetUpBox::RestoreSetUpBox);
+    connect(factory, &QPushButton::clicked, this, &CGopherSetUpBox::FactorySetUpBox);
+
+    InitSetUpBox();
+}
+
+void CGopherSetUpBox::InitSetUpBox() {
+    ShowValues(settings_);
+}
+
+void CGopherSetUpBox::ShowValues(const CGopherSetup& values) {
+    SetText(kServer, ToDisplayText(values.GopherServer));
+    SetText(kPort, QString::number(values.GopherPort));
+    SetText(kSelector, ToDisplayText(values.GopherSelector));
+    SetText(kTmpDir, ToDisplayText(values.TmpDir));
+    for (const AttributeControl& control : kAttributeControls)
+        SetOn(control.id, (values.FetchAttributes & control.bit) != 0);
+    SetText(kTopTitle, ToDisplayText(values.TopTitle));
+    SetText(kMenuRetain, QString::number(values.MenuRetain));
+    SetText(kBookmarks, ToDisplayText(values.InitialBookMarks));
+}
+
+void CGopherSetUpBox::AcceptSetUpBox() {
+    const QString port = Text(kPort);
+    if (!AllDigits(port)) {
+        ShowBox("Port MUST be a whole number", kInternalErrorCaption, BoxIcon::Exclamation);
+        return;
+    }
+    const QString retain = Text(kMenuRetain);
+    if (!AllDigits(retain)) {
+        ShowBox("Menu Retension MUST be a whole number", kInternalErrorCaption,
+                BoxIcon::Exclamation);
+        return;
+    }
+    settings_.GopherPort = ParseDecimal16(SettingBytes(port));
+    settings_.GopherServer = SettingBytes(Text(kServer));
+    settings_.GopherSelector = SettingBytes(Text(kSelector));
+    settings_.TopTitle = SettingBytes(Text(kTopTitle));
+    settings_.TmpDir = SettingBytes(Text(kTmpDir));
+    settings_.FetchAttributes = AttributeBits();
+    settings_.MenuRetain = ParseDecimal16(SettingBytes(retain));
+    settings_.InitialBookMarks = SettingBytes(Text(kBookmarks));
+    accept();
+}
+
+void CGopherSetUpBox::SaveSetUpBox() {
+    const std::string ini = IniPath();
+    WriteProfileString(ini, "InitialConnection", "GopherServer", SettingBytes(Text(kServer)));
+    WriteProfileString(ini, "InitialConnection", "GopherPort", SettingBytes(Text(kPort)));
+    WriteProfileString(ini, "InitialConnection", "GopherSelector", SettingBytes(Text(kSelector)));
+    WriteProfileString(ini, "InitialConnection", "TopTitle", SettingBytes(Text(kTopTitle)));
+    WriteProfileString(ini, "files", "TmpDir", SettingBytes(Text(kTmpDir)));
+    WriteProfileString(ini, "InitialConnection", "FetchAttributes",
+                       std::to_string(AttributeBits()));
+    WriteProfileString(ini, "Menus", "MenuRetain", SettingBytes(Text(kMenuRetain)));
+    WriteProfileString(ini, "Menus", "InitialBookMarks", SettingBytes(Text(kBookmarks)));
+}
+
+void CGopherSetUpBox::RestoreSetUpBox() {
+    const CGopherSetup fromFile; // loads CORVANE.INI
+    ShowValues(fromFile);
+}
+
+void CGopherSetUpBox::FactorySetUpBox() {
+    SetText(kServer, QString::fromUtf8(CORVANE_DEFAULT_SERVER_HOST));
+    SetText(kPort, QStringLiteral("70"));
+    SetText(kSelector, QString());
+    SetText(kTopTitle, QStringLiteral("Top Level Menu"));
+    SetText(kTmpDir, ToDisplayText(DefaultTempDirectory()));
+    SetOn(kPrefetch, false);
+    SetOn(kPrefetchRefetch, true);
+    SetOn(kNoPrefetch, false);
+    SetOn(kProcessAsk, false);
+    SetOn(kAskFilesBinary, false);
+    SetOn(kAskFilesText, true);
+    SetText(kMenuRetain, QStringLiteral("600"));
+    SetText(kBookmarks, QString());
+}
+
+void CGopherSetUpBox::SetText(int id, const QString& text) {
+    FindControl<QLineEdit>(this, id)->setText(text);
+}
+
+QString CGopherSetUpBox::Text(int id) const {
+    return FindControl<QLineEdit>(this, id)->text().left(kTextLimit);
+}
+
+bool CGopherSetUpBox::IsOn(int id) const {
+    return FindControl<QAbstractButton>(this, id)->isChecked();
+}
+
+void CGopherSetUpBox::SetOn(int id, bool on) {
+    auto* button = FindControl<QAbstractButton>(this, id);
+    if (QButtonGroup* group = button->group())
+        SetButtonChecked(group, button, on);
+    else
+        button->setChecked(on);
+}
+
+uint16_t CGopherSetUpBox::AttributeBits() const {
+    uint16_t bits = 0;
+    for (const AttributeControl& control : kAttributeControls)
+        if (IsOn(control.id))
+            bits |= control.bit;
+    return bits;
+}
+
+bool RunSetUpBox(QWidget* parent, CGopherSetup& settings) {
+    CGopherSetUpBox dialog(settings, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace corvane

@@ -1,0 +1,42 @@
+// The "!" request: one item's attribute blocks.
+#include "config/gopher_setup.h"
+#include "items/gopher_item.h"
+#include "net/connection_table.h"
+#include "net/document_transfer.h"
+#include "net/resolver.h"
+#include "platform/desktop.h"
+
+namespace corvane {
+
+namespace {
+constexpr int kInfoLineBuffer = 512;
+}
+
+void CGopherItem::FetchItemAttributes(CGopherSetup& settings) {
+    if (!Has(GopherPlus) || Has(AttributesFetched))
+        return;
+    SetResolverPath(settings.ResolvPath);
+    const int slot = OpenConnection(host, displayName, port, settings.NetworkFlags);
+    if (slot < 0) {
+        if (slot != -7)
+            ShowSorry(ConnectFailureText(slot, host, port));
+        return;
+    }
+    if (SendString(slot, selector) != 0 || SendString(slot, "\t!\r\n") != 0) {
+        CloseConnection(slot);
+        return;
+    }
+    const int32_t length = ReadPlusReplyHeader(slot);
+    if (length == LengthFailure) {
+        CloseConnection(slot);
+        return;
+    }
+    char infoLine[kInfoLineBuffer];
+    ReadLine(slot, infoLine, sizeof infoLine); // the item's own +INFO line
+    ParseAttributeBlocks(slot, length, nullptr, nullptr);
+    if (!IsAborted(slot))
+        MarkAttributesFetched();
+    CloseConnection(slot);
+}
+
+} // namespace corvane

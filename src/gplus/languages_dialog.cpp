@@ -1,0 +1,102 @@
+#include "gplus/languages_dialog.h"
+
+#include "config/gopher_setup.h"
+#include "platform/ini_store.h"
+#include "ui/dialog_units.h"
+#include "ui/qt_desktop.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <string>
+
+namespace corvane {
+
+namespace {
+
+constexpr int kTextLimit = 254;
+// Read limits in characters; the store's buffer holds one more.
+constexpr size_t kDisplayNameLimit = 49;
+constexpr size_t kWeightLimit = 80;
+
+} // namespace
+
+CGopherLanguagesDialog::CGopherLanguagesDialog(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Languages"));
+    const DialogUnits du(font());
+    PlaceDialog(this, du, 11, 12, 284, 118);
+
+    AddLabel(this, du, QStringLiteral("Select Language"), 3, 14);
+    AddLabel(this, du, QStringLiteral("Weight"), 130, 45);
+
+    list_ = new QListWidget(this);
+    SetControlId(list_, kLanguages);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    Place(list_, du, 7, 26, 108, 87);
+
+    auto* weight = new QLineEdit(this);
+    weight->setMaxLength(kTextLimit);
+    SetControlId(weight, kWeight);
+    Place(weight, du, 160, 45, 108, 12);
+
+    auto addButton = [&](int id, const char* text, int x) {
+        auto* button = new QPushButton(QString::fromLatin1(text), this);
+        SetControlId(button, id);
+        Place(button, du, x, 70, 40, 14);
+        return button;
+    };
+    accept_ = addButton(kAccept, "&Accept", 129);
+    accept_->setDefault(true);
+    undo_ = addButton(kUndo, "&Undo", 185);
+    QPushButton* done = addButton(kDone, "&Done", 241);
+
+    const std::string ini = IniPath();
+    for (const std::string& code : GetProfileKeys(ini, "Languages")) {
+        const std::string name =
+            GetProfileString(ini, "Languages", code, "", kDisplayNameLimit + 1);
+        if (!name.empty())
+            AddSorted(list_, name);
+    }
+    accept_->setEnabled(false);
+    undo_->setEnabled(false);
+
+    connect(list_, &QListWidget::itemSelectionChanged, this, &CGopherLanguagesDialog::ShowSelected);
+    connect(undo_, &QPushButton::clicked, this, &CGopherLanguagesDialog::ShowSelected);
+    connect(accept_, &QPushButton::clicked, this, &CGopherLanguagesDialog::AcceptSelected);
+    connect(done, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QListWidgetItem* CGopherLanguagesDialog::Selected() const {
+    const QList<QListWidgetItem*> selected = list_->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+void CGopherLanguagesDialog::ShowSelected() {
+    QListWidgetItem* item = Selected();
+    if (!item) {
+        accept_->setEnabled(false);
+        undo_->setEnabled(false);
+        return;
+    }
+    const std::string value =
+        GetProfileString(IniPath(), "LangWeights", EntryBytes(item), "", kWeightLimit + 1);
+    FindControl<QLineEdit>(this, kWeight)->setText(ToDisplayText(value));
+    accept_->setEnabled(true);
+    undo_->setEnabled(true);
+}
+
+void CGopherLanguagesDialog::AcceptSelected() {
+    QListWidgetItem* item = Selected();
+    if (!item)
+        return;
+    const QString text = FindControl<QLineEdit>(this, kWeight)->text().left(kTextLimit);
+    WriteProfileString(IniPath(), "LangWeights", EntryBytes(item), SettingBytes(text));
+}
+
+void RunLanguagesDialog(QWidget* parent) {
+    CGopherLanguagesDialog dialog(parent);
+    dialog.exec();
+}
+
+} // namespace corvane

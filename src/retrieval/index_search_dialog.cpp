@@ -1,0 +1,96 @@
+#include "retrieval/index_search_dialog.h"
+
+#include "retrieval/search_index.h"
+
+#include <QDialog>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace corvane {
+
+namespace {
+
+// Dialog units of the UI font: x in quarters of the average character
+// width, y in eighths of the character height.
+class DialogUnits {
+public:
+    explicit DialogUnits(const QFont& font) {
+        const QFontMetrics metrics(font);
+        charWidth_ = metrics.averageCharWidth();
+        charHeight_ = metrics.height();
+    }
+    QRect Rect(int x, int y, int width, int height) const {
+        return QRect(X(x), Y(y), X(width), Y(height));
+    }
+    int X(int units) const { return units * charWidth_ / 4; }
+    int Y(int units) const { return units * charHeight_ / 8; }
+
+private:
+    int charWidth_ = 0;
+    int charHeight_ = 0;
+};
+
+QString Display(const std::string& bytes) {
+    QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    if (text.toUtf8() != QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())))
+        text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return text;
+}
+
+// UTF-8 bytes, cut at a character boundary to the byte limit.
+std::string Bytes(const QString& text) {
+    QByteArray utf8 = text.toUtf8();
+    qsizetype size = std::min<qsizetype>(utf8.size(), kSearchWordsLimit);
+    while (size > 0 && size < utf8.size() && (static_cast<unsigned char>(utf8[size]) & 0xC0) == 0x80)
+        --size;
+    return std::string(utf8.constData(), static_cast<size_t>(size));
+}
+
+} // namespace
+
+std::optional<std::string> RunIndexSearchDialog(QWidget* parent, const std::string& initialText) {
+    QDialog dialog(parent);
+    dialog.setObjectName("INDEX");
+    dialog.setWindowTitle("Index Search");
+    const DialogUnits units(dialog.font());
+    dialog.setFixedSize(units.X(225), units.Y(76));
+
+    auto* label = new QLabel("Search strings", &dialog);
+    label->setObjectName(QString::number(kIndexSearchLabelId));
+    label->setGeometry(units.Rect(10, 14, 47, 8));
+    // Never clip the caption when the font runs wider than its units.
+    label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+
+    auto* edit = new QLineEdit(&dialog);
+    edit->setObjectName(QString::number(kIndexSearchEditId));
+    edit->setGeometry(units.Rect(20, 29, 190, 12));
+    edit->setMaxLength(static_cast<int>(kSearchWordsLimit));
+    const QString initial = Display(initialText);
+    edit->setText(initial);
+    edit->selectAll();
+
+    auto* okay = new QPushButton("Okay", &dialog);
+    okay->setObjectName("1");
+    okay->setGeometry(units.Rect(65, 56, 40, 14));
+    okay->setDefault(true);
+    QObject::connect(okay, &QPushButton::clicked, &dialog, &QDialog::accept);
+
+    auto* cancel = new QPushButton("Cancel", &dialog);
+    cancel->setObjectName("2");
+    cancel->setGeometry(units.Rect(120, 56, 40, 14));
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+
+    edit->setFocus();
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    // Unchanged text keeps its bytes exactly, whatever their encoding.
+    if (edit->text() == initial)
+        return initialText.substr(0, kSearchWordsLimit);
+    return Bytes(edit->text());
+}
+
+} // namespace corvane

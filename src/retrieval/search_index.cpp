@@ -1,0 +1,97 @@
+// Running an index search and reading its answer into a new menu.
+#include "retrieval/search_index.h"
+
+#include "config/gopher_setup.h"
+#include "items/gopher_item.h"
+#include "items/gopher_menu.h"
+#include "net/connection_table.h"
+#include "net/resolver.h"
+#include "platform/desktop.h"
+#include "retrieval/menu_readers.h"
+#include "retrieval/new_menu.h"
+
+namespace corvane {
+
+namespace {
+
+std::string lastSearchText;
+
+// Asks for search words until some are given; false when cancelled.
+bool AskForWords(std::string& words) {
+    for (;;) {
+        Desktop* desktop = GetDesktop();
+        if (!desktop)
+            return false;
+        std::optional<std::string> text = desktop->IndexSearchDialog(lastSearchText);
+        if (!text)
+            return false;
+        lastSearchText = text->substr(0, kSearchWordsLimit);
+        if (!lastSearchText.empty()) {
+            words = lastSearchText;
+            return true;
+        }
+        ShowSorry("Please give me a string");
+    }
+}
+
+} // namespace
+
+const std::string& LastSearchText() {
+    return lastSearchText;
+}
+
+void SetLastSearchText(const std::string& text) {
+    lastSearchText = text;
+}
+
+std::unique_ptr<CGopherMenu> CGopherItem::SearchIndex(CGopherSetup&, const std::string&,
+                                                      const std::string&) {
+    ShowSorry("Index item invalid alternative view");
+    return nullptr;
+}
+
+std::unique_ptr<CGopherMenu> CGopherIndexItem::SearchIndex(CGopherSetup& settings,
+                                                           const std::string&,
+                                                           const std::string&) {
+    if (searchWords.empty() && !AskForWords(searchWords))
+        return nullptr;
+
+    SetResolverPath(settings.ResolvPath);
+    const int slot = OpenConnection(host, displayName, port, settings.NetworkFlags);
+    if (slot < 0) {
+        if (slot != -7)
+            ShowSorry(ConnectFailureText(slot, host, port));
+        return nullptr;
+    }
+    SendString(slot, selector);
+    SendString(slot, "\t");
+    SendString(slot, searchWords);
+    if (Has(HasAsk) && Has(AttributesFetched)) {
+        if (!SendAskData(settings, slot)) {
+            CloseConnection(slot);
+            return nullptr;
+        }
+    } else {
+        SendString(slot, "\r\n");
+    }
+
+    displayName += " (Index:" + searchWords + ")";
+    std::unique_ptr<CGopherMenu> menu = NewMenuFor(*this);
+    if (!menu) {
+        CloseConnection(slot);
+        return nullptr;
+    }
+    const int count = ReadPlainMenu(slot, *menu);
+    const bool aborted = IsAborted(slot);
+    CloseConnection(slot);
+
+    if (count > 0 && !aborted) {
+        menu->title = displayName;
+        return menu;
+    }
+    if (!aborted)
+        ShowSorry("There seems to be no information in this directory");
+    return nullptr;
+}
+
+} // namespace corvane

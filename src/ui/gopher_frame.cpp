@@ -1,0 +1,511 @@
+#include "ui/gopher_frame.h"
+
+#include "items/link_record.h"
+#include "net/connection_table.h"
+#include "platform/desktop.h"
+#include "platform/ini_store.h"
+#include "ui/item_images.h"
+#include "ui/menu_view.h"
+#include "ui/navigation.h"
+#include "ui/qt_desktop.h"
+#include "ui/status_area.h"
+#include "viewers/launched_viewers.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QScrollBar>
+#include <QSessionManager>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace corvane {
+
+uint16_t TickCounter = 0;
+
+namespace {
+
+constexpr int kDefaultWidth = 640;
+constexpr int kDefaultHeight = 480;
+// The documented size of every item image, used when "previous" is missing.
+constexpr int kImageWidth = 21;
+constexpr int kImageHeight = 17;
+
+const char* const kBookmarkTitlePrefix = "Book Marks [";
+
+FileDialogRequest BookmarkFileRequest(bool save) {
+    FileDialogRequest request;
+    request.save = save;
+    request.filters = {{"Gopher Book Marks (*.gbm)", "*.gbm"}};
+    request.defaultExtension = "gbm";
+    request.initialDirectory = ".";
+    request.overwritePrompt = save;
+    request.hideReadOnly = true;
+    return request;
+}
+
+std::optional<std::string> ChooseBookmarkFile(bool save) {
+    Desktop* desktop = GetDesktop();
+    if (!desktop)
+        return std::nullopt;
+    return desktop->ChooseFile(BookmarkFileRequest(save));
+}
+
+} // namespace
+
+// Boxes, dialogs and pop-ups go to the given desktop (a test's scripted one);
+// network waits run the window's own event loop.
+class FrameDesktop : public Desktop {
+public:
+    FrameDesktop(Desktop& dialogs, QtDesktop& waits) : dialogs_(dialogs), waits_(waits) {}
+
+    BoxAnswer MessageBox(const std::string& text, const std::string& caption, BoxIcon icon,
+                         BoxButtons buttons) override {
+        return dialogs_.MessageBox(text, caption, icon, buttons);
+    }
+    void Beep() override { dialogs_.Beep(); }
+    std::optional<std::string> ChooseFile(const FileDialogRequest& request) override {
+        return dialogs_.ChooseFile(request);
+    }
+    std::optional<std::string> IndexSearchDialog(const std::string& initialText) override {
+        return dialogs_.IndexSearchDialog(initialText);
+    }
+    std::optional<DialogValues> RunDialog(const RuntimeDialog& dialog) override {
+        return dialogs_.RunDialog(dialog);
+    }
+    int PopupMenu(int x, int y, const std::vector<PopupEntry>& entries) override {
+        return dialogs_.PopupMenu(x, y, entries);
+    }
+    bool NetworkWaitPass(int fd, short events) override {
+        return waits_.NetworkWaitPass(fd, events);
+    }
+    void DispatchPendingEvents() override { waits_.DispatchPendingEvents(); }
+
+private:
+    Desktop& dialogs_;
+    QtDesktop& waits_;
+};
+
+CGopherFrame::BusyScope::BusyScope(CGopherFrame& frame) : frame_(frame) {
+    ++frame_.busyDepth_;
+}
+
+CGopherFrame::BusyScope::~BusyScope() {
+    if (--frame_.busyDepth_ == 0) {
+        frame_.menuGraveyard_.clear();
+        frame_.itemGraveyard_.clear();
+    }
+}
+
+void CGopherFrame::Release(std::unique_ptr<CGopherMenu> menu) {
+    if (!menu)
+        return;
+    if (busyDepth_ > 0)
+        menuGraveyard_.push_back(std::move(menu));
+}
+
+void CGopherFrame::Release(std::unique_ptr<CGopherItem> item) {
+    if (!item)
+        return;
+    if (busyDepth_ > 0)
+        itemGraveyard_.push_back(std::move(item));
+}
+
+CGopherFrame::CGopherFrame(Desktop* dialogs) : QMainWindow(nullptr) {
+    // The desktop first: everything below may already want a box.
+    previousDesktop_ = GetDesktop();
+    qtDesktop_ = std::make_unique<QtDesktop>();
+    qtDesktop_->SetMainWindow(this);
+    if (dialogs) {
+        frameDesktop_ = std::make_unique<FrameDesktop>(*dialogs, *qtDesktop_);
+        SetDesktop(frameDesktop_.get());
+    }
+    dialogs_ = dialogs ? dialogs : static_cast<Desktop*>(qtDesktop_.get());
+
+    // 1.1: settings are loaded by their member; the cache starts at 60 s.
+    menuCache.SetReleaser([this](std::unique_ptr<CGopherMenu> menu) { Release(std::move(menu)); });
+
+    // 1.2: the saved rectangle, or the toolkit's default place.
+    int left = 0, top = 0, right = 0, bottom = 0;
+    const bool havePosition = ReadWindowPosition(left, top, right, bottom);
+
+    // 1.3 and 1.4: the accelerators are applied by KeyPressed; the window.
+    setWindowTitle(QStringLiteral("Gopher"));
+    setObjectName(QStringLiteral("CGopherFrame"));
+    client_ = new CGopherClientArea(*this, this);
+    setCentralWidget(client_);
+    BuildMenuBar();
+    MeasureFont();
+
+    // 1.5
+    selectedLine = -1;
+    markerPopupLine = -1;
+    attributePopupLine = -1;
+
+    // 1.6 and 1.7
+    homeItem = MakeHomeItem(settings);
+    fetchedMenu_ = std::make_unique<CGopherMenu>(*homeItem);
+    currentMenu = fetchedMenu_.get();
+
+    // 1.8
+    menuCache.SetRetention(settings.MenuRetain);
+
+    // 1.9 and 1.10
+    history = std::make_unique<CGopherMenu>();
+    history->title = "History";
+    bookmarks = std::make_unique<CGopherMenu>();
+    bookmarks->title = "Book Marks [Untitled]";
+    flipItem.reset();
+    specialDepth = 0;
+    previousShown = 0;
+
+    // 1.11 to 1.14
+    CreateChildren();
+
+    if (havePosition && right > left && bottom > top) {
+        move(left, top);
+        resize(right - left, bottom - top);
+    } else {
+        resize(kDefaultWidth, kDefaultHeight);
+    }
+
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        BusyScope busy(*this);
+        if (!manager.allowsInteraction()) {
+            bool busySlots = false;
+            for (int slot = 0; slot < kSlotCount; ++slot)
+                busySlots = busySlots || GetSlotState(slot) != Idle;
+            if (busySlots || (bookmarks && bookmarks->changeCount != 0))
+                manager.cancel();
+            return;
+        }
+        const bool allowed = ShutdownQuery();
+        manager.release();
+        if (!allowed)
+            manager.cancel();
+    });
+}
+
+CGopherFrame::~CGopherFrame() {
+    if (timer_)
+        timer_->stop();
+    // The children (the strip observes the connection table) go first.
+    delete client_;
+    client_ = nullptr;
+    strip_ = nullptr;
+    vBar_ = hBar_ = nullptr;
+    SetDesktop(previousDesktop_);
+    frameDesktop_.reset();
+    qtDesktop_.reset();
+    SetDesktop(previousDesktop_);
+    menuCache.SetReleaser(nullptr);
+    currentMenu = nullptr;
+}
+
+void CGopherFrame::CreateChildren() {
+    vBar_ = new QScrollBar(Qt::Vertical, client_);
+    vBar_->setObjectName(QStringLiteral("350"));
+    vBar_->setProperty("controlId", kVerticalBarId);
+    vBar_->setFocusPolicy(Qt::NoFocus);
+    vBar_->setRange(0, 0);
+    hBar_ = new QScrollBar(Qt::Horizontal, client_);
+    hBar_->setObjectName(QStringLiteral("351"));
+    hBar_->setProperty("controlId", kHorizontalBarId);
+    hBar_->setFocusPolicy(Qt::NoFocus);
+    hBar_->setRange(0, 0);
+    vBarWidth = static_cast<int16_t>(vBar_->sizeHint().width());
+    hBarHeight = static_cast<int16_t>(hBar_->sizeHint().height());
+    connect(vBar_, &QScrollBar::actionTriggered, this, &CGopherFrame::OnVerticalAction);
+    connect(hBar_, &QScrollBar::actionTriggered, this, &CGopherFrame::OnHorizontalAction);
+    connect(hBar_, &QScrollBar::sliderReleased, this, &CGopherFrame::OnHorizontalReleased);
+
+    LoadItemImages();
+    const QPixmap& previous = ItemImage("previous");
+    cellWidth = static_cast<int16_t>(previous.isNull() ? kImageWidth : previous.width());
+    cellHeight = static_cast<int16_t>(previous.isNull() ? kImageHeight : previous.height());
+
+    CGopherStatusArea::Images images;
+    images.previous = ItemImage("previous");
+    images.previousPressed = ItemImage("previousd");
+    images.home = ItemImage("home");
+    images.homePressed = ItemImage("homed");
+    strip_ = new CGopherStatusArea(client_, images, [this](int command) { OnCommand(command); });
+    filler_ = new CGopherFillArea(client_);
+
+    lineHeight = std::max(cellHeight, textHeight);
+    if (lineHeight < 1)
+        lineHeight = 1;
+}
+
+QWidget* CGopherFrame::ClientArea() const {
+    return client_;
+}
+
+Desktop* CGopherFrame::WindowDesktop() const {
+    return frameDesktop_ ? static_cast<Desktop*>(frameDesktop_.get())
+                         : static_cast<Desktop*>(qtDesktop_.get());
+}
+
+bool CGopherFrame::InNetworkWait() const {
+    return qtDesktop_ && qtDesktop_->InNetworkWait();
+}
+
+void CGopherFrame::StartUp(std::unique_ptr<CGopherItem> startItem) {
+    show();
+    client_->repaint();
+    startItem_ = std::move(startItem);
+    PostCommand(800);
+    PostCommand(152);
+    if (!startItem_) {
+        PostCommand(406);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (closed_ || !startItem_)
+                return;
+            BusyScope busy(*this);
+            std::unique_ptr<CGopherItem> item = std::move(startItem_);
+            NavigateTo(*item, true, -1);
+            RelayoutClient();
+        },
+        Qt::QueuedConnection);
+}
+
+void CGopherFrame::PostCommand(int id) {
+    QMetaObject::invokeMethod(
+        this, [this, id] { OnCommand(id); }, Qt::QueuedConnection);
+}
+
+void CGopherFrame::SetWindowTitleBytes(const std::string& title) {
+    setWindowTitle(MenuLineText(title));
+}
+
+bool CGopherFrame::TimerRunning() const {
+    return timer_ && timer_->isActive();
+}
+
+void CGopherFrame::CmdStartTimer() {
+    if (!timer_) {
+        timer_ = new QTimer(this);
+        timer_->setObjectName(QStringLiteral("timer1"));
+        timer_->setInterval(kTimerMilliseconds);
+        timer_->setTimerType(Qt::CoarseTimer);
+        connect(timer_, &QTimer::timeout, this, &CGopherFrame::OnTimerTick);
+    }
+    timer_->start();
+    if (!timer_->isActive()) {
+        ShowBox("Cannot allocate Timer - cannot continue", "", BoxIcon::None, BoxButtons::Ok);
+        CloseMainWindow();
+    }
+}
+
+void CGopherFrame::OnTimerTick() {
+    {
+        BusyScope busy(*this);
+        if (!closed_) {
+            bool allIdle = true;
+            for (int slot = 0; slot < kSlotCount; ++slot)
+                allIdle = allIdle && GetSlotState(slot) == Idle;
+            if (ClosingDown && allIdle) {
+                ClosingDown = false;
+                CloseMainWindow();
+            }
+        }
+        if (!closed_) {
+            TickCounter = static_cast<uint16_t>(TickCounter + 1u);
+            if (TickCounter > kSweepTicks) {
+                CleanUpViewers();
+                TickCounter = 0;
+            }
+        }
+    }
+    // The tick also ends the pass of any network wait under way.
+    if (qtDesktop_)
+        qtDesktop_->NotifyTick();
+}
+
+void CGopherFrame::RequestExit() {
+    if (!ClosingDown) {
+        ClosingDown = true;
+        int counted = 0;
+        for (int slot = 0; slot < kSlotCount; ++slot) {
+            if (GetSlotState(slot) != Idle) {
+                SetSlotState(slot, Aborted);
+                ++counted;
+            }
+        }
+        if (counted > 0)
+            return; // the timer closes once every slot is idle
+        ClosingDown = false;
+    } else {
+        ClosingDown = false; // Exit again while waiting: close at once
+    }
+    CloseMainWindow();
+}
+
+bool CGopherFrame::CloseMainWindow() {
+    if (closed_)
+        return true;
+    if (closing_)
+        return false; // a save offer of this close is still open
+    BusyScope busy(*this);
+    closing_ = true;
+    const bool reset = ResetBookmarks();
+    closing_ = false;
+    if (!reset || closed_)
+        return closed_;
+
+    const QRect outer = frameGeometry();
+    WriteWindowPosition(outer.x(), outer.y(), outer.x() + outer.width(),
+                        outer.y() + outer.height());
+    // The menus, the home and flip items are released with the window object:
+    // commands still unwinding from a network wait may look at them.
+    CleanUpViewers();
+    if (timer_)
+        timer_->stop();
+    // Transfers still under way stop quietly: their waits end below, and an
+    // aborted slot reports nothing.
+    ClosingDown = true;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (GetSlotState(slot) != Idle)
+            SetSlotState(slot, Aborted);
+    }
+    closed_ = true;
+    // Every network wait under way now ends, and no new one starts.
+    qtDesktop_->SetMainWindow(nullptr);
+    if (!inCloseEvent_)
+        close();
+    return true;
+}
+
+void CGopherFrame::closeEvent(QCloseEvent* event) {
+    if (closed_) {
+        event->accept();
+        return;
+    }
+    inCloseEvent_ = true;
+    const bool closedNow = CloseMainWindow();
+    inCloseEvent_ = false;
+    if (closedNow)
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool CGopherFrame::ShutdownQuery() {
+    if (!ClosingDown) {
+        for (int slot = 0; slot < kSlotCount; ++slot) {
+            if (GetSlotState(slot) != Idle) {
+                ShowBox("Corvane has active connections\nShut them down first", "",
+                        BoxIcon::None, BoxButtons::Ok);
+                return false;
+            }
+        }
+    }
+    if (!ResetBookmarks())
+        return false;
+    RetitleBookmarks();
+    return true;
+}
+
+// --- the bookmark list ---
+
+bool CGopherFrame::OfferSave() {
+    const BoxAnswer answer = ShowBox("Do you wish to save the menu " + bookmarks->title,
+                                     "Menu not Saved", BoxIcon::None, BoxButtons::YesNoCancel);
+    if (answer == BoxAnswer::Yes)
+        return SaveBookmarks(false);
+    return answer == BoxAnswer::No;
+}
+
+bool CGopherFrame::ResetBookmarks() {
+    if (!bookmarks)
+        return true;
+    if (bookmarks->changeCount != 0 && !OfferSave())
+        return false;
+    while (bookmarks->Count() > 0)
+        Release(bookmarks->DetachAt(bookmarks->Count() - 1));
+    bookmarks->title = "Untitled";
+    bookmarks->fileName.clear();
+    bookmarks->changeCount = 0;
+    bookmarks->savedTopLine = 0;
+    if (currentMenu == bookmarks.get()) {
+        selectedLine = -1;
+        topLine = 0;
+        RelayoutClient();
+    }
+    return true;
+}
+
+bool CGopherFrame::SaveBookmarks(bool alwaysAsk) {
+    if (alwaysAsk || bookmarks->fileName.empty()) {
+        std::optional<std::string> path = ChooseBookmarkFile(true);
+        if (!path)
+            return false;
+        bookmarks->fileName = *path;
+    }
+    char* data = nullptr;
+    size_t size = 0;
+    std::FILE* buffer = open_memstream(&data, &size);
+    bool ok = buffer != nullptr;
+    if (buffer) {
+        for (const auto& item : bookmarks->items)
+            ok = item->WriteLinkRecord(buffer) && ok;
+        ok = std::fclose(buffer) == 0 && ok;
+    }
+    const std::string contents = data ? std::string(data, size) : std::string();
+    std::free(data);
+    // Written beside the old file and renamed over it: a failed save keeps it.
+    if (!ok || !ReplaceFileAtomically(bookmarks->fileName, contents, 0644)) {
+        ShowBox("Could not open that file", kInternalErrorCaption, BoxIcon::Warning,
+                BoxButtons::Ok);
+        return false;
+    }
+    bookmarks->changeCount = 0;
+    return true;
+}
+
+bool CGopherFrame::LoadBookmarks(const std::string* path) {
+    std::string chosen;
+    if (path) {
+        chosen = *path;
+    } else {
+        std::optional<std::string> answer = ChooseBookmarkFile(false);
+        if (!answer)
+            return false;
+        chosen = *answer;
+    }
+    std::FILE* file = std::fopen(chosen.c_str(), "rb");
+    if (!file) {
+        ShowBox("Could not open menu file: " + chosen, kInternalErrorCaption, BoxIcon::Warning,
+                BoxButtons::Ok);
+        return false;
+    }
+    if (!ResetBookmarks()) {
+        std::fclose(file);
+        return false;
+    }
+    while (ReadLinkRecord(file, bookmarks.get())) {
+    }
+    std::fclose(file);
+    bookmarks->fileName = chosen;
+    bookmarks->changeCount = 0;
+    bookmarks->savedTopLine = 0;
+    return true;
+}
+
+void CGopherFrame::RetitleBookmarks() {
+    bookmarks->title = bookmarks->fileName.empty()
+                           ? std::string(kBookmarkTitlePrefix) + "Untitled]"
+                           : kBookmarkTitlePrefix + bookmarks->fileName + "]";
+    if (currentMenu)
+        SetWindowTitleBytes(currentMenu->title);
+}
+
+} // namespace corvane

@@ -1,0 +1,217 @@
+#include "ui/help_window.h"
+
+#include "ui/item_images.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+// The pages live in a static library: naming the initialiser keeps the
+// linker from dropping them.
+static void InitHelpResources() {
+    Q_INIT_RESOURCE(help);
+}
+
+namespace corvane {
+
+namespace {
+
+QPointer<HelpWindow> helpWindow;
+
+QString PageText(const QString& resource) {
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+QVector<HelpTopic> BuildTopics() {
+    InitHelpResources();
+    static const QRegularExpression keywordsPattern(
+        QStringLiteral("<meta\\s+name=\"keywords\"\\s+content=\"([^\"]*)\""),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression titlePattern(QStringLiteral("<title>([^<]*)</title>"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    QVector<HelpTopic> topics;
+    const QDir dir(QStringLiteral(":/help"));
+    for (const QString& name : dir.entryList({QStringLiteral("*.html")}, QDir::Files)) {
+        const QString text = PageText(dir.filePath(name));
+        const QString page = QStringLiteral("qrc:/help/") + name;
+        const QString title = titlePattern.match(text).captured(1).trimmed();
+        topics.push_back({title, page, title});
+        const QString keywords = keywordsPattern.match(text).captured(1);
+        for (const QString& keyword : keywords.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QString trimmed = keyword.trimmed();
+            if (!trimmed.isEmpty() && trimmed.compare(title, Qt::CaseInsensitive) != 0)
+                topics.push_back({trimmed, page, title});
+        }
+    }
+    std::stable_sort(topics.begin(), topics.end(), [](const HelpTopic& a, const HelpTopic& b) {
+        const int order = a.keyword.compare(b.keyword, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a.title.compare(b.title, Qt::CaseInsensitive) < 0;
+    });
+    return topics;
+}
+
+} // namespace
+
+const QVector<HelpTopic>& HelpTopics() {
+    static const QVector<HelpTopic> topics = BuildTopics();
+    return topics;
+}
+
+QVector<HelpTopic> FindHelpTopics(const QString& key) {
+    const QString wanted = key.trimmed();
+    QVector<HelpTopic> found;
+    for (const HelpTopic& topic : HelpTopics())
+        if (wanted.isEmpty() || topic.keyword.contains(wanted, Qt::CaseInsensitive))
+            found.push_back(topic);
+    return found;
+}
+
+HelpWindow* HelpWindow::Instance(QWidget* parent) {
+    if (!helpWindow)
+        helpWindow = new HelpWindow(parent);
+    return helpWindow;
+}
+
+HelpWindow* HelpWindow::Existing() {
+    return helpWindow;
+}
+
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    InitHelpResources();
+    setObjectName(QStringLiteral("HelpWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Corvane Help"));
+    setWindowIcon(ApplicationIcon());
+
+    browser_ = new QTextBrowser;
+    browser_->setObjectName(QStringLiteral("helpBrowser"));
+    browser_->setOpenExternalLinks(false);
+    browser_->setSearchPaths({QStringLiteral(":/help")});
+    connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
+        const QString title = browser_->documentTitle();
+        setWindowTitle(title.isEmpty() ? QStringLiteral("Corvane Help")
+                                       : QStringLiteral("Corvane Help - ") + title);
+    });
+
+    searchPanel_ = new QWidget;
+    searchField_ = new QLineEdit;
+    searchField_->setObjectName(QStringLiteral("helpSearchField"));
+    searchField_->setPlaceholderText(QStringLiteral("Type a word to look up"));
+    searchField_->setClearButtonEnabled(true);
+    matches_ = new QListWidget;
+    matches_->setObjectName(QStringLiteral("helpMatches"));
+    auto* searchLayout = new QVBoxLayout(searchPanel_);
+    searchLayout->setContentsMargins(0, 0, 0, 0);
+    auto* searchLabel = new QLabel(QStringLiteral("&Search for:"));
+    searchLabel->setBuddy(searchField_);
+    searchLayout->addWidget(searchLabel);
+    searchLayout->addWidget(searchField_);
+    searchLayout->addWidget(matches_);
+    connect(searchField_, &QLineEdit::textChanged, this, &HelpWindow::FillMatches);
+    connect(searchField_, &QLineEdit::returnPressed, this,
+            [this] { OpenMatch(matches_->currentRow() >= 0 ? matches_->currentRow() : 0); });
+    connect(matches_, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { OpenMatch(matches_->row(item)); });
+    searchPanel_->hide();
+
+    auto* toolbar = new QToolBar;
+    QAction* contents = toolbar->addAction(QStringLiteral("&Contents"));
+    connect(contents, &QAction::triggered, this, &HelpWindow::ShowContents);
+    QAction* search = toolbar->addAction(QStringLiteral("&Search"));
+    connect(search, &QAction::triggered, this, [this] { ShowSearch(searchField_->text()); });
+    QAction* back = toolbar->addAction(QStringLiteral("&Back"));
+    connect(back, &QAction::triggered, browser_, &QTextBrowser::backward);
+    connect(browser_, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
+    back->setEnabled(false);
+    QAction* forward = toolbar->addAction(QStringLiteral("&Forward"));
+    connect(forward, &QAction::triggered, browser_, &QTextBrowser::forward);
+    connect(browser_, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+    forward->setEnabled(false);
+
+    splitter_ = new QSplitter;
+    auto* splitter = splitter_;
+    splitter->addWidget(searchPanel_);
+    splitter->addWidget(browser_);
+    splitter->setStretchFactor(1, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(toolbar);
+    layout->addWidget(splitter);
+    resize(760, 560);
+}
+
+void HelpWindow::OpenPage(const QString& page) {
+    browser_->setSource(QUrl(page));
+}
+
+void HelpWindow::ShowContents() {
+    OpenPage(QString::fromLatin1(kContentsPage));
+    show();
+    raise();
+    activateWindow();
+}
+
+void HelpWindow::ShowSearch(const QString& key) {
+    searchPanel_->show();
+    const QList<int> sizes = splitter_->sizes();
+    if (sizes.size() == 2 && sizes[0] < 120)
+        splitter_->setSizes({240, std::max(240, sizes[0] + sizes[1] - 240)});
+    searchField_->setText(key);
+    FillMatches(key);
+    if (browser_->source().isEmpty())
+        OpenPage(QString::fromLatin1(kContentsPage));
+    show();
+    raise();
+    activateWindow();
+    searchField_->setFocus();
+    searchField_->selectAll();
+}
+
+bool HelpWindow::SearchShown() const {
+    return !searchPanel_->isHidden();
+}
+
+void HelpWindow::FillMatches(const QString& key) {
+    matches_->clear();
+    for (const HelpTopic& topic : FindHelpTopics(key)) {
+        const QString text = topic.keyword == topic.title
+                                 ? topic.title
+                                 : QStringLiteral("%1  \u2014  %2").arg(topic.keyword, topic.title);
+        auto* item = new QListWidgetItem(text, matches_);
+        item->setData(Qt::UserRole, topic.page);
+    }
+    if (matches_->count() > 0)
+        matches_->setCurrentRow(0);
+}
+
+void HelpWindow::OpenMatch(int row) {
+    if (QListWidgetItem* item = matches_->item(row))
+        OpenPage(item->data(Qt::UserRole).toString());
+}
+
+void ShowHelpContents(QWidget* parent) {
+    HelpWindow::Instance(parent)->ShowContents();
+}
+
+void ShowHelpSearch(QWidget* parent, const QString& key) {
+    HelpWindow::Instance(parent)->ShowSearch(key);
+}
+
+} // namespace corvane

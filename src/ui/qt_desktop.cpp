@@ -1,0 +1,467 @@
+#include "ui/qt_desktop.h"
+
+#include "ui/dialog_units.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSocketNotifier>
+#include <QStringDecoder>
+#include <QTimer>
+
+#include <poll.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#if __has_include("retrieval/index_search_dialog.h")
+#include "retrieval/index_search_dialog.h"
+#define CORVANE_HAS_INDEX_SEARCH_DIALOG 1
+#endif
+
+namespace corvane {
+
+QString ToDisplayText(const std::string& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    if (decoder.hasError())
+        return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+    return text;
+}
+
+namespace {
+
+std::string ToBytes(const QString& text) {
+    return text.toStdString();
+}
+
+} // namespace
+
+QString FileDialogFilter(const std::vector<std::pair<std::string, std::string>>& filters) {
+    QStringList lines;
+    for (const auto& [description, pattern] : filters) {
+        QString patterns = ToDisplayText(pattern);
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        patterns = patterns.simplified();
+        QString text = ToDisplayText(description).trimmed();
+        if (patterns.isEmpty())
+            patterns = QStringLiteral("*");
+        // A description that already names its patterns is kept as it is.
+        if (text.endsWith(QLatin1Char(')')) && text.contains(QLatin1Char('(')))
+            lines << text;
+        else
+            lines << QStringLiteral("%1 (%2)").arg(text, patterns);
+    }
+    return lines.join(QStringLiteral(";;"));
+}
+
+QtDesktop::QtDesktop() : previous_(GetDesktop()) {
+    SetDesktop(this);
+    if (auto* app = QCoreApplication::instance()) {
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+            quitting_ = true;
+            EndAllWaits(WaitEnd::Gone);
+        });
+    }
+}
+
+QtDesktop::~QtDesktop() {
+    EndAllWaits(WaitEnd::Gone);
+    if (GetDesktop() == this)
+        SetDesktop(previous_);
+}
+
+void QtDesktop::SetMainWindow(QWidget* window) {
+    if (mainWindow_)
+        disconnect(mainWindow_, nullptr, this, nullptr);
+    mainWindow_ = window;
+    if (window)
+        connect(window, &QObject::destroyed, this, [this] { EndAllWaits(WaitEnd::Gone); });
+    else
+        EndAllWaits(WaitEnd::Gone);
+}
+
+bool QtDesktop::WindowGone() const {
+    return quitting_ || mainWindow_.isNull();
+}
+
+void QtDesktop::EndAllWaits(WaitEnd why) {
+    for (ActiveWait& wait : waits_) {
+        if (*wait.end == WaitEnd::None)
+            *wait.end = why;
+        wait.loop->quit();
+    }
+}
+
+void QtDesktop::NotifyTick() {
+    EndAllWaits(WaitEnd::Tick);
+}
+
+QWidget* QtDesktop::DialogParent() const {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (mainWindow_)
+        return mainWindow_;
+    return QApplication::activeWindow();
+}
+
+BoxAnswer QtDesktop::MessageBox(const std::string& text, const std::string& caption, BoxIcon icon,
+                                BoxButtons buttons) {
+    QMessageBox::Icon qtIcon = QMessageBox::NoIcon;
+    switch (icon) {
+    case BoxIcon::None:
+        break;
+    case BoxIcon::Information:
+        qtIcon = QMessageBox::Information;
+        break;
+    case BoxIcon::Warning:
+    case BoxIcon::Exclamation:
+        qtIcon = QMessageBox::Warning;
+        break;
+    case BoxIcon::Question:
+        qtIcon = QMessageBox::Question;
+        break;
+    }
+    QMessageBox::StandardButtons qtButtons = QMessageBox::Ok;
+    switch (buttons) {
+    case BoxButtons::Ok:
+        break;
+    case BoxButtons::OkCancel:
+        qtButtons = QMessageBox::Ok | QMessageBox::Cancel;
+        break;
+    case BoxButtons::YesNo:
+        qtButtons = QMessageBox::Yes | QMessageBox::No;
+        break;
+    case BoxButtons::YesNoCancel:
+        qtButtons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        break;
+    }
+    const QString title =
+        caption.empty() ? QApplication::applicationDisplayName() : ToDisplayText(caption);
+    QMessageBox box(qtIcon, title, ToDisplayText(text), qtButtons, DialogParent());
+    // Server texts are shown as they are, never as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    switch (box.exec()) {
+    case QMessageBox::Ok:
+        return BoxAnswer::Ok;
+    case QMessageBox::Yes:
+        return BoxAnswer::Yes;
+    case QMessageBox::No:
+        return BoxAnswer::No;
+    case QMessageBox::Cancel:
+        return BoxAnswer::Cancel;
+    default:
+        // Closed from the title bar: the safe answer.
+        if (buttons == BoxButtons::Ok)
+            return BoxAnswer::Ok;
+        return buttons == BoxButtons::YesNo ? BoxAnswer::No : BoxAnswer::Cancel;
+    }
+}
+
+void QtDesktop::Beep() {
+    QApplication::beep();
+}
+
+std::optional<std::string> QtDesktop::ChooseFile(const FileDialogRequest& request) {
+    QFileDialog dialog(DialogParent());
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!request.filters.empty())
+        dialog.setNameFilter(FileDialogFilter(request.filters));
+    if (!request.defaultExtension.empty())
+        dialog.setDefaultSuffix(ToDisplayText(request.defaultExtension));
+    if (!request.initialDirectory.empty())
+        dialog.setDirectory(QFile::decodeName(request.initialDirectory.c_str()));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+    // There is no read-only switch to hide: Qt's dialog has none.
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QFile::encodeName(dialog.selectedFiles().first()).toStdString();
+}
+
+std::optional<std::string> QtDesktop::IndexSearchDialog(const std::string& initialText) {
+#ifdef CORVANE_HAS_INDEX_SEARCH_DIALOG
+    return RunIndexSearchDialog(DialogParent(), initialText);
+#else
+    (void)initialText;
+    return std::nullopt;
+#endif
+}
+
+namespace {
+
+enum class ControlKind { PushButton, CheckBox, Radio, GroupBox, Static, LineEdit, TextEdit };
+
+struct BuiltControl {
+    int id;
+    ControlKind kind;
+    QWidget* widget;
+};
+
+// Check boxes and radio buttons answer clicks anywhere in their rectangle,
+// not only on the mark and the text.
+template <class Button> class WholeAreaButton : public Button {
+public:
+    using Button::Button;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+
+ControlKind KindOf(const DialogControl& control) {
+    const QString name = QString::fromStdString(control.className).toLower();
+    if (name == QLatin1String("static"))
+        return ControlKind::Static;
+    if (name == QLatin1String("edit"))
+        return (control.style & DialogStyle::MultiLine) ? ControlKind::TextEdit
+                                                        : ControlKind::LineEdit;
+    switch (control.style & DialogStyle::ButtonKindMask) {
+    case DialogStyle::AutoCheckBox:
+        return ControlKind::CheckBox;
+    case DialogStyle::AutoRadioButton:
+        return ControlKind::Radio;
+    case DialogStyle::GroupBox:
+        return ControlKind::GroupBox;
+    default:
+        return ControlKind::PushButton;
+    }
+}
+
+} // namespace
+
+std::optional<DialogValues> QtDesktop::RunDialog(const RuntimeDialog& description) {
+    QDialog dialog(DialogParent());
+    dialog.setWindowTitle(ToDisplayText(description.caption));
+
+    const DialogUnits units(dialog.font());
+    dialog.setFixedSize(units.Size(description.width, description.height));
+
+    std::vector<BuiltControl> built;
+    std::map<int, QButtonGroup*> radioGroups;
+    int group = 0;
+    QWidget* firstFocus = nullptr;
+    for (const DialogControl& control : description.controls) {
+        if (control.style & DialogStyle::Group)
+            ++group;
+        const ControlKind kind = KindOf(control);
+        const QString text = ToDisplayText(control.text);
+        QWidget* widget = nullptr;
+        switch (kind) {
+        case ControlKind::PushButton: {
+            auto* button = new QPushButton(text, &dialog);
+            const bool isDefault =
+                (control.style & DialogStyle::ButtonKindMask) == DialogStyle::DefaultPushButton;
+            button->setDefault(isDefault);
+            button->setAutoDefault(isDefault);
+            const int id = control.id;
+            QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, id] {
+                if (id == 1)
+                    dialog.accept();
+                else if (id == 2)
+                    dialog.reject();
+            });
+            widget = button;
+            break;
+        }
+        case ControlKind::CheckBox: {
+            auto* box = new WholeAreaButton<QCheckBox>(text, &dialog);
+            box->setChecked(control.style & DialogStyle::Checked);
+            widget = box;
+            break;
+        }
+        case ControlKind::Radio: {
+            auto* radio = new WholeAreaButton<QRadioButton>(text, &dialog);
+            radio->setAutoExclusive(false);
+            QButtonGroup*& set = radioGroups[group];
+            if (!set) {
+                set = new QButtonGroup(&dialog);
+                set->setExclusive(true);
+            }
+            set->addButton(radio);
+            radio->setChecked(control.style & DialogStyle::Checked);
+            widget = radio;
+            break;
+        }
+        case ControlKind::GroupBox: {
+            auto* box = new QGroupBox(text, &dialog);
+            // Only a frame: clicks go to the controls inside.
+            box->setAttribute(Qt::WA_TransparentForMouseEvents);
+            box->setFocusPolicy(Qt::NoFocus);
+            widget = box;
+            break;
+        }
+        case ControlKind::Static: {
+            auto* label = new QLabel(text, &dialog);
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(
+                ((control.style & DialogStyle::RightAligned) ? Qt::AlignRight : Qt::AlignLeft) |
+                Qt::AlignTop);
+            widget = label;
+            break;
+        }
+        case ControlKind::LineEdit: {
+            auto* edit = new QLineEdit(text, &dialog);
+            if (control.style & DialogStyle::Password)
+                edit->setEchoMode(QLineEdit::Password);
+            widget = edit;
+            break;
+        }
+        case ControlKind::TextEdit: {
+            auto* edit = new QPlainTextEdit(&dialog);
+            QString plain = text;
+            plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            edit->setPlainText(plain);
+            edit->setTabChangesFocus(true);
+            edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+            widget = edit;
+            break;
+        }
+        }
+        SetControlId(widget, control.id);
+        widget->setGeometry(units.Rect(control.x, control.y, control.width, control.height));
+        if (kind != ControlKind::GroupBox && kind != ControlKind::Static) {
+            const bool tab = control.style & DialogStyle::TabStop;
+            widget->setFocusPolicy(tab ? Qt::StrongFocus : Qt::ClickFocus);
+            if (tab && !firstFocus)
+                firstFocus = widget;
+        }
+        built.push_back({control.id, kind, widget});
+    }
+    // Frames stay behind the controls they surround.
+    for (const BuiltControl& control : built)
+        if (control.kind == ControlKind::GroupBox)
+            control.widget->lower();
+    if (firstFocus)
+        firstFocus->setFocus();
+
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    DialogValues values;
+    for (const BuiltControl& control : built) {
+        switch (control.kind) {
+        case ControlKind::CheckBox:
+        case ControlKind::Radio:
+            values.emplace_back(
+                control.id, static_cast<QAbstractButton*>(control.widget)->isChecked() ? "1" : "0");
+            break;
+        case ControlKind::LineEdit:
+            values.emplace_back(control.id,
+                                ToBytes(static_cast<QLineEdit*>(control.widget)->text()));
+            break;
+        case ControlKind::TextEdit: {
+            QString plain = static_cast<QPlainTextEdit*>(control.widget)->toPlainText();
+            plain.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+            values.emplace_back(control.id, ToBytes(plain));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return values;
+}
+
+namespace {
+
+void AddEntries(QMenu& menu, const std::vector<PopupEntry>& entries) {
+    for (const PopupEntry& entry : entries) {
+        if (!entry.submenu.empty()) {
+            QMenu* sub = menu.addMenu(ToDisplayText(entry.text));
+            AddEntries(*sub, entry.submenu);
+        } else if (entry.text.empty() && entry.id == 0) {
+            menu.addSeparator();
+        } else {
+            QAction* action = menu.addAction(ToDisplayText(entry.text));
+            action->setData(entry.id);
+            action->setEnabled(entry.id > 0);
+        }
+    }
+}
+
+} // namespace
+
+int QtDesktop::PopupMenu(int x, int y, const std::vector<PopupEntry>& entries) {
+    if (entries.empty())
+        return 0;
+    QMenu menu(DialogParent());
+    AddEntries(menu, entries);
+    QAction* chosen = menu.exec(QPoint(x, y));
+    return chosen ? chosen->data().toInt() : 0;
+}
+
+bool QtDesktop::NetworkWaitPass(int fd, short events) {
+    if (WindowGone()) {
+        lastWaitEnd_ = WaitEnd::Gone;
+        return false;
+    }
+    QEventLoop loop;
+    WaitEnd end = WaitEnd::None;
+    auto finish = [&loop, &end](WaitEnd why) {
+        if (end == WaitEnd::None)
+            end = why;
+        loop.quit();
+    };
+    std::unique_ptr<QSocketNotifier> readable, writable;
+    if (fd >= 0) {
+        // Each notifier fires once: a ready socket of an outer wait must not
+        // spin while an inner wait runs.
+        auto watch = [&finish](std::unique_ptr<QSocketNotifier>& notifier, int socket,
+                               QSocketNotifier::Type type) {
+            notifier = std::make_unique<QSocketNotifier>(socket, type);
+            QSocketNotifier* raw = notifier.get();
+            QObject::connect(raw, &QSocketNotifier::activated, raw, [raw, &finish] {
+                raw->setEnabled(false);
+                finish(WaitEnd::Ready);
+            });
+        };
+        if (events & (POLLIN | POLLPRI))
+            watch(readable, fd, QSocketNotifier::Read);
+        if (events & POLLOUT)
+            watch(writable, fd, QSocketNotifier::Write);
+    }
+    QTimer fallback;
+    fallback.setSingleShot(true);
+    QObject::connect(&fallback, &QTimer::timeout, &loop, [&finish] { finish(WaitEnd::Fallback); });
+    fallback.start(kFallbackMilliseconds);
+
+    waits_.push_back({&loop, &end});
+    ++waitDepth_;
+    loop.exec();
+    --waitDepth_;
+    waits_.pop_back();
+
+    // A loop that ended for none of our reasons was ended by the program
+    // quitting.
+    if (end == WaitEnd::None) {
+        quitting_ = true;
+        end = WaitEnd::Gone;
+    }
+    lastWaitEnd_ = end;
+    return end != WaitEnd::Gone && !WindowGone();
+}
+
+void QtDesktop::DispatchPendingEvents() {
+    if (WindowGone())
+        return;
+    ++waitDepth_;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    --waitDepth_;
+}
+
+} // namespace corvane

@@ -1,0 +1,351 @@
+#include "ui/status_area.h"
+
+#include "platform/desktop.h"
+#include "ui/dialog_units.h"
+#include "ui/item_images.h"
+#include "ui/qt_desktop.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace corvane {
+
+QString FormatByteCount(uint32_t count) {
+    if (count < 1024u)
+        return QString::number(count);
+    if (count < 1024u * 1024u)
+        return QStringLiteral("%1K").arg(count / 1024u);
+    return QStringLiteral("%1M").arg(count / (1024u * 1024u));
+}
+
+// --- ImageButton ---
+
+ImageButton::ImageButton(int id, QWidget* parent) : QAbstractButton(parent), id_(id) {
+    SetControlId(this, id);
+    // The strip's buttons never take the keyboard from the menu view.
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::ArrowCursor);
+}
+
+void ImageButton::SetImages(const QPixmap& normal, const QPixmap& pressed) {
+    normal_ = normal;
+    pressed_ = pressed;
+    update();
+}
+
+QSize ImageButton::sizeHint() const {
+    return normal_.isNull() ? QSize(21, 17) : normal_.size();
+}
+
+void ImageButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QPixmap& image = isDown() ? pressed_ : normal_;
+    if (!image.isNull())
+        painter.drawPixmap(0, 0, image);
+}
+
+// --- CGopherStatusArea ---
+
+namespace {
+
+const char* const kSlotImages[kSlotCount][2] = {
+    {"con1", "con1d"}, {"con2", "con2d"}, {"con3", "con3d"}};
+
+} // namespace
+
+CGopherStatusArea::CGopherStatusArea(QWidget* parent, const Images& images, CommandSink sendCommand)
+    : QWidget(parent), sendCommand_(std::move(sendCommand)), images_(images) {
+    setObjectName(QStringLiteral("GopherStatusArea"));
+    setProperty("controlId", kControlId);
+    setCursor(Qt::ArrowCursor);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(pal);
+
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        auto* button = new ImageButton(kSlotButton0 + slot, this);
+        button->SetImages(ItemImage(kSlotImages[slot][0]), ItemImage(kSlotImages[slot][1]));
+        connect(button, &QAbstractButton::clicked, this, [this, slot] { OnSlotButton(slot); });
+        slotButtons_[slot] = button;
+        states_[slot] = GetSlotState(slot);
+    }
+    copyModeButton_ = new ImageButton(kCopyModeButton, this);
+    copyModeButton_->SetImages(ItemImage("viewmode"), ItemImage("viewmoded"));
+    homeButton_ = new ImageButton(kHomeButton, this);
+    homeButton_->SetImages(images_.home, images_.homePressed);
+    previousButton_ = new ImageButton(kPreviousButton, this);
+    previousButton_->SetImages(images_.previous, images_.previousPressed);
+    auto send = [this](int command) {
+        if (sendCommand_)
+            sendCommand_(command);
+    };
+    connect(copyModeButton_, &QAbstractButton::clicked, this, [send] { send(kCopyModeCommand); });
+    connect(homeButton_, &QAbstractButton::clicked, this, [send] { send(kGoHomeCommand); });
+    connect(previousButton_, &QAbstractButton::clicked, this,
+            [send] { send(kPreviousMenuCommand); });
+
+    SetSlotObserver(this);
+}
+
+CGopherStatusArea::~CGopherStatusArea() {
+    SetSlotObserver(nullptr);
+}
+
+QSize CGopherStatusArea::ButtonSize() const {
+    return images_.previous.isNull() ? QSize(21, 17) : images_.previous.size();
+}
+
+void CGopherStatusArea::OnSlotChanged(int slot, SlotState before, SlotState after) {
+    if (slot < 0 || slot >= kSlotCount)
+        return;
+    QString& label = labels_[slot];
+    switch (after) {
+    case Aborted:
+        label = QStringLiteral("Aborted");
+        break;
+    case Idle:
+        label.clear();
+        break;
+    case Connecting:
+        label = QStringLiteral("Connect");
+        break;
+    case Resolving:
+        label = QStringLiteral("Resolve");
+        break;
+    case Waiting:
+        if (before == Connecting)
+            label = QStringLiteral("0");
+        break;
+    case Receiving:
+        label = FormatByteCount(GetSlotInfo(slot).receivedCount);
+        break;
+    case Ended:
+        label = QStringLiteral("Ended");
+        break;
+    }
+    states_[slot] = after;
+    RepaintSlot(slot);
+}
+
+void CGopherStatusArea::RepaintSlot(int slot) {
+    // At once: inside a network wait the next paint event may be far off.
+    repaint(LabelBox(slot).united(ActivitySquare(slot)));
+}
+
+void CGopherStatusArea::ShowCopyMode(bool on) {
+    if (copyModeShown_ == on)
+        return;
+    copyModeShown_ = on;
+    if (on)
+        copyModeButton_->SetImages(ItemImage("filemode"), ItemImage("filemoded"));
+    else
+        copyModeButton_->SetImages(ItemImage("viewmode"), ItemImage("viewmoded"));
+    copyModeButton_->repaint();
+}
+
+void CGopherStatusArea::LayoutStrip(int x, int y, int width, int height) {
+    setGeometry(x, y, width, height);
+    if (!fontCreated_ || height != stripHeight_) {
+        // The desktop's UI font with a character cell of (height - 5) pixels.
+        QFont font = QApplication::font();
+        font.setStyleHint(QFont::SansSerif);
+        font.setWeight(QFont::Normal);
+        font.setFixedPitch(false);
+        const int cell = std::max(1, height - 5);
+        int size = cell;
+        font.setPixelSize(size);
+        while (size > 1 && QFontMetrics(font).height() > cell)
+            font.setPixelSize(--size);
+        labelFont_ = font;
+        fontCreated_ = true;
+        boxWidth_ =
+            std::max(60, QFontMetrics(labelFont_).horizontalAdvance(QStringLiteral("Connect")) + 8);
+    }
+    stripWidth_ = width;
+    stripHeight_ = height;
+    PlaceButtons();
+    update();
+}
+
+void CGopherStatusArea::PlaceButtons() {
+    const QSize size = ButtonSize();
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        slotButtons_[slot]->setGeometry(LabelBox(slot).left() - 4 - size.width(), 1, size.width(),
+                                        size.height());
+    previousButton_->setGeometry(stripWidth_ - size.width(), 1, size.width(), size.height());
+    homeButton_->setGeometry(stripWidth_ - 2 * size.width(), 1, size.width(), size.height());
+    copyModeButton_->setGeometry(stripWidth_ - 3 * size.width(), 1, size.width(), size.height());
+}
+
+QRect CGopherStatusArea::LabelBox(int slot) const {
+    const int x = 40 + slot * (boxWidth_ + 40);
+    return QRect(QPoint(x, 2), QPoint(x + boxWidth_ - 1, stripHeight_ - 3));
+}
+
+QRect CGopherStatusArea::ActivitySquare(int slot) const {
+    const int right = LabelBox(slot).left() + boxWidth_;
+    const int middle = (stripHeight_ - 4) / 2;
+    return QRect(QPoint(right + 4, middle - 4), QPoint(right + 11, middle + 3));
+}
+
+ImageButton* CGopherStatusArea::Button(int id) const {
+    switch (id) {
+    case kCopyModeButton:
+        return copyModeButton_;
+    case kHomeButton:
+        return homeButton_;
+    case kPreviousButton:
+        return previousButton_;
+    default:
+        if (id >= kSlotButton0 && id < kSlotButton0 + kSlotCount)
+            return slotButtons_[id - kSlotButton0];
+        return nullptr;
+    }
+}
+
+void CGopherStatusArea::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setFont(labelFont_);
+    const QColor text = QApplication::palette().color(QPalette::WindowText);
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const QRect box = LabelBox(slot);
+        painter.setPen(Qt::black);
+        painter.drawLine(box.topLeft(), box.topRight());
+        painter.drawLine(box.topLeft(), box.bottomLeft());
+        painter.setPen(Qt::white);
+        painter.drawLine(box.topRight(), box.bottomRight());
+        painter.drawLine(box.bottomLeft(), box.bottomRight());
+
+        painter.save();
+        painter.setClipRect(box);
+        painter.setPen(text);
+        painter.drawText(box.adjusted(0, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter,
+                         labels_[slot]);
+        painter.restore();
+
+        const SlotState state = states_[slot];
+        if (state == Connecting || state == Waiting || state == Receiving) {
+            const QRect square = ActivitySquare(slot);
+            painter.setPen(Qt::black);
+            painter.setBrush(state == Receiving ? QColor(0, 255, 0) : QColor(Qt::white));
+            painter.drawRect(square.adjusted(0, 0, -1, -1));
+            painter.setBrush(Qt::NoBrush);
+        }
+    }
+}
+
+void CGopherStatusArea::OnSlotButton(int slot) {
+    if (slot < 0 || slot >= kSlotCount)
+        return;
+    if (GetSlotState(slot) == Idle) {
+        Beep();
+        return;
+    }
+    TransferTerminateDialog dialog(GetSlotInfo(slot), window());
+    const int choice = dialog.exec();
+    // The transfer may have finished while the dialog was open; an idle
+    // slot must not be left marked.
+    if (GetSlotState(slot) == Idle)
+        return;
+    if (choice == TransferTerminateDialog::kAbortId)
+        SetSlotState(slot, Aborted);
+    else if (choice == TransferTerminateDialog::kEndId)
+        SetSlotState(slot, Ended);
+}
+
+// --- TransferTerminateDialog ---
+
+TransferTerminateDialog::TransferTerminateDialog(const SlotInfo& info, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("TransferDlg"));
+    setWindowTitle(QStringLiteral("Transfer Terminate"));
+    setModal(true);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Transfering:")), 0, 0);
+    name_ = new QLabel(ToDisplayText(info.displayName));
+    SetControlId(name_, 715);
+    name_->setTextFormat(Qt::PlainText);
+    grid->addWidget(name_, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("From:")), 1, 0);
+    peer_ = new QLabel(ToDisplayText(info.host) + QStringLiteral("  (") + ToDisplayText(info.port) +
+                       QStringLiteral(")"));
+    SetControlId(peer_, 716);
+    peer_->setTextFormat(Qt::PlainText);
+    grid->addWidget(peer_, 1, 1);
+    grid->setColumnStretch(1, 1);
+
+    auto* explanation = new QLabel(QStringLiteral(
+        "You can Abort the transfer or\nEnd it and view what has already been\nfetched"));
+
+    auto makeButton = [this](const QString& text, int id) {
+        auto* button = new QPushButton(text, this);
+        SetControlId(button, id);
+        button->setAutoDefault(false);
+        return button;
+    };
+    abort_ = makeButton(QStringLiteral("&Abort"), kAbortId);
+    end_ = makeButton(QStringLiteral("&End"), kEndId);
+    auto* cancel = makeButton(QStringLiteral("&Cancel"), kCancelId);
+    // Enter keeps the transfer going.
+    cancel->setDefault(true);
+    cancel_ = cancel;
+    connect(abort_, &QAbstractButton::clicked, this, [this] { done(kAbortId); });
+    connect(end_, &QAbstractButton::clicked, this, [this] { done(kEndId); });
+    connect(cancel_, &QAbstractButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(abort_);
+    buttons->addWidget(end_);
+    buttons->addWidget(cancel_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(explanation);
+    layout->addLayout(buttons);
+}
+
+QAbstractButton* TransferTerminateDialog::Button(int id) const {
+    switch (id) {
+    case kAbortId:
+        return abort_;
+    case kEndId:
+        return end_;
+    case kCancelId:
+        return cancel_;
+    default:
+        return nullptr;
+    }
+}
+
+QString TransferTerminateDialog::NameText() const {
+    return name_->text();
+}
+
+QString TransferTerminateDialog::PeerText() const {
+    return peer_->text();
+}
+
+// --- CGopherFillArea ---
+
+CGopherFillArea::CGopherFillArea(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("GopherFillArea"));
+    setProperty("controlId", kControlId);
+    setCursor(Qt::ArrowCursor);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
+    setPalette(pal);
+}
+
+} // namespace corvane

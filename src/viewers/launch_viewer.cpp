@@ -1,0 +1,126 @@
+#include "viewers/launch_viewer.h"
+
+#include "viewers/launched_viewers.h"
+
+#include <cerrno>
+#include <csignal>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace corvane {
+
+namespace {
+
+int CodeOf(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return LaunchProgramNotFound;
+    case EACCES:
+    case EPERM:
+    case ETXTBSY:
+        return LaunchAccessDenied;
+    case ENOMEM:
+    case EAGAIN:
+    case E2BIG:
+        return LaunchOutOfMemory;
+    case ENOEXEC:
+        return LaunchNotExecutable;
+    default:
+        return LaunchOtherFailure;
+    }
+}
+
+// The directory to start in: leading blanks and a drive letter dropped.
+std::string ChildDirectory(const std::string& configured) {
+    size_t start = configured.find_first_not_of(" \t\r\n\v\f");
+    if (start == std::string::npos)
+        return "";
+    std::string dir = configured.substr(start);
+    if (dir.size() >= 2 && dir[1] == ':' &&
+        ((dir[0] >= 'A' && dir[0] <= 'Z') || (dir[0] >= 'a' && dir[0] <= 'z')))
+        dir.erase(0, 2);
+    return dir;
+}
+
+class SpawnSetup {
+public:
+    SpawnSetup() {
+        posix_spawn_file_actions_init(&actions);
+        posix_spawnattr_init(&attributes);
+        // The child gets a clean signal state whatever the client changed.
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        for (int s : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD})
+            sigaddset(&defaults, s);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        // Sockets and files of the client stay with the client.
+        posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    }
+    ~SpawnSetup() {
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+};
+
+} // namespace
+
+LaunchResult LaunchViewer(const ViewerCommandLine& command, const std::string& directory,
+                          const std::string* tempPath) {
+    LaunchResult result;
+    if (command.arguments.empty() || command.arguments.front().empty()) {
+        result.code = LaunchProgramNotFound;
+        return result;
+    }
+
+    SpawnSetup setup;
+    const std::string dir = ChildDirectory(directory);
+    if (!dir.empty()) {
+        struct stat st {};
+        if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            result.code = LaunchDirectoryNotFound;
+            return result;
+        }
+        // A directory that cannot be entered is passed over.
+        if (access(dir.c_str(), X_OK) == 0)
+            posix_spawn_file_actions_addchdir_np(&setup.actions, dir.c_str());
+    }
+
+    std::vector<char*> argv;
+    argv.reserve(command.arguments.size() + 1);
+    for (const std::string& argument : command.arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    pid_t child = 0;
+    int error =
+        posix_spawnp(&child, argv[0], &setup.actions, &setup.attributes, argv.data(), environ);
+    if (error != 0) {
+        result.code = CodeOf(error);
+        return result;
+    }
+    result.started = true;
+    result.task = child;
+    if (tempPath)
+        RecordLaunchedViewer(child, *tempPath);
+    else
+        TrackChild(child);
+    return result;
+}
+
+} // namespace corvane

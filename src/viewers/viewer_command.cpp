@@ -1,0 +1,89 @@
+#include "viewers/viewer_command.h"
+
+#include "items/gopher_item.h"
+
+namespace corvane {
+
+namespace {
+
+void AppendEscape(std::string& out, char escape, const CGopherItem& item, const std::string* file,
+                  const std::string* extra) {
+    switch (escape) {
+    case '%':
+        out += '%';
+        break;
+    case 'd':
+        out += item.displayName;
+        break;
+    case 'f':
+        if (file)
+            out += *file;
+        break;
+    case 'h':
+        out += item.host;
+        break;
+    case 'i':
+        if (extra)
+            out += *extra;
+        break;
+    case 'p':
+        out += std::to_string(item.port);
+        break;
+    case 's':
+        out += item.selector;
+        break;
+    case 't':
+        if (item.type != '\0')
+            out += item.type;
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+ViewerCommandLine ExpandViewerCommand(const std::string& templ, const CGopherItem& item,
+                                      const std::string* file, const std::string* extra) {
+    ViewerCommandLine line;
+    std::string current;
+    bool quoted = false; // the argument held quotes, so it stays even when empty
+    char quote = 0;      // the open quote character, or 0
+
+    auto finish = [&] {
+        if (!current.empty() || quoted)
+            line.arguments.push_back(current);
+        current.clear();
+        quoted = false;
+    };
+
+    for (size_t i = 0; i < templ.size(); ++i) {
+        const char c = templ[i];
+        if (c == '%') {
+            if (i + 1 < templ.size())
+                AppendEscape(current, templ[++i], item, file, extra);
+        } else if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+            else
+                current += c;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+            quoted = true;
+        } else if (c == ' ' || c == '\t') {
+            finish();
+        } else {
+            current += c;
+        }
+    }
+    finish();
+
+    for (size_t i = 0; i < line.arguments.size(); ++i) {
+        if (i > 0)
+            line.display += ' ';
+        line.display += line.arguments[i];
+    }
+    return line;
+}
+
+} // namespace corvane

@@ -1,0 +1,158 @@
+// corvane --fetch as a user runs it: the real program against pygopherd and
+// scripted servers, compared with curl.
+#include "support/pygopherd_server.h"
+#include "support/scripted_server.h"
+#include "support/temp_home.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace corvane::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+}
+
+// Starts a program with stdout and stderr sent to `errorFile`.
+pid_t Start(const std::vector<std::string>& args, const std::string& errorFile) {
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+int Finish(pid_t pid) {
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+class FetchModeTest : public ::testing::Test {
+protected:
+    // Runs corvane with `args`; its exit status. `messages` gets what it printed.
+    int Corvane(std::vector<std::string> args) {
+        args.insert(args.begin(), CORVANE_BINARY);
+        int status = Finish(Start(args, home.File("messages")));
+        messages = home.Read("messages");
+        return status;
+    }
+    std::string Url(uint16_t port, const std::string& path) {
+        return "gopher://127.0.0.1:" + std::to_string(port) + path;
+    }
+
+    TempHome home;
+    std::string output = home.File("out");
+    std::string messages;
+};
+
+TEST_F(FetchModeTest, MatchesCurlAndTheServedFiles) {
+    PygopherdServer server;
+    ASSERT_TRUE(server.running());
+    const std::string binary = Url(server.port(), "/9/data.bin");
+    ASSERT_EQ(Corvane({"--fetch", binary, "--output", output}), 0) << messages;
+    ASSERT_EQ(Finish(Start({"curl", "-s", "-o", home.File("curl"), binary}, home.File("c"))), 0);
+    EXPECT_EQ(Contents(output), Contents(home.File("curl")));
+    EXPECT_EQ(Contents(output), Contents(server.root() + "/data.bin"));
+    EXPECT_EQ(Contents(output).size(), 4029u);
+    EXPECT_TRUE(messages.empty()) << messages;
+
+    // The Gopher+ view: the "+" length, and exactly the file's bytes.
+    ASSERT_EQ(Corvane({"--fetch", Url(server.port(), "/0/hello.txt"), "--output", output,
+                       "--view", "text/plain"}),
+              0);
+    EXPECT_EQ(Contents(output), Contents(server.root() + "/hello.txt"));
+
+    const std::string unix = "First line of the fixture text.\n.\n..not a lone pair of dots\n"
+                             "A line with a tab\there.\n\nLast line.\n";
+    ASSERT_EQ(Corvane({"--fetch", Url(server.port(), "/0/hello.txt"), "--output", output,
+                       "--transfer", "asciiunix"}),
+              0);
+    EXPECT_EQ(Contents(output), unix);
+    ASSERT_EQ(Corvane({"--fetch", Url(server.port(), "/0/hello.txt"), "--output", output,
+                       "--transfer", "ascii"}),
+              0);
+    std::string dos;
+    for (char c : unix)
+        dos += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(Contents(output), dos);
+}
+
+TEST_F(FetchModeTest, FailuresExitWithOneAndSayWhy) {
+    PygopherdServer server;
+    ASSERT_TRUE(server.running());
+    EXPECT_EQ(Corvane({"--fetch", Url(server.port(), "/0/missing"), "--output", output, "--view",
+                       "text/plain"}),
+              1);
+    EXPECT_EQ(messages.rfind("I'm Sorry but: (Error ", 0), 0u) << messages;
+    EXPECT_FALSE(Exists(output));
+
+    EXPECT_EQ(Corvane({"--fetch", Url(1, "/0/x"), "--output", output}), 1);
+    EXPECT_EQ(messages, "I'm Sorry but: Cannot establish a network connection\n(could not "
+                        "connect to remote computer '127.0.0.1' at port 1)\n");
+
+    for (std::vector<std::string> bad :
+         {std::vector<std::string>{"--fetch", "gopher://h/0/x"},
+          {"--fetch", "--output", output},
+          {"--fetch", "http://h/", "--output", output},
+          {"--fetch", "gopher://h/0/x", "--output", output, "--transfer", "text"}}) {
+        EXPECT_EQ(Corvane(bad), 2);
+        EXPECT_NE(messages.find("Usage: corvane --fetch"), std::string::npos) << messages;
+    }
+    EXPECT_EQ(Corvane({"--help"}), 0);
+    EXPECT_NE(messages.find("--fetch URL --output FILE"), std::string::npos);
+}
+
+TEST_F(FetchModeTest, InterruptAbortsAndLeavesNoFile) {
+    ScriptedServer server(ServerScript{ReceiveUntil("\n"), SendPiece("partial data"), HoldOpen()});
+    pid_t pid = Start({CORVANE_BINARY, "--fetch", Url(server.port(), "/9/x"), "--output", output},
+                      home.File("messages"));
+    ASSERT_GT(pid, 0);
+    auto until = std::chrono::steady_clock::now() + 5s;
+    while (!Exists(output) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(Exists(output));
+    std::this_thread::sleep_for(100ms);
+    kill(pid, SIGINT);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Finish(pid), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_FALSE(Exists(output));
+    EXPECT_EQ(server.Received(), "/x\r\n");
+}
+
+} // namespace
+} // namespace corvane::test

@@ -1,0 +1,423 @@
+#include "net/connection_table.h"
+#include "net/host_lookup.h"
+#include "net_fixture.h"
+#include "support/scripted_server.h"
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace corvane::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A port on 127.0.0.1 where nothing listens.
+uint16_t ClosedPort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+struct Read {
+    enum Kind { Line, Field, Bytes, Until } kind;
+    int size;
+    int result;
+    std::string stored; // bytes before the terminator (or all, for Bytes)
+};
+
+struct ReadCase {
+    const char* name;
+    std::string reply;
+    size_t pieceSize; // the server sends in pieces of this size, 0: at once
+    std::vector<Read> reads;
+};
+
+class ReadTest : public NetTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ReadTest, GivesTheDocumentedResults) {
+    const ReadCase& c = GetParam();
+    ScriptedServer server(Reply(c.reply, c.pieceSize, c.pieceSize ? 20 : 0));
+    int slot = Open(server.port());
+    ASSERT_GE(slot, 0);
+    ASSERT_EQ(SendString(slot, "request\r\n"), 0);
+    for (size_t i = 0; i < c.reads.size(); ++i) {
+        const Read& r = c.reads[i];
+        char buffer[64];
+        std::memset(buffer, 'X', sizeof buffer);
+        int result = 0;
+        switch (r.kind) {
+        case Read::Line:
+            result = ReadLine(slot, buffer, r.size);
+            break;
+        case Read::Field:
+            result = ReadField(slot, buffer, r.size);
+            break;
+        case Read::Bytes:
+            result = ReadBytes(slot, buffer, r.size);
+            break;
+        case Read::Until:
+            result = ReadUntil(slot, buffer, r.size, ';');
+            break;
+        }
+        SCOPED_TRACE("read " + std::to_string(i));
+        EXPECT_EQ(result, r.result);
+        if (r.kind == Read::Bytes) {
+            EXPECT_EQ(std::string(buffer, result > 0 ? result : 0), r.stored);
+        } else if (result > 0) {
+            EXPECT_EQ(std::string(buffer), r.stored);
+        }
+    }
+    CloseConnection(slot);
+    EXPECT_EQ(server.Received(), "request\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadTest,
+    ::testing::Values(
+        ReadCase{"LineWithLineFeed", "ab\n", 0, {{Read::Line, 64, 3, "ab\n"}, {Read::Line, 64, 0, ""}}},
+        ReadCase{"LineCutByEnd", "ab", 0, {{Read::Line, 64, 3, "ab"}, {Read::Line, 64, 0, ""}}},
+        ReadCase{"NothingAtAll", "", 0, {{Read::Line, 64, 0, ""}, {Read::Bytes, 10, 0, ""}}},
+        ReadCase{"LineCutBySize",
+                 "abcdef\n",
+                 0,
+                 {{Read::Line, 4, 4, "abc"}, {Read::Line, 4, 4, "def"}, {Read::Line, 4, 1, "\n"}}},
+        ReadCase{"LineAcrossPieces",
+                 "abcdefgh\nxy\n",
+                 3,
+                 {{Read::Line, 64, 9, "abcdefgh\n"}, {Read::Line, 64, 3, "xy\n"}}},
+        ReadCase{"FieldStopsOnlyAtTab",
+                 "abc\tone\ntwo\trest",
+                 0,
+                 {{Read::Field, 64, 4, "abc"},
+                  {Read::Field, 64, 8, "one\ntwo"},
+                  {Read::Field, 64, 5, "rest"},
+                  {Read::Field, 64, 0, ""}}},
+        ReadCase{"FieldCutBySize", "abcdef\t", 0,
+                 {{Read::Field, 4, 4, "abc"}, {Read::Field, 4, 4, "def"}}},
+        ReadCase{"BytesShortAtEnd", "z", 0, {{Read::Bytes, 10, 1, "z"}, {Read::Bytes, 10, 0, ""}}},
+        ReadCase{"ReadsShareTheBuffer",
+                 "line\nfield\tBYTESmore",
+                 4,
+                 {{Read::Line, 64, 5, "line\n"},
+                  {Read::Field, 64, 6, "field"},
+                  {Read::Bytes, 5, 5, "BYTES"},
+                  {Read::Line, 64, 5, "more"}}},
+        ReadCase{"UntilStopCharacter",
+                 "ab;cdef;gh",
+                 0,
+                 {{Read::Until, 64, 3, "ab"},
+                  {Read::Until, 3, 3, "cd"},
+                  {Read::Until, 64, 3, "ef"},
+                  {Read::Until, 64, 3, "gh"},
+                  {Read::Until, 64, 0, ""}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NetTest, ReceivingCountGrowsWithEachPiece) {
+    ScriptedServer server(Reply(std::string(3000, 'a') + "\n", 500, 30));
+    SlotRecorder recorder;
+    SetSlotObserver(&recorder);
+    int slot = Open(server.port());
+    ASSERT_GE(slot, 0);
+    SendString(slot, "\r\n");
+    char buffer[4096];
+    EXPECT_EQ(ReadLine(slot, buffer, sizeof buffer), 3001);
+    ASSERT_GE(recorder.counts.size(), 3u);
+    for (size_t i = 1; i < recorder.counts.size(); ++i)
+        EXPECT_GT(recorder.counts[i], recorder.counts[i - 1]);
+    EXPECT_EQ(recorder.counts.back(), 3001u);
+    EXPECT_EQ(GetSlotInfo(slot).receivedCount, 3001u);
+    EXPECT_EQ(GetSlotInfo(slot).state, Receiving);
+    EXPECT_EQ(GetSlotInfo(slot).displayName, "test item");
+    EXPECT_EQ(GetSlotInfo(slot).host, "127.0.0.1");
+    EXPECT_EQ(GetSlotInfo(slot).port, std::to_string(server.port()));
+    CloseConnection(slot);
+    EXPECT_EQ(GetSlotInfo(slot).state, Idle);
+    EXPECT_EQ(GetSlotInfo(slot).host, "");
+}
+
+TEST_F(NetTest, OpenShowsResolvingThenConnecting) {
+    ScriptedServer server(ServerScript{HoldOpen()});
+    SlotRecorder recorder;
+    SetSlotObserver(&recorder);
+    int slot = Open(server.port());
+    ASSERT_EQ(slot, 0);
+    std::vector<SlotChange> expected{
+        {0, Idle, Idle}, {0, Idle, Resolving}, {0, Resolving, Connecting}};
+    EXPECT_EQ(recorder.changes, expected);
+}
+
+TEST_F(NetTest, FourthOpenGivesMinusSixAndChangesNoStatus) {
+    ScriptedServer server(ServerScript{HoldOpen()});
+    int slots[3];
+    for (int& s : slots)
+        s = Open(server.port());
+    EXPECT_EQ(slots[0], 0);
+    EXPECT_EQ(slots[1], 1);
+    EXPECT_EQ(slots[2], 2);
+    SlotRecorder recorder;
+    SetSlotObserver(&recorder);
+    EXPECT_EQ(Open(server.port()), -6);
+    EXPECT_TRUE(recorder.changes.empty());
+    // A closed slot is taken again first.
+    CloseConnection(1);
+    EXPECT_EQ(Open(server.port()), 1);
+}
+
+TEST_F(NetTest, FailedOpensGiveTheirCodesAndFreeTheSlot) {
+    // Refused: nothing listens.
+    EXPECT_EQ(Open(ClosedPort()), -4);
+    EXPECT_EQ(GetSlotState(0), Idle);
+    // Unknown host: no service knows it.
+    SetStackLookupForTesting([](const std::string&) { return std::nullopt; });
+    EXPECT_EQ(OpenConnection("no.such.host", "x", 70, 1), -2);
+    SetStackLookupForTesting({});
+    EXPECT_EQ(GetSlotState(0), Idle);
+    EXPECT_EQ(GetSlotInfo(0).host, "");
+}
+
+TEST_F(NetTest, ConnectFailureTexts) {
+    const std::string first = "Cannot establish a network connection\n";
+    struct {
+        int code;
+        uint16_t port;
+        std::string text;
+    } cases[] = {
+        {-6, 70, first + "(Max number of connections in use)"},
+        {-5, 70, first + "(could not set socket to nonblocking mode)"},
+        {-4, 7070, first + "(could not connect to remote computer 'h.example' at port 7070)"},
+        {-4, 0, first + "(could not connect to remote computer 'h.example')"},
+        {-3, 70, first + "(because socket failed)"},
+        {-2, 70, first + "(could not identify the remote host computer 'h.example')"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ConnectFailureText(c.code, "h.example", c.port), c.text) << c.code;
+}
+
+TEST_F(NetTest, SlotStateRules) {
+    SlotRecorder recorder;
+    SetSlotObserver(&recorder);
+    SetSlotState(1, Receiving, 10);
+    SetSlotState(1, Receiving, 20); // taken again with its count
+    SetSlotState(1, Waiting);
+    SetSlotState(1, Waiting); // same state: nothing
+    SetSlotState(1, Ended);
+    SetSlotState(1, Receiving, 30); // Ended holds
+    SetSlotState(1, Aborted);
+    EXPECT_EQ(GetSlotState(1), Ended);
+    EXPECT_EQ(GetSlotInfo(1).receivedCount, 20u);
+    SetSlotState(1, Idle);
+    SetSlotState(5, Receiving, 1); // outside the table
+    EXPECT_EQ(GetSlotState(5), Idle);
+    std::vector<SlotChange> expected{{1, Idle, Receiving},    {1, Receiving, Receiving},
+                                     {1, Receiving, Waiting}, {1, Waiting, Ended},
+                                     {1, Ended, Idle}};
+    EXPECT_EQ(recorder.changes, expected);
+
+    ClosingDown = true;
+    SetSlotState(2, Resolving);
+    EXPECT_EQ(GetSlotState(2), Aborted);
+    SetSlotState(2, Idle);
+}
+
+TEST_F(NetTest, OpenWhileClosingDownReportsAbortedAndGivesMinusSeven) {
+    SlotRecorder recorder;
+    SetSlotObserver(&recorder);
+    ClosingDown = true;
+    EXPECT_EQ(Open(ClosedPort()), -7);
+    ASSERT_GE(recorder.changes.size(), 2u);
+    EXPECT_EQ(recorder.changes[1], (SlotChange{0, Idle, Aborted}));
+    EXPECT_EQ(GetSlotState(0), Idle);
+}
+
+// A listener whose accept queue is full: further connects hang in SYN-SENT.
+class FullListener {
+public:
+    FullListener() {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(fd_, 0);
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        for (int& f : fillers_) {
+            f = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            connect(f, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        }
+        usleep(50000);
+    }
+    ~FullListener() {
+        for (int f : fillers_)
+            close(f);
+        close(fd_);
+    }
+    uint16_t port() const { return port_; }
+
+private:
+    int fd_;
+    int fillers_[4];
+    uint16_t port_;
+};
+
+TEST_F(NetTest, AbortWhileConnectingGivesMinusSeven) {
+    FullListener listener;
+    int passes = 0;
+    desktop.onWaitPass = [&] {
+        EXPECT_EQ(GetSlotState(0), Connecting);
+        if (++passes == 2)
+            SetSlotState(0, Aborted);
+        return true;
+    };
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Open(listener.port()), -7);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_EQ(passes, 2);
+    EXPECT_EQ(GetSlotState(0), Idle);
+}
+
+TEST_F(NetTest, StopDuringReadsGivesTheStopResults) {
+    ScriptedServer server(ServerScript{ReceiveUntil("\n"), SendPiece("partial"), HoldOpen()});
+    int slot = Open(server.port());
+    ASSERT_GE(slot, 0);
+    SendString(slot, "\r\n");
+    int passes = 0;
+    desktop.onWaitPass = [&] {
+        if (++passes == 3)
+            SetSlotState(slot, Aborted);
+        return true;
+    };
+    char buffer[64];
+    EXPECT_EQ(ReadLine(slot, buffer, sizeof buffer), -2);
+    EXPECT_TRUE(IsAborted(slot));
+    EXPECT_EQ(ReadField(slot, buffer, sizeof buffer), -1);
+    EXPECT_EQ(ReadBytes(slot, buffer, 4), -1);
+    EXPECT_EQ(ReadUntil(slot, buffer, sizeof buffer, ';'), -1);
+}
+
+TEST_F(NetTest, WindowGoneStopsTheWait) {
+    ScriptedServer server(ServerScript{HoldOpen()});
+    int slot = Open(server.port());
+    ASSERT_GE(slot, 0);
+    desktop.onWaitPass = [] { return false; };
+    char buffer[16];
+    EXPECT_EQ(ReadLine(slot, buffer, sizeof buffer), -2);
+    EXPECT_FALSE(IsAborted(slot));
+}
+
+TEST_F(NetTest, WithoutDesktopEveryWaitGivesUp) {
+    ScriptedServer server(ServerScript{HoldOpen()});
+    int slot = Open(server.port());
+    ASSERT_GE(slot, 0);
+    SetDesktop(nullptr);
+    char buffer[16];
+    EXPECT_FALSE(WaitForNetwork(slot));
+    EXPECT_EQ(ReadLine(slot, buffer, sizeof buffer), -2);
+    SetDesktop(&desktop);
+}
+
+TEST_F(NetTest, EndlessDataWithoutLineFeedStaysBoundedAndCanBeEnded) {
+    ScriptedServer server(ServerScript{ReceiveUntil("\n"), SendForever(std::string(4096, 'x'))});
+    int slot = Open(server.port());
+    ASSERT_GE(slot, 0);
+    SendString(slot, "\r\n");
+    // The data never blocks; the window still gets its events and End is
+    // honoured there.
+    int dispatches = 0;
+    desktop.onWaitPass = [&] {
+        if (++dispatches == 3)
+            SetSlotState(slot, Ended);
+        return true;
+    };
+    char buffer[100];
+    int pieces = 0;
+    int r;
+    auto start = std::chrono::steady_clock::now();
+    while ((r = ReadLine(slot, buffer, sizeof buffer)) > 0) {
+        ASSERT_EQ(r, 100);
+        ASSERT_EQ(std::strlen(buffer), 99u);
+        ++pieces;
+    }
+    EXPECT_EQ(r, -2);
+    EXPECT_GT(pieces, 0);
+    EXPECT_EQ(GetSlotState(slot), Ended);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+}
+
+// Counts the passes over pending events apart from the waits.
+class DispatchCountingDesktop : public ScriptedDesktop {
+public:
+    void DispatchPendingEvents() override {
+        ++dispatches;
+        if (onDispatch)
+            onDispatch();
+    }
+    int dispatches = 0;
+    std::function<void()> onDispatch;
+};
+
+TEST_F(NetTest, DataThatNeverBlocksStillDispatchesEventsAndHonoursEnd) {
+    ScriptedServer server(ServerScript{ReceiveUntil("\n"), SendForever(std::string(65536, 'x'))});
+    DispatchCountingDesktop counting;
+    int slot = Open(server.port());
+    ASSERT_GE(slot, 0);
+    SendString(slot, "\r\n");
+    counting.onDispatch = [&] { SetSlotState(slot, Ended); };
+    char block[1400];
+    int r;
+    auto start = std::chrono::steady_clock::now();
+    while ((r = ReadBytes(slot, block, sizeof block)) > 0 &&
+           std::chrono::steady_clock::now() - start < 5s) {
+    }
+    EXPECT_EQ(r, -1);
+    EXPECT_GE(counting.dispatches, 1);
+    EXPECT_EQ(GetSlotState(slot), Ended);
+    EXPECT_GT(GetSlotInfo(slot).receivedCount, 0u);
+}
+
+TEST_F(NetTest, ResetAndEarlyCloseAreNoCrash) {
+    ScriptedServer reset(ServerScript{ReceiveUntil("\n"), ResetConnection()});
+    int slot = Open(reset.port());
+    ASSERT_GE(slot, 0);
+    SendString(slot, "\r\n");
+    char buffer[64];
+    EXPECT_EQ(ReadLine(slot, buffer, sizeof buffer), -1);
+    // Writing to a peer that has gone fails instead of killing the program.
+    std::string big(1 << 16, 'q');
+    EXPECT_LT(SendBytes(slot, big.data(), big.size()), big.size());
+    EXPECT_EQ(SendString(slot, "more"), -1);
+    CloseConnection(slot);
+
+    ScriptedServer early(ServerScript{});
+    slot = Open(early.port());
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(ReadBytes(slot, buffer, 10), 0);
+    EXPECT_EQ(ReadLine(slot, buffer, sizeof buffer), 0);
+}
+
+TEST_F(NetTest, SendReachesThePeer) {
+    ScriptedServer server(ServerScript{ReceiveUntil("END")});
+    int slot = Open(server.port());
+    ASSERT_GE(slot, 0);
+    std::string big(300000, 'b');
+    EXPECT_EQ(SendBytes(slot, big.data(), big.size()), big.size());
+    EXPECT_EQ(SendString(slot, "END"), 0);
+    CloseConnection(slot);
+    ASSERT_TRUE(server.WaitForFinished(1));
+    EXPECT_EQ(server.Received(), big + "END");
+}
+
+} // namespace
+} // namespace corvane::test

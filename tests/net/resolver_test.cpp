@@ -1,0 +1,252 @@
+#include "config/gopher_setup.h"
+#include "net/connection_table.h"
+#include "net/host_lookup.h"
+#include "net/resolver.h"
+#include "support/dns_responder.h"
+#include "support/temp_home.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <cstdlib>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace corvane::test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+// Sets an environment variable for one scope (nullptr unsets it).
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+std::string Dotted(uint32_t address) {
+    in_addr a{};
+    a.s_addr = address;
+    return inet_ntoa(a);
+}
+
+std::string Lookup(const std::string& name) {
+    std::optional<HostEntry> entry = DnsGetHostByName(name);
+    return entry ? Dotted(entry->addresses.at(0)) : "none";
+}
+
+// A UDP port on 127.0.0.1 where nothing listens.
+uint16_t ClosedUdpPort() {
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+class ResolverTest : public ::testing::Test {
+protected:
+    ResolverTest() {
+        home.Write("hosts", "# test hosts\n"
+                            "10.9.9.9   Listed.Example   alias1 # a comment\n"
+                            "::1        v6only.example\n"
+                            "10.8.8.8\tsecond.example\n");
+        SetNameServerPortForTesting(dns.port());
+    }
+    ~ResolverTest() override {
+        SetNameServerPortForTesting(0);
+        SetStackLookupForTesting({});
+        LookUpHost("", 0); // forget which service answered
+    }
+    // Writes RESOLV.CF and makes the resolver read it.
+    void Configure(const std::string& contents) {
+        home.Write("RESOLV.CF", contents);
+        SetResolverPath(home.File("RESOLV.CF"));
+        ReloadResolverConfig();
+        dns.ClearQueries();
+    }
+
+    TempHome home;
+    DnsResponder dns;
+    ScopedEnv noLocalDomain{"LOCALDOMAIN", nullptr};
+    ScopedEnv noAliases{"HOSTALIASES", nullptr};
+    ScopedEnv hostsFile{"CORVANE_HOSTS_FILE", home.File("hosts").c_str()};
+};
+
+TEST_F(ResolverTest, DnsAnswersAndDottedNamesNeedNoQuery) {
+    dns.Add("gopher.example", "192.0.2.1");
+    dns.Add("192.0.2.7", "192.0.2.99");
+    Configure("nameserver 127.0.0.1\r\n");
+    EXPECT_EQ(Lookup("gopher.example"), "192.0.2.1");
+    EXPECT_EQ(Lookup("GOPHER.example."), "192.0.2.1");
+    EXPECT_EQ(Lookup("missing.example"), "none");
+    EXPECT_EQ(Lookup("192.0.2.7"), "192.0.2.7");
+    EXPECT_EQ(Lookup("1.2.3.999"), "none");
+    Names asked{"gopher.example", "GOPHER.example", "missing.example"};
+    EXPECT_EQ(dns.Queries(), asked);
+    // With a final dot it is a name.
+    EXPECT_EQ(Lookup("192.0.2.7."), "192.0.2.99");
+    EXPECT_EQ(dns.Queries().back(), "192.0.2.7");
+    // An answer is not taken from the hosts file.
+    EXPECT_EQ(Lookup("listed.example"), "none");
+}
+
+TEST_F(ResolverTest, SearchListOrder) {
+    struct {
+        std::string config;
+        const char* localDomain;
+        std::string name;
+        Names queries;
+    } cases[] = {
+        {"domain a.b.c.test\n", nullptr, "host",
+         {"host.a.b.c.test", "host.b.c.test", "host.c.test"}},
+        {"domain d.test\n", nullptr, "www.example", {"www.example.d.test", "www.example"}},
+        {"search one.test two.test\n", nullptr, "host", {"host.one.test", "host.two.test"}},
+        {"search one.test\ndomain three.test\n", nullptr, "host", {"host.three.test"}},
+        {"domain d.test\n", "local.test", "host", {"host.local.test"}},
+        {"domain d.test\n", nullptr, "abs.name.", {"abs.name"}},
+        {"Domain d.test\n", nullptr, "h.x", {"h.x"}},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv local("LOCALDOMAIN", c.localDomain);
+        Configure(c.config + "nameserver 127.0.0.1\n");
+        EXPECT_EQ(Lookup(c.name), "none");
+        EXPECT_EQ(dns.Queries(), c.queries) << c.config;
+    }
+}
+
+TEST_F(ResolverTest, HostAliasesForNamesWithoutDot) {
+    home.Write("aliases", "short real.example\n");
+    ScopedEnv aliases("HOSTALIASES", home.File("aliases").c_str());
+    dns.Add("real.example", "192.0.2.5");
+    Configure("nameserver 127.0.0.1\n");
+    EXPECT_EQ(Lookup("short"), "192.0.2.5");
+    EXPECT_EQ(dns.Queries(), Names{"real.example"});
+}
+
+TEST_F(ResolverTest, HostsFileWhenNoServerCanBeReached) {
+    dns.Add("listed.example", "192.0.2.1");
+    // No name server at all: the hosts file alone, DNS never asked.
+    Configure("domain d.test\n");
+    EXPECT_EQ(Lookup("LISTED.example"), "10.9.9.9");
+    EXPECT_EQ(Lookup("alias1"), "10.9.9.9");
+    EXPECT_EQ(Lookup("second.example"), "10.8.8.8");
+    EXPECT_EQ(Lookup("v6only.example"), "none");
+    EXPECT_EQ(Lookup("unknown"), "none");
+    EXPECT_TRUE(dns.Queries().empty());
+
+    // A missing configuration file is the same.
+    SetResolverPath(home.File("NO-SUCH.CF"));
+    ReloadResolverConfig();
+    EXPECT_EQ(Lookup("listed.example"), "10.9.9.9");
+
+    // Servers that refuse: the hosts file too.
+    SetNameServerPortForTesting(ClosedUdpPort());
+    Configure("nameserver 127.0.0.1\nnameserver 127.0.0.1\nnameserver 127.0.0.1\n");
+    EXPECT_EQ(Lookup("listed.example"), "10.9.9.9");
+    EXPECT_EQ(Lookup("elsewhere.example"), "none");
+
+    // A missing hosts file gives nothing.
+    ScopedEnv gone("CORVANE_HOSTS_FILE", home.File("no-hosts").c_str());
+    EXPECT_EQ(Lookup("listed.example"), "none");
+}
+
+TEST_F(ResolverTest, OnlyThreeNameServersAreUsed) {
+    // The responder listens on 127.0.0.1 only: three servers that refuse come
+    // first, the fourth would answer.
+    dns.Add("listed.example", "192.0.2.1");
+    Configure("nameserver 127.0.0.2\nnameserver bogus\nnameserver 127.0.0.3\n"
+              "nameserver 127.0.0.4\nnameserver 127.0.0.1\n");
+    EXPECT_EQ(Lookup("listed.example"), "10.9.9.9");
+    EXPECT_TRUE(dns.Queries().empty());
+    Configure("nameserver 127.0.0.2\nnameserver bogus\nnameserver 127.0.0.1\n");
+    EXPECT_EQ(Lookup("listed.example"), "192.0.2.1");
+}
+
+TEST_F(ResolverTest, ConfigurationIsReadOnceUntilReload) {
+    dns.Add("gopher.example", "192.0.2.1");
+    Configure("nameserver 127.0.0.1\n");
+    EXPECT_EQ(Lookup("gopher.example"), "192.0.2.1");
+    home.Write("RESOLV.CF", "domain d.test\n");
+    EXPECT_EQ(Lookup("gopher.example"), "192.0.2.1");
+    ReloadResolverConfig();
+    EXPECT_EQ(Lookup("gopher.example"), "none");
+}
+
+TEST_F(ResolverTest, LookUpHostOrderWithBothServices) {
+    dns.Add("dns-only", "192.0.2.1");
+    dns.Add("both", "192.0.2.2");
+    Configure("nameserver 127.0.0.1\n");
+    Names stackAsked;
+    SetStackLookupForTesting([&](const std::string& host) -> std::optional<uint32_t> {
+        stackAsked.push_back(host);
+        if (host == "stack-only" || host == "both")
+            return htonl(0x0A000001);
+        return std::nullopt;
+    });
+    const uint16_t both = NetUseVendor | NetUseDns;
+    auto look = [&](const std::string& host, uint16_t flags) {
+        std::optional<uint32_t> a = LookUpHost(host, flags);
+        return a ? Dotted(*a) : std::string("none");
+    };
+
+    // DNS first while it answers.
+    EXPECT_EQ(look("both", both), "192.0.2.2");
+    EXPECT_TRUE(stackAsked.empty());
+    // DNS fails, the stack answers: from now on the stack is asked first.
+    EXPECT_EQ(look("stack-only", both), "10.0.0.1");
+    EXPECT_EQ(stackAsked, Names{"stack-only"});
+    dns.ClearQueries();
+    EXPECT_EQ(look("both", both), "10.0.0.1");
+    EXPECT_TRUE(dns.Queries().empty());
+    // The stack fails and DNS answers: DNS is first again.
+    stackAsked.clear();
+    EXPECT_EQ(look("dns-only", both), "192.0.2.1");
+    EXPECT_EQ(stackAsked, Names{"dns-only"});
+    stackAsked.clear();
+    EXPECT_EQ(look("both", both), "192.0.2.2");
+    EXPECT_TRUE(stackAsked.empty());
+    // With the stack first, it is asked twice for a name nobody knows.
+    EXPECT_EQ(look("stack-only", both), "10.0.0.1");
+    stackAsked.clear();
+    EXPECT_EQ(look("nobody", both), "none");
+    EXPECT_EQ(stackAsked, (Names{"nobody", "nobody"}));
+    // A change of flags forgets which service answered.
+    EXPECT_EQ(look("stack-only", both), "10.0.0.1");
+    EXPECT_EQ(look("stack-only", NetUseVendor), "10.0.0.1");
+    dns.ClearQueries();
+    stackAsked.clear();
+    EXPECT_EQ(look("both", both), "192.0.2.2");
+    EXPECT_TRUE(stackAsked.empty());
+    // The default, the stack alone, never asks DNS.
+    dns.ClearQueries();
+    EXPECT_EQ(look("dns-only", NetUseVendor), "none");
+    EXPECT_TRUE(dns.Queries().empty());
+
+    EXPECT_EQ(ResolveToAddressText("both", NetUseDns), "192.0.2.2");
+    EXPECT_EQ(ResolveToAddressText("nobody", NetUseDns), "nobody");
+}
+
+} // namespace
+} // namespace corvane::test

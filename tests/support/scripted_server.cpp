@@ -1,0 +1,213 @@
+#include "support/scripted_server.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace corvane::test {
+
+namespace {
+
+constexpr int kSlice = 20; // ms between looks at the stop flag
+
+bool WaitFor(int fd, short events, const std::atomic<bool>& stop) {
+    while (!stop) {
+        pollfd p{fd, events, 0};
+        int r = poll(&p, 1, kSlice);
+        if (r > 0)
+            return true;
+        if (r < 0 && errno != EINTR)
+            return false;
+    }
+    return false;
+}
+
+bool SendAll(int fd, const std::string& bytes, const std::atomic<bool>& stop) {
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+        if (!WaitFor(fd, POLLOUT, stop))
+            return false;
+        ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0)
+            sent += static_cast<size_t>(n);
+        else if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ServerStep ReceiveUntil(std::string terminator) {
+    return {ServerStep::Receive, std::move(terminator), 0};
+}
+ServerStep SendPiece(std::string bytes) {
+    return {ServerStep::Send, std::move(bytes), 0};
+}
+ServerStep PauseFor(int milliseconds) {
+    return {ServerStep::Pause, "", milliseconds};
+}
+ServerStep HoldOpen() {
+    return {ServerStep::Hold, "", 0};
+}
+ServerStep ResetConnection() {
+    return {ServerStep::Reset, "", 0};
+}
+ServerStep SendForever(std::string pattern) {
+    return {ServerStep::SendForever, std::move(pattern), 0};
+}
+
+ServerScript Reply(const std::string& reply, size_t pieceSize, int pauseMilliseconds) {
+    ServerScript script{ReceiveUntil("\n")};
+    if (pieceSize == 0)
+        pieceSize = reply.size();
+    for (size_t at = 0; at < reply.size(); at += pieceSize) {
+        if (at > 0 && pauseMilliseconds > 0)
+            script.push_back(PauseFor(pauseMilliseconds));
+        script.push_back(SendPiece(reply.substr(at, pieceSize)));
+    }
+    return script;
+}
+
+ScriptedServer::ScriptedServer(ServerScript script)
+    : ScriptedServer(std::vector<ServerScript>{std::move(script)}) {}
+
+ScriptedServer::ScriptedServer(std::vector<ServerScript> scripts) : scripts_(std::move(scripts)) {
+    if (scripts_.empty())
+        scripts_.emplace_back();
+    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int one = 1;
+    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listener_, 16) != 0 ||
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        close(listener_);
+        throw std::runtime_error("scripted server: cannot listen");
+    }
+    port_ = ntohs(address.sin_port);
+    acceptor_ = std::thread([this] { AcceptLoop(); });
+}
+
+ScriptedServer::~ScriptedServer() {
+    stop_ = true;
+    acceptor_.join();
+    for (std::thread& t : workers_)
+        t.join();
+    close(listener_);
+}
+
+std::string ScriptedServer::Received(size_t index) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return index < received_.size() ? received_[index] : std::string();
+}
+
+int ScriptedServer::Connections() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<int>(received_.size());
+}
+
+bool ScriptedServer::WaitForFinished(int count, int timeoutMilliseconds) const {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+    while (finished_ < count) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+void ScriptedServer::AcceptLoop() {
+    while (WaitFor(listener_, POLLIN, stop_)) {
+        int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            continue;
+        int one = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        size_t index;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            index = received_.size();
+            received_.emplace_back();
+        }
+        workers_.emplace_back([this, fd, index] { Serve(fd, index); });
+    }
+}
+
+void ScriptedServer::Record(size_t index, const char* data, size_t length) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    received_[index].append(data, length);
+}
+
+void ScriptedServer::Serve(int fd, size_t index) {
+    const ServerScript& script = scripts_[std::min(index, scripts_.size() - 1)];
+    char buffer[4096];
+    // Reads what is there; false once the client has closed or failed.
+    auto readSome = [&]() {
+        ssize_t n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n > 0) {
+            Record(index, buffer, static_cast<size_t>(n));
+            return true;
+        }
+        return n < 0 && (errno == EAGAIN || errno == EINTR);
+    };
+    bool open = true;
+    bool reset = false;
+    for (const ServerStep& step : script) {
+        if (!open || stop_)
+            break;
+        switch (step.kind) {
+        case ServerStep::Receive:
+            while (Received(index).find(step.bytes) == std::string::npos) {
+                if (!WaitFor(fd, POLLIN, stop_) || !readSome()) {
+                    open = false;
+                    break;
+                }
+            }
+            break;
+        case ServerStep::Send:
+            open = SendAll(fd, step.bytes, stop_);
+            break;
+        case ServerStep::Pause:
+            std::this_thread::sleep_for(std::chrono::milliseconds(step.milliseconds));
+            break;
+        case ServerStep::Hold:
+            while (open && WaitFor(fd, POLLIN, stop_))
+                open = readSome();
+            break;
+        case ServerStep::Reset:
+            reset = true;
+            open = false;
+            break;
+        case ServerStep::SendForever:
+            while (open && !stop_)
+                open = SendAll(fd, step.bytes, stop_);
+            break;
+        }
+    }
+    if (reset) {
+        linger hard{1, 0};
+        setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+    } else if (open) {
+        // A graceful end: no more data, then read until the client closes so
+        // that unread input never turns the close into a reset.
+        shutdown(fd, SHUT_WR);
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < until && WaitFor(fd, POLLIN, stop_) &&
+               readSome()) {
+        }
+    }
+    close(fd);
+    ++finished_;
+}
+
+} // namespace corvane::test

@@ -1,0 +1,309 @@
+#include "frame_fixture.h"
+
+#include "support/pygopherd_server.h"
+#include "support/scripted_server.h"
+#include "ui/navigation.h"
+#include "ui/qt_desktop.h"
+
+#include <QScrollBar>
+
+#include <QAction>
+#include <QDir>
+
+namespace corvane::test {
+namespace {
+
+using FrameNavigation = FrameTest;
+
+// A loopback port where nothing listens any more.
+uint16_t DeadPort() {
+    ScriptedServer closed(Reply(""));
+    return closed.port();
+}
+
+std::string Listing(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines)
+        all += line;
+    return all + ".\r\n";
+}
+
+TEST_F(FrameNavigation, HistoryAndCacheWalkAThenBThenPrevious) {
+    ScriptedServer serverB(Reply(Listing({MenuLine('0', "Readme", "/b/readme", 70)})));
+    ScriptedServer serverA(Reply(Listing(
+        {MenuLine('1', "B", "/b", serverB.port()), MenuLine('0', "Doc", "/doc", 70)})));
+    Start();
+    CGopherDirItem a("A", serverA.port(), "127.0.0.1", "/a");
+
+    ASSERT_TRUE(frame->NavigateTo(a, true, -1));
+    frame->RelayoutClient();
+    EXPECT_EQ(serverA.Received(0), "/a\r\n");
+    EXPECT_EQ(WindowTitle(), "A");
+    EXPECT_EQ(frame->history->Count(), 1);
+    EXPECT_EQ(frame->previousShown, 0);
+    EXPECT_EQ(frame->LineText(0).toStdString(), " B");
+    EXPECT_EQ(frame->specialDepth, 0);
+
+    // Open B from A: the history holds two entries, line 0 leads back.
+    frame->OnCommand(40);
+    frame->OnCommand(407);
+    EXPECT_EQ(WindowTitle(), "B");
+    ASSERT_EQ(frame->history->Count(), 2);
+    EXPECT_EQ(frame->history->At(1)->displayName, "B");
+    EXPECT_EQ(frame->previousShown, 1);
+    EXPECT_EQ(frame->LineText(0).toStdString(), " Previous Menu ( A )");
+    EXPECT_STREQ(frame->currentMenu->At(0)->GetIcon(), kImagePrevious);
+    EXPECT_STREQ(frame->currentMenu->At(0)->GetIconPressed(), kImagePreviousPressed);
+    EXPECT_EQ(frame->LineText(1).toStdString(), " Readme");
+    EXPECT_EQ(frame->menuCache.Count(), 1u);
+
+    // Previous Menu: A comes from the cache and shows no Previous line.
+    frame->OnCommand(150);
+    EXPECT_EQ(serverA.Connections(), 1);
+    EXPECT_EQ(frame->history->Count(), 1);
+    EXPECT_EQ(frame->previousShown, 0);
+    EXPECT_EQ(frame->LineText(0).toStdString(), " B");
+    EXPECT_EQ(frame->selectedLine, -1);
+
+    // B again, from the cache this time.
+    frame->OnCommand(40);
+    frame->OnCommand(407);
+    EXPECT_EQ(serverB.Connections(), 1);
+    EXPECT_EQ(frame->LineText(0).toStdString(), " Previous Menu ( A )");
+
+    // Fetch Item on the Previous line is Previous Menu.
+    frame->OnCommand(40);
+    ASSERT_EQ(frame->selectedLine, 0);
+    frame->OnCommand(407);
+    EXPECT_EQ(WindowTitle(), "A");
+    EXPECT_EQ(frame->history->Count(), 1);
+
+    // After Flush Cache, Previous Menu fetches A again; with one history
+    // entry it reopens that entry without removing it.
+    frame->OnCommand(128);
+    EXPECT_EQ(frame->menuCache.Count(), 0u);
+    frame->OnCommand(150);
+    EXPECT_EQ(serverA.Connections(), 2);
+    EXPECT_EQ(frame->history->Count(), 1);
+    EXPECT_EQ(WindowTitle(), "A");
+    EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST_F(FrameNavigation, AFailedOpenLeavesMenuSelectionAndHistory) {
+    Start();
+    CGopherMenu* shown = ShowBuiltMenu("A", 3);
+    frame->OnCommand(40);
+    CGopherDirItem dead("Dead", DeadPort(), "127.0.0.1", "/x");
+    EXPECT_FALSE(frame->NavigateTo(dead, true, -1));
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].caption, kSorryCaption);
+    EXPECT_EQ(frame->currentMenu, shown);
+    EXPECT_EQ(frame->selectedLine, 0);
+    EXPECT_EQ(frame->history->Count(), 1);
+    EXPECT_EQ(WindowTitle(), "A");
+}
+
+TEST_F(FrameNavigation, FlipReturnsToTheSameMenuAtTheSameTopLine) {
+    Start();
+    frame->resize(400, 200);
+    CGopherMenu* a = ShowBuiltMenu("A", 40);
+    ASSERT_GT(frame->maxTopLine, 7);
+    QScrollBar* bar = frame->VerticalBar();
+    bar->setSliderDown(true);
+    bar->setSliderPosition(7);
+    bar->setSliderDown(false);
+    ASSERT_EQ(frame->topLine, 7);
+
+    QTest::mouseClick(frame->ClientArea(), Qt::RightButton, {}, LinePoint(2));
+    EXPECT_EQ(frame->currentMenu, frame->bookmarks.get());
+    EXPECT_EQ(WindowTitle(), "Book Marks [Untitled]");
+    EXPECT_EQ(frame->specialDepth, 1);
+    ASSERT_TRUE(frame->flipItem);
+    EXPECT_EQ(frame->flipItem->displayName, "A");
+    EXPECT_EQ(frame->topLine, 0);
+
+    QTest::mouseClick(frame->ClientArea(), Qt::RightButton, {}, LinePoint(2));
+    EXPECT_EQ(frame->currentMenu, a);
+    EXPECT_EQ(frame->topLine, 7);
+    EXPECT_EQ(frame->history->Count(), 1);
+    EXPECT_EQ(frame->specialDepth, 0);
+
+    // History, then Show Bookmarks, then Flip: back to A.
+    frame->OnCommand(151);
+    EXPECT_EQ(WindowTitle(), "History");
+    EXPECT_EQ(frame->currentMenu, frame->history.get());
+    frame->OnCommand(116);
+    EXPECT_EQ(frame->specialDepth, 2);
+    frame->OnCommand(154);
+    EXPECT_EQ(frame->currentMenu, a);
+    EXPECT_EQ(frame->history->Count(), 1);
+}
+
+TEST_F(FrameNavigation, TheStartItemOpensInPlaceOfGoHome) {
+    ScriptedServer server(Reply(Listing({MenuLine('0', "Hello", "/hello", 70)})));
+    SetIni("InitialConnection", "GopherServer", "127.0.0.1");
+    SetIni("InitialConnection", "GopherPort", std::to_string(DeadPort()));
+    Start(std::make_unique<CGopherDirItem>("Start", server.port(), "127.0.0.1", "/start"));
+    ASSERT_TRUE(PumpUntil([this] { return frame->history->Count() == 1; }));
+    EXPECT_EQ(server.Received(0), "/start\r\n");
+    EXPECT_EQ(WindowTitle(), "Start");
+    EXPECT_EQ(frame->LineText(0).toStdString(), " Hello");
+    EXPECT_TRUE(desktop.boxes.empty()); // Go Home did not run
+
+    // Go Home builds the home item afresh from the settings.
+    frame->settings.TopTitle = "Changed";
+    frame->OnCommand(406);
+    EXPECT_EQ(frame->homeItem->displayName, "Changed");
+    ASSERT_EQ(desktop.boxes.size(), 1u); // nothing listens there
+    EXPECT_EQ(WindowTitle(), "Start");
+}
+
+TEST_F(FrameNavigation, ARealGopherPlusServerFillsTheWindow) {
+    PygopherdServer server;
+    ASSERT_TRUE(server.running());
+    Start();
+    frame->resize(560, 320);
+    CGopherDirItem root("Fixture root", server.port(), "127.0.0.1", "");
+    ASSERT_TRUE(frame->NavigateTo(root, true, -1));
+    frame->RelayoutClient();
+    EXPECT_TRUE(desktop.boxes.empty());
+    ASSERT_GE(frame->LineCount(), 4);
+    bool sawMarker = false;
+    for (int i = 0; i < frame->LineCount(); ++i) {
+        const CGopherItem* item = frame->currentMenu->At(i);
+        sawMarker = sawMarker || (item->Has(GopherPlus) && item->GetMarker());
+    }
+    EXPECT_TRUE(sawMarker);
+    const QString path =
+        QDir(QStringLiteral(CORVANE_TEST_BINARY_DIR)).filePath(QStringLiteral("frame_pygopherd.png"));
+    EXPECT_TRUE(frame->grab().save(path));
+}
+
+// A server that sends one byte every 50 ms.
+TEST_F(FrameNavigation, ATricklingServerKeepsTheWindowAlive) {
+    ScriptedServer server(Reply(Listing({MenuLine('0', "T", "/t", 70)}), 1, 50));
+    Start();
+    CGopherMenu* a = ShowBuiltMenu("A", 5);
+    CGopherDirItem slow("Slow", server.port(), "127.0.0.1", "/slow");
+
+    int paintsBefore = 0;
+    int paintsDuring = -1;
+    int selectedAfterKey = -2;
+    int selectedAfterClick = -2;
+    bool historyShownDuring = false;
+    bool inWaitDuring = false;
+    After(300, [&] {
+        paintsBefore = frame->paintPasses;
+        frame->ClientArea()->update();
+        QTest::keyClick(frame->ClientArea(), Qt::Key_Down); // no accelerators in a wait
+        selectedAfterKey = frame->selectedLine;
+        QTest::mouseClick(frame->ClientArea(), Qt::LeftButton, {}, LinePoint(2));
+        selectedAfterClick = frame->selectedLine;
+    });
+    After(600, [&] {
+        paintsDuring = frame->paintPasses;
+        inWaitDuring = frame->QtWindowDesktop()->InNetworkWait();
+        frame->CommandAction(151)->trigger();
+        historyShownDuring = frame->currentMenu == frame->history.get();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(frame->NavigateTo(slow, true, -1));
+    EXPECT_GT(clock.elapsed(), 800);
+    EXPECT_TRUE(inWaitDuring);
+    EXPECT_GT(paintsDuring, paintsBefore);
+    EXPECT_EQ(selectedAfterKey, -1);
+    EXPECT_EQ(selectedAfterClick, 2);
+    EXPECT_TRUE(historyShownDuring);
+    // The fetch finished last, so its menu is shown; A went to the cache
+    // when the history was opened.
+    EXPECT_EQ(WindowTitle(), "Slow");
+    EXPECT_EQ(frame->LineText(1).toStdString(), " T");
+    EXPECT_EQ(frame->specialDepth, 0);
+    ASSERT_EQ(frame->menuCache.Count(), 1u);
+    EXPECT_EQ(frame->menuCache.Entries().front().menu.get(), a);
+    // Outside the wait the accelerators work again.
+    QTest::keyClick(frame->ClientArea(), Qt::Key_Down);
+    EXPECT_EQ(frame->selectedLine, 0);
+}
+
+TEST_F(FrameNavigation, ANavigationInsideAnotherFinishesFirst) {
+    ScriptedServer fast(Reply(Listing({MenuLine('0', "F", "/f", 70)})));
+    ScriptedServer slow(Reply(Listing({MenuLine('0', "S", "/s", 70)}), 4, 50));
+    Start();
+    CGopherDirItem outer("Outer", slow.port(), "127.0.0.1", "/outer");
+    CGopherDirItem inner("Inner", fast.port(), "127.0.0.1", "/inner");
+    bool innerResult = false;
+    std::string titleAfterInner;
+    After(150, [&] {
+        innerResult = frame->NavigateTo(inner, true, -1);
+        titleAfterInner = WindowTitle();
+    });
+    ASSERT_TRUE(frame->NavigateTo(outer, true, -1));
+    EXPECT_TRUE(innerResult);
+    EXPECT_EQ(titleAfterInner, "Inner");
+    EXPECT_EQ(WindowTitle(), "Outer");
+    // History in the order the fetches finished.
+    ASSERT_EQ(frame->history->Count(), 2);
+    EXPECT_EQ(frame->history->At(0)->displayName, "Inner");
+    EXPECT_EQ(frame->history->At(1)->displayName, "Outer");
+    EXPECT_EQ(frame->LineText(0).toStdString(), " Previous Menu ( Inner )");
+    ASSERT_EQ(frame->menuCache.Count(), 1u);
+    EXPECT_EQ(frame->menuCache.Entries().front().menu->title, "Inner");
+}
+
+// What a probe item saw while its marker pop-up was open.
+struct ProbeRecord {
+    bool destroyed = false;
+    bool pressedDuring = false;
+    bool aliveAfterDuring = false;
+    std::function<void()> during;
+};
+
+// An item whose marker pop-up runs other commands while it is open.
+class PopupProbeItem : public CGopherDocItem {
+public:
+    explicit PopupProbeItem(ProbeRecord& record)
+        : CGopherDocItem('0', "Probe", 70, "h", "/p"), record_(record) {
+        MarkGopherPlus();
+    }
+    ~PopupProbeItem() override { record_.destroyed = true; }
+    int ShowMarkerMenu(int, int) override {
+        record_.pressedDuring = Has(MarkerPressed);
+        if (record_.during)
+            record_.during();
+        record_.aliveAfterDuring = !record_.destroyed;
+        return 0;
+    }
+
+private:
+    ProbeRecord& record_;
+};
+
+TEST_F(FrameNavigation, AMenuLeftDuringAPopupLivesUntilTheClickEnds) {
+    Start();
+    ProbeRecord record;
+    CGopherDirItem source("P", 70, "cache.invalid", "/p");
+    auto menu = std::make_unique<CGopherMenu>(source);
+    menu->Append(std::make_unique<PopupProbeItem>(record));
+    frame->menuCache.PutMenu(std::move(menu));
+    ASSERT_TRUE(frame->NavigateTo(source, true, -1));
+    frame->RelayoutClient();
+    // While the pop-up is open: the history (the menu goes to the cache),
+    // then Flush Cache.
+    record.during = [this] {
+        frame->OnCommand(151);
+        frame->OnCommand(128);
+    };
+    const int markerX = frame->TextX() - 2 * frame->cellWidth - 1 + frame->cellWidth / 2;
+    frame->ClickAt(markerX, frame->lineHeight / 2);
+    EXPECT_TRUE(record.pressedDuring);
+    EXPECT_TRUE(record.aliveAfterDuring);
+    EXPECT_TRUE(record.destroyed);
+    EXPECT_EQ(frame->markerPopupLine, 0);
+    EXPECT_EQ(frame->currentMenu, frame->history.get());
+    EXPECT_EQ(frame->menuCache.Count(), 0u);
+}
+
+} // namespace
+} // namespace corvane::test

@@ -1,0 +1,290 @@
+#include "frame_fixture.h"
+
+#include "ui/menu_view.h"
+#include "ui/status_area.h"
+#include "viewers/launched_viewers.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace corvane::test {
+namespace {
+
+using FrameStartUp = FrameTest;
+
+TEST_F(FrameStartUp, BuildsTheWindowInOrderAndRunsThePostedCommands) {
+    SetIni("InitialConnection", "TopTitle", "Home Menu");
+    SetIni("Menus", "MenuRetain", "-1");
+    // An initial bookmark file: 800 runs before 406, so Go Home (no server)
+    // shows the loaded list.
+    const std::string marks = home.File("start.gbm");
+    home.Write("start.gbm", "#\r\nType=1\r\nName=Floodgap\r\nPath=\r\nHost=gopher.example\r\n"
+                            "Port=70\r\n#\r\nType=0+\r\nName=About\r\nPath=/about\r\n"
+                            "Host=gopher.example\r\nPort=70\r\n");
+    SetIni("Menus", "InitialBookMarks", marks);
+
+    frame = std::make_unique<CGopherFrame>(&desktop);
+    EXPECT_EQ(WindowTitle(), "Gopher");
+    EXPECT_EQ(frame->selectedLine, -1);
+    EXPECT_EQ(frame->markerPopupLine, -1);
+    EXPECT_EQ(frame->attributePopupLine, -1);
+    ASSERT_TRUE(frame->homeItem);
+    EXPECT_EQ(frame->homeItem->type, '1');
+    EXPECT_EQ(frame->homeItem->displayName, "Home Menu");
+    ASSERT_TRUE(frame->currentMenu);
+    EXPECT_EQ(frame->currentMenu->Count(), 0);
+    EXPECT_EQ(frame->currentMenu->title, "Home Menu");
+    EXPECT_EQ(frame->menuCache.Retention(), 0xFFFFFFFFu);
+    EXPECT_EQ(frame->history->title, "History");
+    EXPECT_EQ(frame->bookmarks->title, "Book Marks [Untitled]");
+    EXPECT_EQ(frame->specialDepth, 0);
+    EXPECT_EQ(frame->previousShown, 0);
+    EXPECT_FALSE(frame->flipItem);
+    EXPECT_EQ(frame->VerticalBar()->property("controlId").toInt(), 350);
+    EXPECT_EQ(frame->HorizontalBar()->property("controlId").toInt(), 351);
+    EXPECT_EQ(frame->cellWidth, 21);
+    EXPECT_EQ(frame->cellHeight, 17);
+    EXPECT_EQ(frame->lineHeight, std::max(frame->cellHeight, frame->textHeight));
+    EXPECT_EQ(frame->maxLineWidth, 81 * frame->capsWidth);
+    EXPECT_FALSE(frame->TimerRunning());
+
+    frame->StartUp();
+    EXPECT_TRUE(frame->isVisible());
+    // Nothing ran yet: the commands wait for the event loop.
+    EXPECT_EQ(frame->bookmarks->Count(), 0);
+    ASSERT_TRUE(PumpUntil([this] { return frame->TimerRunning(); }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(frame->bookmarks->Count(), 2);
+    EXPECT_EQ(frame->bookmarks->title, "Book Marks [" + marks + "]");
+    EXPECT_EQ(frame->currentMenu, frame->bookmarks.get());
+    EXPECT_EQ(WindowTitle(), "Book Marks [" + marks + "]");
+    EXPECT_EQ(frame->specialDepth, 1);
+    EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST_F(FrameStartUp, MainMenuHasEveryEntryInOrder) {
+    struct Entry {
+        std::string text;
+        int id; // 0: separator
+        bool enabled;
+    };
+    // As loaded, before any command changed a state.
+    frame = std::make_unique<CGopherFrame>(&desktop);
+    const std::vector<std::pair<std::string, std::vector<Entry>>> expected = {
+        {"&Commands",
+         {{"&Go Home", 406, true},
+          {"&Fetch Item", 407, true},
+          {"&Info on Item", 360, true},
+          {"&Previous Menu\tp", 150, true},
+          {"&History", 151, true},
+          {"F&lip", 154, true},
+          {"&Exit", 107, true}}},
+        {"&Options",
+         {{"&Flush Cache", 128, true},
+          {"&Copy Mode", 129, true},
+          {"&Gopher Set Up...", 405, true},
+          {"&Network Set Up...", 122, true},
+          {"&Viewer Set up...", 125, true},
+          {"&Language Set up...", 126, true},
+          {"&Server Set up...", 127, true}}},
+        {"&Bookmarks",
+         {{"&Mark Item", 117, false},
+          {"Mark Men&u", 118, true},
+          {"", 0, true},
+          {"Show &Bookmarks ", 116, true},
+          {"&Hide Bookmarks ", 119, false},
+          {"&Remove Bookmark", 120, false},
+          {"&Clear All Bookmarks", 402, false},
+          {"", 0, true},
+          {"Crea&te Bookmark...", 123, true},
+          {"&Edit Bookmark...", 124, false},
+          {"", 0, true},
+          {"&Load Bookmarks... ", 403, true},
+          {"A&ppend Bookmarks... ", 714, true},
+          {"&Save Bookmarks... ", 404, true},
+          {"Save Bookmarks &As ... ", 121, true}}},
+        {"&Help",
+         {{"&Contents \tF1", 113, true},
+          {"&Search", 114, true},
+          {"", 0, true},
+          {"&About Corvane...", 100, true}}},
+    };
+    const QList<QAction*> popups = frame->menuBar()->actions();
+    ASSERT_EQ(popups.size(), static_cast<qsizetype>(expected.size()));
+    for (size_t p = 0; p < expected.size(); ++p) {
+        EXPECT_EQ(popups[p]->text().toStdString(), expected[p].first);
+        const QList<QAction*> entries = popups[p]->menu()->actions();
+        ASSERT_EQ(entries.size(), static_cast<qsizetype>(expected[p].second.size()));
+        for (size_t e = 0; e < expected[p].second.size(); ++e) {
+            const Entry& want = expected[p].second[e];
+            QAction* got = entries[e];
+            SCOPED_TRACE(want.text);
+            if (want.id == 0) {
+                EXPECT_TRUE(got->isSeparator());
+                continue;
+            }
+            EXPECT_EQ(got->text().toStdString(), want.text);
+            EXPECT_EQ(got->data().toInt(), want.id);
+            EXPECT_EQ(got->isEnabled(), want.enabled);
+            EXPECT_TRUE(got->shortcut().isEmpty()); // keys go through the accelerators
+        }
+    }
+}
+
+TEST_F(FrameStartUp, GrayingFollowsSelectionAndTheListShown) {
+    Start();
+    ShowBuiltMenu("A", 3);
+    frame->bookmarks->Append(frame->currentMenu->At(0)->Clone());
+    const int ids[] = {407, 117, 120, 124, 118, 116, 119, 402};
+    struct Case {
+        const char* state;
+        std::function<void()> reach;
+        std::vector<bool> enabled; // in the order of `ids`
+    };
+    const std::vector<Case> cases = {
+        {"fetched menu", [] {}, {false, false, false, false, true, true, false, false}},
+        {"fetched menu, line selected",
+         [this] { QTest::mouseClick(frame->ClientArea(), Qt::LeftButton, {}, LinePoint(1)); },
+         {true, true, false, false, true, true, false, false}},
+        {"history", [this] { frame->OnCommand(151); },
+         {false, false, false, false, false, true, false, false}},
+        {"bookmarks", [this] { frame->OnCommand(116); },
+         {false, false, false, false, false, false, true, true}},
+        {"bookmarks, line selected", [this] { frame->OnCommand(40); },
+         {true, true, true, true, false, false, true, true}},
+    };
+    for (const Case& c : cases) {
+        c.reach();
+        for (size_t i = 0; i < std::size(ids); ++i)
+            EXPECT_EQ(frame->CommandAction(ids[i])->isEnabled(), c.enabled[i])
+                << c.state << ": command " << ids[i];
+    }
+}
+
+TEST_F(FrameStartUp, CopyModeAboutAndCommandsThatNeedALine) {
+    Start();
+    ShowBuiltMenu("A", 2);
+    frame->OnCommand(129);
+    EXPECT_EQ(frame->settings.CopyMode, 1);
+    EXPECT_TRUE(frame->CommandAction(129)->isChecked());
+    EXPECT_TRUE(frame->StatusStrip()->CopyModeShown());
+    frame->OnCommand(129);
+    EXPECT_EQ(frame->settings.CopyMode, 0);
+    EXPECT_FALSE(frame->CommandAction(129)->isChecked());
+    EXPECT_FALSE(frame->StatusStrip()->CopyModeShown());
+
+    frame->OnCommand(100);
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].caption, "About Corvane");
+    EXPECT_EQ(desktop.boxes[0].text, std::string("Corvane\nVersion ") + CORVANE_VERSION);
+    EXPECT_EQ(desktop.boxes[0].buttons, BoxButtons::Ok);
+
+    // Without a selected or pop-up line these beep; Fetch Attributes explains.
+    for (int id : {407, 360, 153, 251, 610, 650})
+        frame->OnCommand(id);
+    EXPECT_EQ(desktop.beeps, 6);
+    frame->OnCommand(250);
+    ASSERT_EQ(desktop.boxes.size(), 2u);
+    EXPECT_EQ(desktop.boxes[1].text, "Internal error - OnFetchAttributes");
+    EXPECT_EQ(desktop.boxes[1].caption, "");
+
+    // Info on the selected line.
+    frame->OnCommand(40);
+    frame->OnCommand(360);
+    ASSERT_EQ(desktop.boxes.size(), 3u);
+    EXPECT_EQ(desktop.boxes[2].caption, "Info on A line 0");
+    EXPECT_EQ(desktop.boxes[2].text,
+              "Type:\t0\nHost:\tcache.invalid\nPort:\t70\nSelector:\t/A/0");
+}
+
+TEST_F(FrameStartUp, CloseOffersToSaveModifiedBookmarksAndWritesThePosition) {
+    Start();
+    frame->move(30, 40);
+    frame->resize(500, 300);
+    frame->bookmarks->Append(std::make_unique<CGopherDirItem>("Mark", 70, "h", "/m"));
+    desktop.boxAnswers = {BoxAnswer::Cancel};
+    EXPECT_FALSE(frame->close());
+    EXPECT_FALSE(frame->IsClosed());
+    EXPECT_TRUE(frame->isVisible());
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text, "Do you wish to save the menu Book Marks [Untitled]");
+    EXPECT_EQ(desktop.boxes[0].caption, "Menu not Saved");
+    EXPECT_EQ(desktop.boxes[0].buttons, BoxButtons::YesNoCancel);
+    EXPECT_EQ(frame->bookmarks->Count(), 1);
+
+    // Yes saves through the save dialog, then the window closes.
+    const std::string saved = home.File("marks.gbm");
+    desktop.boxAnswers = {BoxAnswer::Yes};
+    desktop.fileAnswers = {saved};
+    EXPECT_TRUE(frame->close());
+    EXPECT_TRUE(frame->IsClosed());
+    EXPECT_FALSE(frame->isVisible());
+    ASSERT_EQ(desktop.fileRequests.size(), 1u);
+    EXPECT_TRUE(desktop.fileRequests[0].save);
+    EXPECT_EQ(desktop.fileRequests[0].defaultExtension, "gbm");
+    EXPECT_EQ(home.Read("marks.gbm"), "#\r\nType=1\r\nName=Mark\r\nPath=/m\r\nHost=h\r\nPort=70\r\n");
+    EXPECT_FALSE(frame->TimerRunning());
+    const QRect outer = frame->frameGeometry();
+    const std::string ini = IniPath();
+    EXPECT_EQ(GetProfileInt(ini, "Position", "Left", -1), outer.x());
+    EXPECT_EQ(GetProfileInt(ini, "Position", "Top", -1), outer.y());
+    EXPECT_EQ(GetProfileInt(ini, "Position", "Right", -1), outer.x() + outer.width());
+    EXPECT_EQ(GetProfileInt(ini, "Position", "Bottom", -1), outer.y() + outer.height());
+
+    // The next window opens with that rectangle.
+    frame.reset();
+    frame = std::make_unique<CGopherFrame>(&desktop);
+    EXPECT_EQ(frame->pos(), outer.topLeft());
+    EXPECT_EQ(frame->size(), outer.size());
+}
+
+TEST_F(FrameStartUp, ShutdownQueryRefusesWhileConnectionsAreActive) {
+    Start();
+    SetSlotState(1, Connecting);
+    EXPECT_FALSE(frame->ShutdownQuery());
+    SetSlotState(1, Idle);
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text, "Corvane has active connections\nShut them down first");
+    EXPECT_EQ(desktop.boxes[0].caption, "");
+
+    // Idle: the bookmark check decides; No discards and allows.
+    frame->bookmarks->Append(std::make_unique<CGopherDirItem>("Mark", 70, "h", "/m"));
+    desktop.boxAnswers = {BoxAnswer::Cancel, BoxAnswer::No};
+    EXPECT_FALSE(frame->ShutdownQuery());
+    EXPECT_EQ(frame->bookmarks->Count(), 1);
+    EXPECT_TRUE(frame->ShutdownQuery());
+    EXPECT_EQ(frame->bookmarks->Count(), 0);
+    EXPECT_EQ(frame->bookmarks->title, "Book Marks [Untitled]");
+    EXPECT_FALSE(frame->IsClosed());
+}
+
+TEST_F(FrameStartUp, SweepRunsOnTheSixHundredAndFirstTick) {
+    Start();
+    frame->findChild<QTimer*>(QStringLiteral("timer1"))->stop();
+    TickCounter = 0;
+    const std::string path = home.File("viewer.tmp");
+    home.Write("viewer.tmp", "x");
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0); // ended for certain
+    RecordLaunchedViewer(child, path);
+    for (int i = 0; i < 600; ++i)
+        frame->OnTimerTick();
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(TickCounter, 600);
+    frame->OnTimerTick();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(TickCounter, 0);
+}
+
+} // namespace
+} // namespace corvane::test

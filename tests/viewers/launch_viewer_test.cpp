@@ -1,0 +1,145 @@
+#include "viewers/launch_viewer.h"
+
+#include "viewers/launched_viewers.h"
+#include "viewers_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace corvane {
+namespace {
+
+using test::FileExists;
+using test::ReadRecord;
+using test::ViewerFixture;
+
+ViewerCommandLine Command(std::vector<std::string> arguments) {
+    ViewerCommandLine line;
+    line.arguments = std::move(arguments);
+    return line;
+}
+
+class LaunchViewerTest : public test::ViewersTest {
+protected:
+    LaunchViewerTest() { mkdir(tmpDir.c_str(), 0700); }
+    std::string MakeFile(const std::string& name, const std::string& contents, mode_t mode) {
+        const std::string path = home.File(name);
+        home.Write(name, contents);
+        chmod(path.c_str(), mode);
+        return path;
+    }
+};
+
+TEST_F(LaunchViewerTest, RunsWithArgumentsInDirectory) {
+    const LaunchResult r =
+        LaunchViewer(Command({"/bin/sh", ViewerFixture("record_viewer.sh"), "a b", "$(x)", ""}),
+                     "  " + tmpDir, nullptr);
+    ASSERT_TRUE(r.started);
+    EXPECT_GT(r.task, 0);
+    WaitForLaunchedViewers();
+    EXPECT_EQ(ReadRecord(record), (std::vector<std::string>{tmpDir, "a b", "$(x)", ""}));
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    EXPECT_NE(std::string(cwd), tmpDir);
+}
+
+TEST_F(LaunchViewerTest, ProgramFoundOnPathAndDriveLetterIgnored) {
+    ASSERT_TRUE(
+        LaunchViewer(Command({"sh", ViewerFixture("record_viewer.sh")}), "C:" + tmpDir, nullptr)
+            .started);
+    WaitForLaunchedViewers();
+    EXPECT_EQ(ReadRecord(record), std::vector<std::string>{tmpDir});
+}
+
+TEST_F(LaunchViewerTest, FailureCodes) {
+    const std::string script = MakeFile("script", "#!/bin/sh\n", 0644);
+    const std::string junk = MakeFile("junk", "not a program\n", 0755);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string directory;
+        int code;
+    };
+    const Case cases[] = {
+        {{"corvane-no-such-viewer"}, "", LaunchProgramNotFound},
+        {{home.File("nothing/here")}, "", LaunchProgramNotFound},
+        {{}, "", LaunchProgramNotFound},
+        {{"/bin/true"}, home.File("no-such-dir"), LaunchDirectoryNotFound},
+        {{"/bin/true"}, script, LaunchDirectoryNotFound}, // a file, not a directory
+        {{script}, "", LaunchAccessDenied},
+        {{home.path()}, "", LaunchAccessDenied},
+        {{junk}, "", LaunchNotExecutable},
+    };
+    for (const Case& c : cases) {
+        const LaunchResult r = LaunchViewer(Command(c.arguments), c.directory, nullptr);
+        EXPECT_FALSE(r.started) << (c.arguments.empty() ? "" : c.arguments[0]);
+        EXPECT_EQ(r.code, c.code) << (c.arguments.empty() ? "" : c.arguments[0]);
+    }
+    EXPECT_TRUE(LaunchedViewerList().empty());
+}
+
+TEST_F(LaunchViewerTest, ClientDescriptorsStayWithTheClient) {
+    const int fd = open(home.File("held").c_str(), O_WRONLY | O_CREAT, 0600); // no O_CLOEXEC
+    ASSERT_GE(fd, 0);
+    const std::string probe = "if [ -e /proc/$$/fd/" + std::to_string(fd) +
+                              " ]; then echo open; else echo closed; fi > " + home.File("fds");
+    ASSERT_TRUE(LaunchViewer(Command({"/bin/sh", "-c", probe}), "", nullptr).started);
+    WaitForLaunchedViewers();
+    close(fd);
+    EXPECT_EQ(test::ReadFile(home.File("fds")), "closed\n");
+}
+
+TEST_F(LaunchViewerTest, CleanUpDeletesFilesOfEndedViewersOnly) {
+    const std::string held = MakeFile("held.txt", "x", 0600);
+    const std::string done = MakeFile("done.txt", "y", 0600);
+    const LaunchResult holding =
+        LaunchViewer(Command({"/bin/sh", ViewerFixture("hold_viewer.sh")}), "", &held);
+    const LaunchResult finished = LaunchViewer(Command({"/bin/true"}), "", &done);
+    ASSERT_TRUE(holding.started);
+    ASSERT_TRUE(finished.started);
+    ASSERT_EQ(LaunchedViewerList().size(), 2u);
+
+    int removed = 0;
+    for (int i = 0; i < 200 && removed == 0; ++i) {
+        removed = CleanUpViewers();
+        if (removed == 0)
+            usleep(10000);
+    }
+    EXPECT_EQ(removed, 1);
+    EXPECT_FALSE(FileExists(done));
+    EXPECT_TRUE(FileExists(held));
+    ASSERT_EQ(LaunchedViewerList().size(), 1u);
+    EXPECT_EQ(LaunchedViewerList().front().task, holding.task);
+    EXPECT_EQ(CleanUpViewers(), 0);
+
+    home.Write("gate", "");
+    WaitForLaunchedViewers();
+    EXPECT_EQ(CleanUpViewers(), 1);
+    EXPECT_FALSE(FileExists(held));
+    EXPECT_TRUE(LaunchedViewerList().empty());
+}
+
+// The state letter of a process, or 0 when there is none.
+char ProcessState(pid_t pid) {
+    const std::string stat = test::ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t paren = stat.rfind(')');
+    return paren == std::string::npos || paren + 2 >= stat.size() ? 0 : stat[paren + 2];
+}
+
+TEST_F(LaunchViewerTest, UnrecordedChildrenAreReaped) {
+    const LaunchResult r = LaunchViewer(Command({"/bin/true"}), "", nullptr);
+    ASSERT_TRUE(r.started);
+    EXPECT_TRUE(LaunchedViewerList().empty());
+    // Ended, not yet reaped: a zombie of ours.
+    for (int i = 0; i < 500 && ProcessState(r.task) != 'Z'; ++i)
+        usleep(10000);
+    ASSERT_EQ(ProcessState(r.task), 'Z');
+    EXPECT_EQ(CleanUpViewers(), 0);
+    EXPECT_EQ(ProcessState(r.task), 0);
+}
+
+} // namespace
+} // namespace corvane

@@ -1,0 +1,139 @@
+#include "viewers/temp_files.h"
+
+#include "support/temp_home.h"
+#include "viewers_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace corvane {
+namespace {
+
+using test::FileExists;
+using test::ListDirectory;
+
+class TempFileNameTest : public ::testing::Test {
+protected:
+    TempFileNameTest() : dir(home.File("tmp")) { TempCounter = 0; }
+    std::string Make(const std::string& extension, const std::string& selector) {
+        return TempFileName(dir, extension, selector).value_or("<none>");
+    }
+    test::TempHome home;
+    std::string dir;
+};
+
+TEST_F(TempFileNameTest, NamesFromSelector) {
+    struct Case {
+        const char* extension;
+        const char* selector;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"bin", "/pub/Papers/report.ps", "report.ps"},
+        {"txt", "0/very-long-document-name.html", "name.txt"}, // html is too long
+        {"txt", "/a/abcdefghij.txt", "cdefghij.txt"},
+        {"txt", "", "gopher.txt"},
+        {"txt", "/dir/", "gopher.txt"},
+        {"html", "/doc", "doc.htm"}, // extension cut to three characters
+        {"bin", "/x/.ps", "gopher.ps"},
+        {"bin", "archive", "archive.bin"},
+        {"bin", "/a/file.", "file.bin"}, // dot as last character: no extension
+        {"gif", "/img/Photo2.GIF", "Photo2.GIF"},
+        {"txt", "/a/b c.tx", "c.tx"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Make(c.extension, c.selector), dir + "/" + c.name) << c.selector;
+        unlink((dir + "/" + c.name).c_str());
+    }
+}
+
+TEST_F(TempFileNameTest, CollisionsUseTheSharedCounter) {
+    EXPECT_EQ(Make("bin", "/pub/Papers/report.ps"), dir + "/report.ps");
+    EXPECT_EQ(Make("bin", "/pub/Papers/report.ps"), dir + "/report0.ps");
+    EXPECT_EQ(Make("txt", "/other/notes.txt"), dir + "/notes.txt");
+    EXPECT_EQ(Make("bin", "/pub/Papers/report.ps"), dir + "/report1.ps");
+    // The counter moved on for every taken name, never back.
+    unlink((dir + "/report0.ps").c_str());
+    EXPECT_EQ(Make("bin", "/pub/Papers/report.ps"), dir + "/report2.ps");
+
+    TempCounter = 10;
+    EXPECT_EQ(Make("bin", "/pub/Papers/report.ps"), dir + "/report10.ps");
+    TempCounter = 100;
+    EXPECT_EQ(Make("bin", "/pub/Papers/report.ps"), dir + "/gop100.ps");
+    EXPECT_EQ(TempCounter, 101);
+
+    TempCounter = 32767;
+    Make("bin", "/q/x.a");
+    EXPECT_EQ(Make("bin", "/q/x.a"), dir + "/gop32767.a");
+    EXPECT_EQ(TempCounter, -32768); // 16 bits, wrapping
+    EXPECT_EQ(Make("bin", "/q/x.a"), dir + "/x-32768.a");
+}
+
+TEST_F(TempFileNameTest, DirectorySeparator) {
+    EXPECT_EQ(TempFileName(dir + "/", "txt", "").value_or(""), dir + "/gopher.txt");
+    // A directory ending in a colon is an ordinary directory name here.
+    const std::string colon = dir + "/c:";
+    EXPECT_EQ(TempFileName(colon, "txt", "").value_or(""), colon + "/gopher.txt");
+}
+
+TEST_F(TempFileNameTest, CreatesDirectoryAndFilePrivately) {
+    const std::string nested = dir + "/a/b";
+    const std::string path = TempFileName(nested, "txt", "x").value_or("");
+    ASSERT_EQ(path, nested + "/x.txt");
+    struct stat st {};
+    ASSERT_EQ(stat(nested.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_size, 0);
+}
+
+TEST_F(TempFileNameTest, LinkInTheWayIsTakenNotFollowed) {
+    ASSERT_TRUE(TempFileName(dir, "txt", "warm").has_value()); // makes the directory
+    const std::string target = home.File("outside");
+    ASSERT_EQ(symlink(target.c_str(), (dir + "/report.ps").c_str()), 0);
+    EXPECT_EQ(Make("bin", "/report.ps"), dir + "/report0.ps");
+    EXPECT_FALSE(FileExists(target));
+}
+
+TEST_F(TempFileNameTest, EmptyDirectoryMeansTheDefault) {
+    setenv("XDG_CACHE_HOME", home.File("cache").c_str(), 1);
+    EXPECT_EQ(TempFileName("", "txt", "/n.txt").value_or(""),
+              home.File("cache") + "/corvane/n.txt");
+    EXPECT_EQ(TempFileName("  ", "txt", "/n.txt").value_or(""),
+              home.File("cache") + "/corvane/n0.txt");
+    unsetenv("XDG_CACHE_HOME");
+}
+
+// A directory that cannot be made, even by root.
+TEST_F(TempFileNameTest, UnusableDirectoryGivesNone) {
+    home.Write("plain", "x");
+    EXPECT_FALSE(TempFileName(home.File("plain"), "txt", "x").has_value());
+    EXPECT_FALSE(TempFileName(home.File("plain") + "/sub", "txt", "x").has_value());
+}
+
+TEST_F(TempFileNameTest, HostileSelectorsStayInTheDirectory) {
+    const char* const selectors[] = {
+        "../../etc/passwd", "/x/..",   "; touch /tmp/x",    "$(touch /tmp/x).txt",
+        "`touch /tmp/x`",   "a\nb.sh", "/a/b/../../../c.d", "..",
+    };
+    for (const char* selector : selectors) {
+        const std::string path = Make("txt", selector);
+        ASSERT_EQ(path.rfind(dir + "/", 0), 0u) << selector;
+        EXPECT_EQ(path.find('/', dir.size() + 1), std::string::npos) << path;
+        const std::string name = path.substr(dir.size() + 1);
+        EXPECT_EQ(name.find_first_not_of(
+                      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-"),
+                  std::string::npos)
+            << name;
+        EXPECT_NE(name.rfind('.'), 0u) << name;
+    }
+    EXPECT_EQ(ListDirectory(dir).size(), std::size(selectors));
+    EXPECT_EQ(ListDirectory(home.path()), std::vector<std::string>{"tmp"});
+}
+
+} // namespace
+} // namespace corvane
