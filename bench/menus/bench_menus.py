@@ -72,14 +72,17 @@ class Server:
 
 
 def run(argv, env):
-    """Wall seconds and peak RSS in KiB of one child run."""
-    start = time.perf_counter()
-    proc = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
-    _, status, usage = os.wait4(proc.pid, 0)
-    elapsed = time.perf_counter() - start
-    if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit(f"failed: {' '.join(argv)}: {proc.stderr.read().decode(errors='replace')}")
-    return elapsed, usage.ru_maxrss
+    """Wall seconds and peak RSS in KiB of one child run. GNU time reports
+    the peak: a child forked from this (large) process would count the
+    parent's pages too."""
+    with tempfile.NamedTemporaryFile("r") as report:
+        start = time.perf_counter()
+        proc = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name] + argv,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
+        elapsed = time.perf_counter() - start
+        if proc.returncode != 0:
+            sys.exit(f"failed: {' '.join(argv)}: {proc.stderr.decode(errors='replace')}")
+        return elapsed, int(report.read().split()[-1])
 
 
 def main():

@@ -5,6 +5,7 @@
 #include "config/gopher_setup.h"
 #include "items/gopher_item.h"
 #include "net/document_transfer.h"
+#include "viewers/viewer_table.h"
 
 #include <cstdio>
 #include <cstring>
@@ -15,8 +16,9 @@ namespace corvane {
 namespace {
 
 int UsageError(const std::string& message) {
-    std::fprintf(stderr, "corvane: %s\nUsage: corvane --fetch URL --output FILE "
-                         "[--transfer ascii|asciiunix|binary] [--view TYPE]\n",
+    std::fprintf(stderr,
+                 "corvane: %s\nUsage: corvane --fetch URL --output FILE "
+                 "[--transfer ascii|asciiunix|binary] [--view TYPE]\n",
                  message.c_str());
     return 2;
 }
@@ -25,7 +27,7 @@ int UsageError(const std::string& message) {
 
 int RunFetchMode(int argc, char** argv) {
     std::string urlText, output, view;
-    int transferType = TransferBinary;
+    int transferType = 0; // 0: the view type's
     bool haveUrl = false;
     for (int i = 0; i < argc; ++i) {
         const char* word = argv[i];
@@ -67,6 +69,14 @@ int RunFetchMode(int argc, char** argv) {
     std::unique_ptr<CGopherItem> item = ItemFromUrl(url, urlText);
     if (!item)
         return 1;
+    if (transferType == 0) {
+        std::string viewType = view.substr(0, view.find(' '));
+        if (viewType.empty())
+            viewType = ViewTypeFromSelector(item->selector);
+        if (viewType.empty())
+            viewType = DefaultViewType(item->type);
+        transferType = TransferTypeOf(viewType);
+    }
     const std::string plusRequest = view.empty() ? std::string() : "\t+" + view;
     return item->FetchToFile(plusRequest, transferType, settings, output) ? 0 : 1;
 }

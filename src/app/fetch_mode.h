@@ -9,7 +9,8 @@ int RunFetchMode(int argc, char** argv);
 
 inline constexpr const char* kFetchUsage =
     "  --fetch URL --output FILE [--transfer ascii|asciiunix|binary] [--view TYPE]\n"
-    "                 fetch one document into FILE (default transfer: binary);\n"
+    "                 fetch one document into FILE (default transfer: the\n"
+    "                 TransferType of its view type in CORVANE.INI);\n"
     "                 --view asks for that Gopher+ view\n";
 
 } // namespace corvane

@@ -59,9 +59,11 @@ bool ParseGopherUrl(std::string_view text, GopherUrl& url, std::string& error) {
     text.remove_prefix(scheme.size());
     size_t slash = text.find('/');
     std::string_view authority = text.substr(0, slash);
-    std::string_view path = slash == std::string_view::npos ? std::string_view() : text.substr(slash + 1);
+    std::string_view path =
+        slash == std::string_view::npos ? std::string_view() : text.substr(slash + 1);
 
-    if (authority.find('@') != std::string_view::npos || authority.find('[') != std::string_view::npos) {
+    if (authority.find('@') != std::string_view::npos ||
+        authority.find('[') != std::string_view::npos) {
         error = "unsupported host in URL";
         return false;
     }
@@ -100,9 +102,8 @@ bool ParseGopherUrl(std::string_view text, GopherUrl& url, std::string& error) {
     if (tab != std::string_view::npos) {
         url.hasSearch = true;
         size_t second = FindTabEscape(path, tab + 3);
-        url.search = PercentDecode(path.substr(tab + 3, second == std::string_view::npos
-                                                           ? std::string_view::npos
-                                                           : second - tab - 3));
+        url.search = PercentDecode(path.substr(
+            tab + 3, second == std::string_view::npos ? std::string_view::npos : second - tab - 3));
         if (second != std::string_view::npos) {
             url.hasPlus = true;
             url.plus = PercentDecode(path.substr(second + 3));

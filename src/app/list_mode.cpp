@@ -26,23 +26,42 @@ const char* Mark(const CGopherItem& item) {
 
 } // namespace
 
+void AppendListingLine(std::string& text, const CGopherItem& item) {
+    text += item.type;
+    text += '\t';
+    text += item.displayName;
+    text += '\t';
+    text += item.selector;
+    text += '\t';
+    text += item.host;
+    text += '\t';
+    text += std::to_string(item.port);
+    text += '\t';
+    text += Mark(item);
+    text += '\n';
+}
+
 std::string ListingText(const CGopherMenu& menu) {
     std::string text;
-    for (const auto& item : menu.items) {
-        text += item->type;
-        text += '\t';
-        text += item->displayName;
-        text += '\t';
-        text += item->selector;
-        text += '\t';
-        text += item->host;
-        text += '\t';
-        text += std::to_string(item->port);
-        text += '\t';
-        text += Mark(*item);
-        text += '\n';
-    }
+    for (const auto& item : menu.items)
+        AppendListingLine(text, *item);
     return text;
+}
+
+bool WriteListing(const CGopherMenu& menu, std::FILE* out) {
+    // Written in blocks, so a large menu is never held twice.
+    constexpr size_t kBlock = 64 * 1024;
+    std::string block;
+    block.reserve(kBlock + 2048);
+    for (const auto& item : menu.items) {
+        AppendListingLine(block, *item);
+        if (block.size() >= kBlock) {
+            if (std::fwrite(block.data(), 1, block.size(), out) != block.size())
+                return false;
+            block.clear();
+        }
+    }
+    return std::fwrite(block.data(), 1, block.size(), out) == block.size() && std::fflush(out) == 0;
 }
 
 int RunListMode(int argc, char** argv) {
@@ -71,10 +90,7 @@ int RunListMode(int argc, char** argv) {
     }
     if (!menu)
         return 1;
-    const std::string text = ListingText(*menu);
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
-        return 1;
-    return 0;
+    return WriteListing(*menu, stdout) ? 0 : 1;
 }
 
 } // namespace corvane

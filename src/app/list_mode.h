@@ -2,10 +2,12 @@
 // item a line.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 namespace corvane {
 
+class CGopherItem;
 class CGopherMenu;
 
 // `argv` holds the words after "--list"; the process exit status.
@@ -14,6 +16,9 @@ int RunListMode(int argc, char** argv);
 // "type TAB displayName TAB selector TAB host TAB port TAB mark" per item,
 // each ended by a line feed; fields as the bytes the client keeps.
 std::string ListingText(const CGopherMenu& menu);
+void AppendListingLine(std::string& text, const CGopherItem& item);
+// The listing on `out`; false when it could not all be written.
+bool WriteListing(const CGopherMenu& menu, std::FILE* out);
 
 inline constexpr const char* kListUsage =
     "  --list URL     print the menu (or search result, words after %09) the URL\n"

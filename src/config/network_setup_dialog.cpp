@@ -6,7 +6,6 @@
 #include "platform/desktop.h"
 #include "platform/ini_store.h"
 #include "ui/dialog_units.h"
-#include "ui/qt_desktop.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -95,8 +94,8 @@ void CGopherNetworkSetUp::InitNetworkSetUp() {
 
     const ResolverFields fields = ReadResolverFields(resolvPath_);
     for (int i = 0; i < 3; ++i)
-        FindControl<QLineEdit>(this, kServerIds[i])->setText(ToDisplayText(fields.nameServers[i]));
-    FindControl<QLineEdit>(this, kLocalDomain)->setText(ToDisplayText(fields.domain));
+        SetEditBytes(FindControl<QLineEdit>(this, kServerIds[i]), fields.nameServers[i]);
+    SetEditBytes(FindControl<QLineEdit>(this, kLocalDomain), fields.domain);
 
     FindControl<QCheckBox>(this, kUseVendor)->setChecked(dlgUseVendor != 0);
     FindControl<QCheckBox>(this, kUseDns)->setChecked(dlgUseDns != 0);
@@ -107,7 +106,6 @@ void CGopherNetworkSetUp::AcceptNetworkSetUp() {
     tempPath_ = SettingsFilePath(kResolverTempName);
     dlgUseVendor = FindControl<QCheckBox>(this, kUseVendor)->isChecked() ? 1 : 0;
     dlgUseDns = FindControl<QCheckBox>(this, kUseDns)->isChecked() ? 1 : 0;
-    fprintf(stderr, "ACCEPT %d %d\n", dlgUseVendor, dlgUseDns);
 
     ResolverFileRewrite rewrite(resolvPath_, tempPath_);
     if (!rewrite.CreateTemporary()) {
@@ -120,9 +118,9 @@ void CGopherNetworkSetUp::AcceptNetworkSetUp() {
     WriteProfileString(ini, "Network", "UseDNS", std::string(YesNo(dlgUseDns)));
 
     ResolverFields fields;
-    fields.domain = SettingBytes(Text(kLocalDomain));
+    fields.domain = Bytes(kLocalDomain);
     for (int i = 0; i < 3; ++i)
-        fields.nameServers[i] = SettingBytes(Text(kServerIds[i]));
+        fields.nameServers[i] = Bytes(kServerIds[i]);
 
     switch (rewrite.Finish(fields)) {
     case ResolverFileRewrite::Result::Replaced:
@@ -141,8 +139,8 @@ void CGopherNetworkSetUp::AcceptNetworkSetUp() {
     accept();
 }
 
-QString CGopherNetworkSetUp::Text(int id) const {
-    return FindControl<QLineEdit>(this, id)->text().left(kTextLimit);
+std::string CGopherNetworkSetUp::Bytes(int id) const {
+    return EditBytes(FindControl<QLineEdit>(this, id), kTextLimit);
 }
 
 uint16_t NetworkSetUpResult::NetworkFlags() const {

@@ -35,7 +35,7 @@ public:
     uint16_t dlgUseDns = 0;
 
 private:
-    QString Text(int id) const;
+    std::string Bytes(int id) const;
     std::string resolvPath_;
     std::string tempPath_;
 };

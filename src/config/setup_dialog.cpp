@@ -5,7 +5,6 @@
 #include "platform/ini_store.h"
 #include "platform/paths.h"
 #include "ui/dialog_units.h"
-#include "ui/qt_desktop.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -47,9 +46,13 @@ bool AllDigits(const QString& text) {
     return true;
 }
 
+// Wide enough for a host name or a path, in dialog units.
+constexpr int kEditWidth = 110;
+
 QLineEdit* MakeEdit(int id, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setMaxLength(kTextLimit);
+    edit->setMinimumWidth(DialogUnits(parent->font()).X(kEditWidth));
     SetControlId(edit, id);
     return edit;
 }
@@ -80,7 +83,9 @@ CGopherSetUpBox::CGopherSetUpBox(CGopherSetup& settings, QWidget* parent)
     auto* menus = new QGroupBox(QStringLiteral("Menus"), this);
     auto* menusForm = new QFormLayout(menus);
     auto* retention = new QHBoxLayout;
-    retention->addWidget(MakeEdit(kMenuRetain, menus));
+    QLineEdit* retain = MakeEdit(kMenuRetain, menus);
+    retain->setMinimumWidth(DialogUnits(font()).X(30));
+    retention->addWidget(retain);
     retention->addWidget(new QLabel(QStringLiteral("Secs"), menus));
     menusForm->addRow(QStringLiteral("Retention Time"), retention);
     menusForm->addRow(QStringLiteral("Initial\nBookmark File"), MakeEdit(kBookmarks, menus));
@@ -141,15 +146,15 @@ void CGopherSetUpBox::InitSetUpBox() {
 }
 
 void CGopherSetUpBox::ShowValues(const CGopherSetup& values) {
-    SetText(kServer, ToDisplayText(values.GopherServer));
-    SetText(kPort, QString::number(values.GopherPort));
-    SetText(kSelector, ToDisplayText(values.GopherSelector));
-    SetText(kTmpDir, ToDisplayText(values.TmpDir));
+    SetText(kServer, values.GopherServer);
+    SetText(kPort, std::to_string(values.GopherPort));
+    SetText(kSelector, values.GopherSelector);
+    SetText(kTmpDir, values.TmpDir);
     for (const AttributeControl& control : kAttributeControls)
         SetOn(control.id, (values.FetchAttributes & control.bit) != 0);
-    SetText(kTopTitle, ToDisplayText(values.TopTitle));
-    SetText(kMenuRetain, QString::number(values.MenuRetain));
-    SetText(kBookmarks, ToDisplayText(values.InitialBookMarks));
+    SetText(kTopTitle, values.TopTitle);
+    SetText(kMenuRetain, std::to_string(values.MenuRetain));
+    SetText(kBookmarks, values.InitialBookMarks);
 }
 
 void CGopherSetUpBox::AcceptSetUpBox() {
@@ -164,28 +169,28 @@ void CGopherSetUpBox::AcceptSetUpBox() {
                 BoxIcon::Exclamation);
         return;
     }
-    settings_.GopherPort = ParseDecimal16(SettingBytes(port));
-    settings_.GopherServer = SettingBytes(Text(kServer));
-    settings_.GopherSelector = SettingBytes(Text(kSelector));
-    settings_.TopTitle = SettingBytes(Text(kTopTitle));
-    settings_.TmpDir = SettingBytes(Text(kTmpDir));
+    settings_.GopherPort = ParseDecimal16(Bytes(kPort));
+    settings_.GopherServer = Bytes(kServer);
+    settings_.GopherSelector = Bytes(kSelector);
+    settings_.TopTitle = Bytes(kTopTitle);
+    settings_.TmpDir = Bytes(kTmpDir);
     settings_.FetchAttributes = AttributeBits();
-    settings_.MenuRetain = ParseDecimal16(SettingBytes(retain));
-    settings_.InitialBookMarks = SettingBytes(Text(kBookmarks));
+    settings_.MenuRetain = ParseDecimal16(Bytes(kMenuRetain));
+    settings_.InitialBookMarks = Bytes(kBookmarks);
     accept();
 }
 
 void CGopherSetUpBox::SaveSetUpBox() {
     const std::string ini = IniPath();
-    WriteProfileString(ini, "InitialConnection", "GopherServer", SettingBytes(Text(kServer)));
-    WriteProfileString(ini, "InitialConnection", "GopherPort", SettingBytes(Text(kPort)));
-    WriteProfileString(ini, "InitialConnection", "GopherSelector", SettingBytes(Text(kSelector)));
-    WriteProfileString(ini, "InitialConnection", "TopTitle", SettingBytes(Text(kTopTitle)));
-    WriteProfileString(ini, "files", "TmpDir", SettingBytes(Text(kTmpDir)));
+    WriteProfileString(ini, "InitialConnection", "GopherServer", Bytes(kServer));
+    WriteProfileString(ini, "InitialConnection", "GopherPort", Bytes(kPort));
+    WriteProfileString(ini, "InitialConnection", "GopherSelector", Bytes(kSelector));
+    WriteProfileString(ini, "InitialConnection", "TopTitle", Bytes(kTopTitle));
+    WriteProfileString(ini, "files", "TmpDir", Bytes(kTmpDir));
     WriteProfileString(ini, "InitialConnection", "FetchAttributes",
                        std::to_string(AttributeBits()));
-    WriteProfileString(ini, "Menus", "MenuRetain", SettingBytes(Text(kMenuRetain)));
-    WriteProfileString(ini, "Menus", "InitialBookMarks", SettingBytes(Text(kBookmarks)));
+    WriteProfileString(ini, "Menus", "MenuRetain", Bytes(kMenuRetain));
+    WriteProfileString(ini, "Menus", "InitialBookMarks", Bytes(kBookmarks));
 }
 
 void CGopherSetUpBox::RestoreSetUpBox() {
@@ -194,23 +199,27 @@ void CGopherSetUpBox::RestoreSetUpBox() {
 }
 
 void CGopherSetUpBox::FactorySetUpBox() {
-    SetText(kServer, QString::fromUtf8(CORVANE_DEFAULT_SERVER_HOST));
-    SetText(kPort, QStringLiteral("70"));
-    SetText(kSelector, QString());
-    SetText(kTopTitle, QStringLiteral("Top Level Menu"));
-    SetText(kTmpDir, ToDisplayText(DefaultTempDirectory()));
+    SetText(kServer, CORVANE_DEFAULT_SERVER_HOST);
+    SetText(kPort, "70");
+    SetText(kSelector, "");
+    SetText(kTopTitle, "Top Level Menu");
+    SetText(kTmpDir, DefaultTempDirectory());
     SetOn(kPrefetch, false);
     SetOn(kPrefetchRefetch, true);
     SetOn(kNoPrefetch, false);
     SetOn(kProcessAsk, false);
     SetOn(kAskFilesBinary, false);
     SetOn(kAskFilesText, true);
-    SetText(kMenuRetain, QStringLiteral("600"));
-    SetText(kBookmarks, QString());
+    SetText(kMenuRetain, "600");
+    SetText(kBookmarks, "");
 }
 
-void CGopherSetUpBox::SetText(int id, const QString& text) {
-    FindControl<QLineEdit>(this, id)->setText(text);
+void CGopherSetUpBox::SetText(int id, const std::string& bytes) {
+    SetEditBytes(FindControl<QLineEdit>(this, id), bytes);
+}
+
+std::string CGopherSetUpBox::Bytes(int id) const {
+    return EditBytes(FindControl<QLineEdit>(this, id), kTextLimit);
 }
 
 QString CGopherSetUpBox::Text(int id) const {

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 
 class QButtonGroup;
 
@@ -53,8 +54,9 @@ public:
 
 private:
     void ShowValues(const CGopherSetup& values);
-    void SetText(int id, const QString& text);
+    void SetText(int id, const std::string& bytes);
     QString Text(int id) const;
+    std::string Bytes(int id) const;
     bool IsOn(int id) const;
     void SetOn(int id, bool on);
     uint16_t AttributeBits() const;

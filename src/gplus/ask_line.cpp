@@ -1,6 +1,5 @@
 #include "gplus/ask_line.h"
 
-
 namespace corvane {
 
 namespace {
@@ -30,8 +29,8 @@ struct Keyword {
 };
 
 constexpr Keyword kKeywords[] = {
-    {"ask", AskAsk},         {"askf", AskAskF}, {"choose", AskChoose}, {"choosef", AskChooseF},
-    {"note", AskNote},       {"select", AskSelect}, {"askp", AskAskP},  {"askl", AskAskL},
+    {"ask", AskAsk},   {"askf", AskAskF},     {"choose", AskChoose}, {"choosef", AskChooseF},
+    {"note", AskNote}, {"select", AskSelect}, {"askp", AskAskP},     {"askl", AskAskL},
 };
 
 } // namespace

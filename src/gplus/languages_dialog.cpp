@@ -3,7 +3,6 @@
 #include "config/gopher_setup.h"
 #include "platform/ini_store.h"
 #include "ui/dialog_units.h"
-#include "ui/qt_desktop.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -81,7 +80,7 @@ void CGopherLanguagesDialog::ShowSelected() {
     }
     const std::string value =
         GetProfileString(IniPath(), "LangWeights", EntryBytes(item), "", kWeightLimit + 1);
-    FindControl<QLineEdit>(this, kWeight)->setText(ToDisplayText(value));
+    SetEditBytes(FindControl<QLineEdit>(this, kWeight), value);
     accept_->setEnabled(true);
     undo_->setEnabled(true);
 }
@@ -90,8 +89,8 @@ void CGopherLanguagesDialog::AcceptSelected() {
     QListWidgetItem* item = Selected();
     if (!item)
         return;
-    const QString text = FindControl<QLineEdit>(this, kWeight)->text().left(kTextLimit);
-    WriteProfileString(IniPath(), "LangWeights", EntryBytes(item), SettingBytes(text));
+    WriteProfileString(IniPath(), "LangWeights", EntryBytes(item),
+                       EditBytes(FindControl<QLineEdit>(this, kWeight), kTextLimit));
 }
 
 void RunLanguagesDialog(QWidget* parent) {

@@ -3,7 +3,6 @@
 #include "config/gopher_setup.h"
 #include "platform/ini_store.h"
 #include "ui/dialog_units.h"
-#include "ui/qt_desktop.h"
 #include "viewers/viewer_table.h"
 
 #include <QButtonGroup>
@@ -141,11 +140,11 @@ void CGopherViewersDialog::AcceptSelected() {
         return;
     const std::string viewType = EntryBytes(item);
     const std::string ini = IniPath();
-    WriteProfileString(ini, "Views", viewType, SettingBytes(Text(kViewer)));
-    WriteProfileString(ini, "Dir", viewType, SettingBytes(Text(kDirectory)));
-    WriteProfileString(ini, "Ext", viewType, SettingBytes(Text(kExtensions)));
-    WriteProfileString(ini, "FastWeight", viewType, SettingBytes(Text(kFastWeight)));
-    WriteProfileString(ini, "SlowWeight", viewType, SettingBytes(Text(kSlowWeight)));
+    WriteProfileString(ini, "Views", viewType, Bytes(kViewer));
+    WriteProfileString(ini, "Dir", viewType, Bytes(kDirectory));
+    WriteProfileString(ini, "Ext", viewType, Bytes(kExtensions));
+    WriteProfileString(ini, "FastWeight", viewType, Bytes(kFastWeight));
+    WriteProfileString(ini, "SlowWeight", viewType, Bytes(kSlowWeight));
     const bool disabled = FindControl<QCheckBox>(this, kDisabled)->isChecked();
     WriteProfileString(ini, "Disabled", viewType, std::string(disabled ? "yes" : "no"));
     const char* transfer = nullptr;
@@ -159,12 +158,12 @@ void CGopherViewersDialog::AcceptSelected() {
         WriteProfileString(ini, "TransferType", viewType, std::string(transfer));
 }
 
-QString CGopherViewersDialog::Text(int id) const {
-    return FindControl<QLineEdit>(this, id)->text().left(kTextLimit);
+std::string CGopherViewersDialog::Bytes(int id) const {
+    return EditBytes(FindControl<QLineEdit>(this, id), kTextLimit);
 }
 
 void CGopherViewersDialog::SetText(int id, const std::string& value) {
-    FindControl<QLineEdit>(this, id)->setText(ToDisplayText(value));
+    SetEditBytes(FindControl<QLineEdit>(this, id), value);
 }
 
 void RunViewersDialog(QWidget* parent) {

@@ -42,7 +42,7 @@ public:
 
 private:
     QListWidgetItem* Selected() const;
-    QString Text(int id) const;
+    std::string Bytes(int id) const;
     void SetText(int id, const std::string& value);
 
     QListWidget* list_ = nullptr;

@@ -88,19 +88,18 @@ bool WaitPass(int slot, int fd, short events, bool markWaiting) {
     return !StopRequested(slot);
 }
 
-// Refills the slot's empty receive buffer.
-FillResult Fill(int slot) {
+// Receives into `into` (the slot's empty receive buffer unless a reader
+// takes a large run directly); the count received, or a FillResult <= 0.
+int Receive(int slot, char* into, size_t size) {
     Connection& c = table[slot];
     for (;;) {
         if (!KeepWindowAlive(slot))
             return kStopped;
-        ssize_t n = recv(c.socket, c.ReceiveBuffer, kReceiveBufferSize, 0);
+        ssize_t n = recv(c.socket, into, size, 0);
         if (n > 0) {
-            c.readPosition = 0;
-            c.endPosition = static_cast<int>(n);
             c.bytesReceived += static_cast<uint32_t>(n);
             SetSlotState(slot, Receiving, c.bytesReceived);
-            return kFilled;
+            return static_cast<int>(n);
         }
         if (n == 0)
             return kEndOfData;
@@ -111,6 +110,17 @@ FillResult Fill(int slot) {
         if (!WaitPass(slot, c.socket, POLLIN, true))
             return kStopped;
     }
+}
+
+// Refills the slot's empty receive buffer.
+FillResult Fill(int slot) {
+    Connection& c = table[slot];
+    int n = Receive(slot, c.ReceiveBuffer, kReceiveBufferSize);
+    if (n <= 0)
+        return static_cast<FillResult>(n);
+    c.readPosition = 0;
+    c.endPosition = n;
+    return kFilled;
 }
 
 void Advance(Connection& c, int count) {
@@ -334,6 +344,16 @@ int ReadBytes(int slot, char* buffer, int count) {
     Connection& c = table[slot];
     int stored = 0;
     while (stored < count) {
+        if (c.readPosition < 0 && count - stored >= static_cast<int>(kReceiveBufferSize)) {
+            // A run at least a buffer long goes straight to the caller.
+            int n = Receive(slot, buffer + stored, static_cast<size_t>(count - stored));
+            if (n == kEndOfData)
+                return stored;
+            if (n < 0)
+                return -1;
+            stored += n;
+            continue;
+        }
         if (c.readPosition < 0) {
             FillResult r = Fill(slot);
             if (r == kEndOfData)

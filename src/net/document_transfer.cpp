@@ -9,6 +9,8 @@
 
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <new>
 #include <strings.h>
 #include <unistd.h>
 
@@ -19,6 +21,8 @@ namespace {
 constexpr int kHeaderLineSize = 255;
 constexpr int kTextLineSize = 512;
 constexpr int kBinaryBlock = 1400;
+// The output file's buffer: one write call per this many bytes.
+constexpr size_t kFileBufferSize = 256 * 1024;
 // An error reply is read to its end, but only this much of it is shown.
 constexpr size_t kErrorTextLimit = 4096;
 
@@ -94,9 +98,10 @@ int32_t ReadPlusReplyHeader(int slot) {
 void ReceiveText(int slot, std::FILE* file, int32_t length, int transferType) {
     const char* lineEnd = transferType == TransferAscii ? "\r\n" : "\n";
     const size_t lineEndLength = std::strlen(lineEnd);
-    char buffer[kTextLineSize];
+    // Room for the line end after the longest piece.
+    char buffer[kTextLineSize + 2];
     for (;;) {
-        int r = ReadLine(slot, buffer, sizeof buffer);
+        int r = ReadLine(slot, buffer, kTextLineSize);
         if (r <= 0)
             return;
         size_t n = CutLength(buffer, r);
@@ -106,9 +111,8 @@ void ReceiveText(int slot, std::FILE* file, int32_t length, int transferType) {
             if (n == 2 && buffer[1] == '.')
                 n = 1;
         }
-        if (n > 0)
-            std::fwrite(buffer, 1, n, file);
-        std::fwrite(lineEnd, 1, lineEndLength, file);
+        std::memcpy(buffer + n, lineEnd, lineEndLength);
+        fwrite_unlocked(buffer, 1, n + lineEndLength, file);
     }
 }
 
@@ -119,7 +123,7 @@ void ReceiveBinary(int slot, std::FILE* file, int32_t length) {
             int r = ReadBytes(slot, block, kBinaryBlock);
             if (r <= 0)
                 return;
-            if (std::fwrite(block, 1, static_cast<size_t>(r), file) < static_cast<size_t>(r))
+            if (fwrite_unlocked(block, 1, static_cast<size_t>(r), file) < static_cast<size_t>(r))
                 return;
         }
     }
@@ -128,7 +132,7 @@ void ReceiveBinary(int slot, std::FILE* file, int32_t length) {
         int r = ReadBytes(slot, block, remaining < kBinaryBlock ? remaining : kBinaryBlock);
         if (r <= 0)
             return;
-        if (std::fwrite(block, 1, static_cast<size_t>(r), file) < static_cast<size_t>(r))
+        if (fwrite_unlocked(block, 1, static_cast<size_t>(r), file) < static_cast<size_t>(r))
             return;
         remaining -= r;
     }
@@ -162,12 +166,16 @@ bool CGopherItem::FetchToFile(const std::string& plusRequest, int transferType,
         CloseConnection(slot);
         return false;
     }
+    // One buffer per transfer: transfers nest inside each other's waits.
+    std::unique_ptr<char[]> fileBuffer(new (std::nothrow) char[kFileBufferSize]);
     std::FILE* file = nullptr;
     int fd = open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0600);
     if (fd >= 0) {
         file = fdopen(fd, "wb");
         if (!file)
             close(fd);
+        else if (fileBuffer)
+            setvbuf(file, fileBuffer.get(), _IOFBF, kFileBufferSize);
     }
     if (!file) {
         ShowSorry("Cannot open tmp file, check tmp directory setting");

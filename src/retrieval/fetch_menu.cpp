@@ -52,8 +52,8 @@ std::unique_ptr<CGopherMenu> CGopherDirItem::FetchMenu(CGopherSetup& settings,
         count = ReadPlusMenu(slot, *menu);
     } else {
         count = ReadPlainMenu(slot, *menu);
-        refetch = (settings.FetchAttributes & AttrPrefetchRefetch) != 0 &&
-                  menu->hasGopherPlusItems != 0;
+        refetch =
+            (settings.FetchAttributes & AttrPrefetchRefetch) != 0 && menu->hasGopherPlusItems != 0;
     }
     const bool aborted = IsAborted(slot);
     CloseConnection(slot);

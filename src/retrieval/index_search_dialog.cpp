@@ -1,9 +1,9 @@
 #include "retrieval/index_search_dialog.h"
 
 #include "retrieval/search_index.h"
+#include "ui/dialog_units.h"
 
 #include <QDialog>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,26 +13,6 @@
 namespace corvane {
 
 namespace {
-
-// Dialog units of the UI font: x in quarters of the average character
-// width, y in eighths of the character height.
-class DialogUnits {
-public:
-    explicit DialogUnits(const QFont& font) {
-        const QFontMetrics metrics(font);
-        charWidth_ = metrics.averageCharWidth();
-        charHeight_ = metrics.height();
-    }
-    QRect Rect(int x, int y, int width, int height) const {
-        return QRect(X(x), Y(y), X(width), Y(height));
-    }
-    int X(int units) const { return units * charWidth_ / 4; }
-    int Y(int units) const { return units * charHeight_ / 8; }
-
-private:
-    int charWidth_ = 0;
-    int charHeight_ = 0;
-};
 
 QString Display(const std::string& bytes) {
     QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
@@ -45,7 +25,8 @@ QString Display(const std::string& bytes) {
 std::string Bytes(const QString& text) {
     QByteArray utf8 = text.toUtf8();
     qsizetype size = std::min<qsizetype>(utf8.size(), kSearchWordsLimit);
-    while (size > 0 && size < utf8.size() && (static_cast<unsigned char>(utf8[size]) & 0xC0) == 0x80)
+    while (size > 0 && size < utf8.size() &&
+           (static_cast<unsigned char>(utf8[size]) & 0xC0) == 0x80)
         --size;
     return std::string(utf8.constData(), static_cast<size_t>(size));
 }

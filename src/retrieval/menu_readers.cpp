@@ -45,6 +45,8 @@ enum class EntryResult { Read, EndOfListing, Broken };
 // Fields 1 to 3 and the rest of the line. `skipSpace` drops white space
 // before the type character, and then an empty first field ends the listing.
 EntryResult ReadEntry(int slot, bool skipSpace, Entry& entry) {
+    entry.port = 70;
+    entry.mark = 0;
     char display[kDisplayFieldBuffer];
     int r = ReadField(slot, display, sizeof display);
     if (r <= 0)
@@ -78,11 +80,8 @@ EntryResult ReadEntry(int slot, bool skipSpace, Entry& entry) {
 
     char rest[kRestOfLineBuffer];
     r = ReadLine(slot, rest, sizeof rest);
-    if (r <= 0) {
-        entry.port = 70;
-        entry.mark = 0;
-        return EntryResult::Read;
-    }
+    if (r <= 0)
+        return EntryResult::Read; // port 70, no mark
     std::string_view text = LineText(rest, r);
     const size_t tab = text.find('\t');
     if (tab != std::string_view::npos) {
@@ -95,7 +94,8 @@ EntryResult ReadEntry(int slot, bool skipSpace, Entry& entry) {
 }
 
 CGopherItem* AddToMenu(const Entry& e, CGopherMenu& menu) {
-    CGopherItem* item = CreateItem(e.type, e.displayName, e.port, e.host, e.selector, e.mark, &menu);
+    CGopherItem* item =
+        CreateItem(e.type, e.displayName, e.port, e.host, e.selector, e.mark, &menu);
     if (item && item->Has(GopherPlus))
         menu.hasGopherPlusItems = 1;
     return item;
@@ -105,8 +105,8 @@ CGopherItem* AddToMenu(const Entry& e, CGopherMenu& menu) {
 
 int ReadPlainMenu(int slot, CGopherMenu& menu) {
     int count = 0;
+    Entry entry; // its strings keep their capacity from line to line
     for (;;) {
-        Entry entry;
         switch (ReadEntry(slot, false, entry)) {
         case EntryResult::EndOfListing:
             return count;

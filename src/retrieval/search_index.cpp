@@ -51,8 +51,7 @@ std::unique_ptr<CGopherMenu> CGopherItem::SearchIndex(CGopherSetup&, const std::
 }
 
 std::unique_ptr<CGopherMenu> CGopherIndexItem::SearchIndex(CGopherSetup& settings,
-                                                           const std::string&,
-                                                           const std::string&) {
+                                                           const std::string&, const std::string&) {
     if (searchWords.empty() && !AskForWords(searchWords))
         return nullptr;
 

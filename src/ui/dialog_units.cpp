@@ -4,10 +4,13 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QListWidgetItem>
+#include <QRadioButton>
 
 #include <algorithm>
 #include <cmath>
@@ -25,8 +28,12 @@ int Scale(int units, int base, int divisor) {
 } // namespace
 
 DialogUnits::DialogUnits(const QFont& font) {
-    QFontMetrics metrics(font);
-    baseX_ = std::max(1, metrics.averageCharWidth());
+    // The average width over the 52 letters, rounded, as dialog templates
+    // were measured; a font's own average tends to be narrower than text.
+    const QFontMetrics metrics(font);
+    const int letters = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    baseX_ = std::max(1, (letters / 26 + 1) / 2);
     baseY_ = std::max(1, metrics.height());
 }
 
@@ -45,7 +52,19 @@ void PlaceDialog(QWidget* dialog, const DialogUnits& units, int x, int y, int wi
 }
 
 void Place(QWidget* control, const DialogUnits& units, int x, int y, int width, int height) {
-    control->setGeometry(units.Rect(x, y, width, height));
+    QRect rect = units.Rect(x, y, width, height);
+    // A check box or radio button too narrow for its text grows away from
+    // the side its text is anchored to, so the text is never cut.
+    if (qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control)) {
+        const int wanted = control->sizeHint().width();
+        if (wanted > rect.width()) {
+            if (control->layoutDirection() == Qt::RightToLeft)
+                rect.setLeft(rect.right() + 1 - wanted);
+            else
+                rect.setWidth(wanted);
+        }
+    }
+    control->setGeometry(rect);
 }
 
 QLabel* AddLabel(QWidget* parent, const DialogUnits& units, const QString& text, int x, int y) {
@@ -77,6 +96,24 @@ void ClearButtons(QButtonGroup* group) {
 
 std::string SettingBytes(const QString& text) {
     return text.toUtf8().toStdString();
+}
+
+void SetEditBytes(QLineEdit* edit, const std::string& bytes) {
+    const QString text = ToDisplayText(bytes);
+    edit->setText(text);
+    edit->setProperty("settingBytes",
+                      QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    edit->setProperty("settingText", edit->text());
+}
+
+std::string EditBytes(const QLineEdit* edit, int limit) {
+    const QString text = edit->text().left(limit);
+    if (edit->property("settingText").toString() == text &&
+        edit->property("settingBytes").isValid()) {
+        const QByteArray bytes = edit->property("settingBytes").toByteArray();
+        return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+    }
+    return SettingBytes(text);
 }
 
 QListWidgetItem* AddSorted(QListWidget* list, const std::string& bytes) {

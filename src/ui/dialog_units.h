@@ -13,13 +13,14 @@
 class QAbstractButton;
 class QButtonGroup;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 
 namespace corvane {
 
-// Horizontal units are a quarter of the font's average character width,
-// vertical ones an eighth of its height.
+// Horizontal units are a quarter of the font's average character width
+// (taken over the 52 letters), vertical ones an eighth of its height.
 class DialogUnits {
 public:
     explicit DialogUnits(const QFont& font);
@@ -40,7 +41,8 @@ private:
 // parent's top-left corner, both in dialog units.
 void PlaceDialog(QWidget* dialog, const DialogUnits& units, int x, int y, int width, int height);
 
-// Puts a control at a rectangle in dialog units.
+// Puts a control at a rectangle in dialog units; a check box or radio
+// button whose text needs more room is widened.
 void Place(QWidget* control, const DialogUnits& units, int x, int y, int width, int height);
 // A static text whose top-left corner is at (x, y), sized to its text.
 QLabel* AddLabel(QWidget* parent, const DialogUnits& units, const QString& text, int x, int y);
@@ -59,6 +61,12 @@ void ClearButtons(QButtonGroup* group);
 
 // The bytes a setting gets from an edit's text.
 std::string SettingBytes(const QString& text);
+
+// Shows a setting in an edit and gives it back: the original bytes while
+// the text is as shown (so a value in another encoding survives a round
+// trip untouched), else the typed text; at most `limit` characters.
+void SetEditBytes(QLineEdit* edit, const std::string& bytes);
+std::string EditBytes(const QLineEdit* edit, int limit = 254);
 
 // A list box entry that keeps the setting's own bytes (so a key is written
 // back exactly) and sorts alphabetically without regard to case; equal

@@ -137,8 +137,8 @@ void CGopherFrame::UpdateCommandStates() {
 bool CGopherFrame::KeyPressed(int qtKey, const QString& text, Qt::KeyboardModifiers modifiers) {
     // "MainAccelTable". Inside a network wait no accelerator applies.
     if (!InNetworkWait()) {
-        const bool plain = (modifiers & (Qt::ShiftModifier | Qt::ControlModifier |
-                                         Qt::AltModifier | Qt::MetaModifier)) == 0;
+        const bool plain = (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier |
+                                         Qt::MetaModifier)) == 0;
         int command = 0;
         if (plain) {
             switch (qtKey) {

@@ -124,37 +124,34 @@ CGopherFrame::CGopherFrame(Desktop* dialogs) : QMainWindow(nullptr) {
         frameDesktop_ = std::make_unique<FrameDesktop>(*dialogs, *qtDesktop_);
         SetDesktop(frameDesktop_.get());
     }
-    dialogs_ = dialogs ? dialogs : static_cast<Desktop*>(qtDesktop_.get());
 
-    // 1.1: settings are loaded by their member; the cache starts at 60 s.
+    // The settings are loaded by their member; the cache starts at 60 s.
     menuCache.SetReleaser([this](std::unique_ptr<CGopherMenu> menu) { Release(std::move(menu)); });
 
-    // 1.2: the saved rectangle, or the toolkit's default place.
+    // The saved rectangle, or the toolkit's default place.
     int left = 0, top = 0, right = 0, bottom = 0;
     const bool havePosition = ReadWindowPosition(left, top, right, bottom);
 
-    // 1.3 and 1.4: the accelerators are applied by KeyPressed; the window.
+    // The window and its menu; the accelerators are applied by KeyPressed.
     setWindowTitle(QStringLiteral("Gopher"));
     setObjectName(QStringLiteral("CGopherFrame"));
     client_ = new CGopherClientArea(*this, this);
     setCentralWidget(client_);
+    setFocusProxy(client_);
     BuildMenuBar();
     MeasureFont();
 
-    // 1.5
     selectedLine = -1;
     markerPopupLine = -1;
     attributePopupLine = -1;
 
-    // 1.6 and 1.7
+    // The home item and the empty menu shown until the first Go Home.
     homeItem = MakeHomeItem(settings);
     fetchedMenu_ = std::make_unique<CGopherMenu>(*homeItem);
     currentMenu = fetchedMenu_.get();
 
-    // 1.8
     menuCache.SetRetention(settings.MenuRetain);
 
-    // 1.9 and 1.10
     history = std::make_unique<CGopherMenu>();
     history->title = "History";
     bookmarks = std::make_unique<CGopherMenu>();
@@ -163,12 +160,13 @@ CGopherFrame::CGopherFrame(Desktop* dialogs) : QMainWindow(nullptr) {
     specialDepth = 0;
     previousShown = 0;
 
-    // 1.11 to 1.14
+    // Scroll bars, images, status strip and filler, line height.
     CreateChildren();
 
     if (havePosition && right > left && bottom > top) {
+        savedOuter_ = QRect(left, top, right - left, bottom - top);
         move(left, top);
-        resize(right - left, bottom - top);
+        resize(savedOuter_.size());
     } else {
         resize(kDefaultWidth, kDefaultHeight);
     }
@@ -204,6 +202,8 @@ CGopherFrame::~CGopherFrame() {
     SetDesktop(previousDesktop_);
     menuCache.SetReleaser(nullptr);
     currentMenu = nullptr;
+    if (closed_)
+        ClosingDown = false; // set by the close so that transfers stopped quietly
 }
 
 void CGopherFrame::CreateChildren() {
@@ -256,6 +256,13 @@ bool CGopherFrame::InNetworkWait() const {
 
 void CGopherFrame::StartUp(std::unique_ptr<CGopherItem> startItem) {
     show();
+    if (savedOuter_.isValid()) {
+        // The saved rectangle is the outer one, decorations included.
+        const QSize decorations = frameGeometry().size() - size();
+        resize(savedOuter_.size() - decorations);
+        move(savedOuter_.topLeft());
+    }
+    client_->setFocus();
     client_->repaint();
     startItem_ = std::move(startItem);
     PostCommand(800);
@@ -402,8 +409,8 @@ bool CGopherFrame::ShutdownQuery() {
     if (!ClosingDown) {
         for (int slot = 0; slot < kSlotCount; ++slot) {
             if (GetSlotState(slot) != Idle) {
-                ShowBox("Corvane has active connections\nShut them down first", "",
-                        BoxIcon::None, BoxButtons::Ok);
+                ShowBox("Corvane has active connections\nShut them down first", "", BoxIcon::None,
+                        BoxButtons::Ok);
                 return false;
             }
         }

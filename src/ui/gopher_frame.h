@@ -8,6 +8,7 @@
 #include "ui/menu_cache.h"
 
 #include <QMainWindow>
+#include <QRect>
 
 #include <cstdint>
 #include <map>
@@ -218,11 +219,11 @@ private:
 
     std::unique_ptr<QtDesktop> qtDesktop_;
     std::unique_ptr<FrameDesktop> frameDesktop_;
-    Desktop* dialogs_ = nullptr;
     Desktop* previousDesktop_ = nullptr;
 
     std::unique_ptr<CGopherMenu> fetchedMenu_; // owns currentMenu while it is a fetched menu
     std::unique_ptr<CGopherItem> startItem_;
+    QRect savedOuter_;
 
     CGopherClientArea* client_ = nullptr;
     QScrollBar* vBar_ = nullptr;

@@ -339,7 +339,10 @@ void CGopherFrame::OnVerticalAction(int action) {
 void CGopherFrame::OnHorizontalAction(int action) {
     if (settingBar_)
         return;
-    const int code = ScrollCodeOf(action);
+    int code = ScrollCodeOf(action);
+    // A move without a held thumb (the wheel) is final at once.
+    if (code == ThumbTrack && !hBar_->isSliderDown())
+        code = ThumbPosition;
     ScrollHorizontal(code, hBar_->sliderPosition());
     if (code != ThumbTrack)
         SetBarPosition(hBar_, leftColumn);

@@ -1,5 +1,6 @@
 #include "ui/qt_desktop.h"
 
+#include "retrieval/index_search_dialog.h"
 #include "ui/dialog_units.h"
 
 #include <QAbstractButton>
@@ -29,11 +30,6 @@
 #include <map>
 #include <memory>
 
-#if __has_include("retrieval/index_search_dialog.h")
-#include "retrieval/index_search_dialog.h"
-#define CORVANE_HAS_INDEX_SEARCH_DIALOG 1
-#endif
-
 namespace corvane {
 
 QString ToDisplayText(const std::string& bytes) {
@@ -62,7 +58,7 @@ QString FileDialogFilter(const std::vector<std::pair<std::string, std::string>>&
         if (patterns.isEmpty())
             patterns = QStringLiteral("*");
         // A description that already names its patterns is kept as it is.
-        if (text.endsWith(QLatin1Char(')')) && text.contains(QLatin1Char('(')))
+        if (text.endsWith(QLatin1Char(')')) && text.contains(QStringLiteral("(*")))
             lines << text;
         else
             lines << QStringLiteral("%1 (%2)").arg(text, patterns);
@@ -196,12 +192,7 @@ std::optional<std::string> QtDesktop::ChooseFile(const FileDialogRequest& reques
 }
 
 std::optional<std::string> QtDesktop::IndexSearchDialog(const std::string& initialText) {
-#ifdef CORVANE_HAS_INDEX_SEARCH_DIALOG
     return RunIndexSearchDialog(DialogParent(), initialText);
-#else
-    (void)initialText;
-    return std::nullopt;
-#endif
 }
 
 namespace {

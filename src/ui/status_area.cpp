@@ -67,6 +67,8 @@ CGopherStatusArea::CGopherStatusArea(QWidget* parent, const Images& images, Comm
     setObjectName(QStringLiteral("GopherStatusArea"));
     setProperty("controlId", kControlId);
     setCursor(Qt::ArrowCursor);
+    // Our own role: a parent's background role would otherwise be inherited.
+    setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(192, 192, 192));
@@ -342,6 +344,7 @@ CGopherFillArea::CGopherFillArea(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("GopherFillArea"));
     setProperty("controlId", kControlId);
     setCursor(Qt::ArrowCursor);
+    setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));

@@ -91,8 +91,8 @@ TEST_F(FetchModeTest, MatchesCurlAndTheServedFiles) {
     EXPECT_TRUE(messages.empty()) << messages;
 
     // The Gopher+ view: the "+" length, and exactly the file's bytes.
-    ASSERT_EQ(Corvane({"--fetch", Url(server.port(), "/0/hello.txt"), "--output", output,
-                       "--view", "text/plain"}),
+    ASSERT_EQ(Corvane({"--fetch", Url(server.port(), "/0/hello.txt"), "--output", output, "--view",
+                       "text/plain", "--transfer", "binary"}),
               0);
     EXPECT_EQ(Contents(output), Contents(server.root() + "/hello.txt"));
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace corvane {
 namespace {
@@ -115,6 +116,20 @@ TEST(ResolverFileRewriteTest, TemporaryThatCannotBeCreatedFails) {
     EXPECT_FALSE(rewrite.CreateTemporary());
     EXPECT_EQ(rewrite.Finish({"", {"192.0.2.1", "", ""}}),
               ResolverFileRewrite::Result::WriteFailed);
+}
+
+TEST(ResolverFileRewriteTest, FailedWriteLeavesTheOldFile) {
+    test::TempHome home;
+    home.Write("RESOLV.CF", "nameserver 10.0.0.1\r\n");
+    // Every write to /dev/full fails with "no space left".
+    ASSERT_EQ(symlink("/dev/full", home.File("RESOLV.TMP").c_str()), 0);
+    ResolverFileRewrite rewrite(home.File("RESOLV.CF"), home.File("RESOLV.TMP"));
+    ASSERT_TRUE(rewrite.CreateTemporary());
+    EXPECT_EQ(rewrite.Finish({"d.example", {"", "", ""}}),
+              ResolverFileRewrite::Result::WriteFailed);
+    EXPECT_EQ(home.Read("RESOLV.CF"), "nameserver 10.0.0.1\r\n");
+    struct stat st {};
+    EXPECT_NE(lstat(home.File("RESOLV.TMP").c_str(), &st), 0);
 }
 
 TEST(ResolverFileRewriteTest, FailedRenameLeavesTheOldFileAndKeepsTheTemporary) {

@@ -125,9 +125,8 @@ TEST(ViewWeights, FastAndSlowWeightsFallBackOnEachOther) {
 
 TEST(ViewWeights, LanguageWeightGoesThroughTheDisplayName) {
     test::TempHome home;
-    home.Write("CORVANE.INI", std::string(kViewers) +
-                                  "[Languages]\nEn_US=English\n"
-                                  "[LangWeights]\nEnglish=5\nDe_DE=50\n");
+    home.Write("CORVANE.INI", std::string(kViewers) + "[Languages]\nEn_US=English\n"
+                                                      "[LangWeights]\nEnglish=5\nDe_DE=50\n");
     int32_t weight = 0;
     ASSERT_TRUE(WeighView(View("text/plain", "En_US", 0), "h", weight));
     EXPECT_EQ(weight, 5);

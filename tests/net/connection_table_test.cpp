@@ -85,7 +85,8 @@ TEST_P(ReadTest, GivesTheDocumentedResults) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadTest,
     ::testing::Values(
-        ReadCase{"LineWithLineFeed", "ab\n", 0, {{Read::Line, 64, 3, "ab\n"}, {Read::Line, 64, 0, ""}}},
+        ReadCase{
+            "LineWithLineFeed", "ab\n", 0, {{Read::Line, 64, 3, "ab\n"}, {Read::Line, 64, 0, ""}}},
         ReadCase{"LineCutByEnd", "ab", 0, {{Read::Line, 64, 3, "ab"}, {Read::Line, 64, 0, ""}}},
         ReadCase{"NothingAtAll", "", 0, {{Read::Line, 64, 0, ""}, {Read::Bytes, 10, 0, ""}}},
         ReadCase{"LineCutBySize",
@@ -103,7 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {Read::Field, 64, 8, "one\ntwo"},
                   {Read::Field, 64, 5, "rest"},
                   {Read::Field, 64, 0, ""}}},
-        ReadCase{"FieldCutBySize", "abcdef\t", 0,
+        ReadCase{"FieldCutBySize",
+                 "abcdef\t",
+                 0,
                  {{Read::Field, 4, 4, "abc"}, {Read::Field, 4, 4, "def"}}},
         ReadCase{"BytesShortAtEnd", "z", 0, {{Read::Bytes, 10, 1, "z"}, {Read::Bytes, 10, 0, ""}}},
         ReadCase{"ReadsShareTheBuffer",
@@ -219,8 +222,10 @@ TEST_F(NetTest, SlotStateRules) {
     SetSlotState(1, Idle);
     SetSlotState(5, Receiving, 1); // outside the table
     EXPECT_EQ(GetSlotState(5), Idle);
-    std::vector<SlotChange> expected{{1, Idle, Receiving},    {1, Receiving, Receiving},
-                                     {1, Receiving, Waiting}, {1, Waiting, Ended},
+    std::vector<SlotChange> expected{{1, Idle, Receiving},
+                                     {1, Receiving, Receiving},
+                                     {1, Receiving, Waiting},
+                                     {1, Waiting, Ended},
                                      {1, Ended, Idle}};
     EXPECT_EQ(recorder.changes, expected);
 
@@ -286,6 +291,22 @@ TEST_F(NetTest, AbortWhileConnectingGivesMinusSeven) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
     EXPECT_EQ(passes, 2);
     EXPECT_EQ(GetSlotState(0), Idle);
+}
+
+TEST_F(NetTest, SlotIsTakenWhileItsConnectWaits) {
+    FullListener listener;
+    ScriptedServer other(ServerScript{HoldOpen()});
+    int nested = -1;
+    desktop.onWaitPass = [&] {
+        if (nested < 0) {
+            nested = Open(other.port());
+            SetSlotState(0, Aborted);
+        }
+        return true;
+    };
+    EXPECT_EQ(Open(listener.port()), -7);
+    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(GetSlotState(1), Connecting);
 }
 
 TEST_F(NetTest, StopDuringReadsGivesTheStopResults) {

@@ -91,12 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "\t+text/plain", "x\n.\n"},
         TextCase{"PlusCountInTextReadsToClose", "+3\r\nabc\r\nmore\r\n", TransferAsciiUnix,
                  "\t+text/plain", "abc\nmore\n"},
-        TextCase{"PlusCountIsExactInBinary", "+1234\r\n" + std::string(2000, 'B'),
-                 TransferBinary, "\t+application/octet-stream", std::string(1234, 'B')},
+        TextCase{"PlusCountIsExactInBinary", "+1234\r\n" + std::string(2000, 'B'), TransferBinary,
+                 "\t+application/octet-stream", std::string(1234, 'B')},
         TextCase{"PlusCountLargerThanData", "+5000\r\n" + std::string(3000, 'B'), TransferBinary,
                  "\t+application/octet-stream", std::string(3000, 'B')},
-        TextCase{"PlusCountBeyond32Bits", "+99999999999\r\nabc", TransferBinary, "\t+x",
-                 "abc"},
+        TextCase{"PlusCountBeyond32Bits", "+99999999999\r\nabc", TransferBinary, "\t+x", "abc"},
         TextCase{"PlusNegativeCountReadsToClose", "+ -10\r\nx\r\n.\r\ny\r\n", TransferAsciiUnix,
                  "\t+x", "x\n.\ny\n"},
         TextCase{"PlusZeroReadsNothing", "+0\r\nabc", TransferBinary, "\t+x", ""},
@@ -112,7 +111,8 @@ TEST_F(TransferTest, ReplyHeaderErrors) {
         {"--1\r\nline one\r\nline two\r\n.\r\nafter\r\n",
          "(Error 1)  Item is not available.\nline one\nline two\n"},
         {"--2\r\n", "(Error 2)  Try again alter.\n"},
-        {"--3\r\ngopher://elsewhere/\r\n", "(Error 3)  Item has moved to:- \ngopher://elsewhere/\n"},
+        {"--3\r\ngopher://elsewhere/\r\n",
+         "(Error 3)  Item has moved to:- \ngopher://elsewhere/\n"},
         {"--7\r\n", "(Unknown Error 7)\n"},
         {"-\r\n", "(Unknown Error )\n"},
     };
@@ -152,8 +152,8 @@ TEST_F(TransferTest, EndlessErrorReplyIsBoundedAndCanBeAborted) {
 
 TEST_F(TransferTest, EndKeepsAndAbortDeletesThePartialFile) {
     for (SlotState stop : {Ended, Aborted}) {
-        ScriptedServer server(ServerScript{ReceiveUntil("\n"), SendPiece(std::string(5000, 'p')),
-                                           HoldOpen()});
+        ScriptedServer server(
+            ServerScript{ReceiveUntil("\n"), SendPiece(std::string(5000, 'p')), HoldOpen()});
         SlotRecorder recorder;
         SetSlotObserver(&recorder);
         desktop.onWaitPass = [&] {
@@ -178,9 +178,34 @@ TEST_F(TransferTest, EndKeepsAndAbortDeletesThePartialFile) {
     }
 }
 
+TEST_F(TransferTest, FetchInsideAWaitRunsToItsEndFirst) {
+    ScriptedServer outer(ServerScript{ReceiveUntil("\n"), PauseFor(300), SendPiece("outer")});
+    ScriptedServer inner(Reply("inner"));
+    std::vector<std::string> order;
+    const std::string innerFile = home.File("inner");
+    bool started = false;
+    desktop.onWaitPass = [&] {
+        // The inner fetch waits through this same desktop.
+        if (!started && GetSlotState(0) == Waiting) {
+            started = true;
+            CGopherDocItem item('9', "Inner", inner.port(), "127.0.0.1", "in");
+            EXPECT_TRUE(item.FetchToFile("", TransferBinary, settings, innerFile));
+            EXPECT_EQ(GetSlotState(1), Idle);
+            EXPECT_EQ(GetSlotState(0), Waiting);
+            order.push_back("inner done");
+        }
+        return true;
+    };
+    EXPECT_TRUE(Fetch(outer, TransferBinary));
+    order.push_back("outer done");
+    EXPECT_EQ(order, (std::vector<std::string>{"inner done", "outer done"}));
+    EXPECT_EQ(Contents(innerFile), "inner");
+    EXPECT_EQ(Contents(output), "outer");
+}
+
 TEST_F(TransferTest, NetworkErrorKeepsWhatArrived) {
-    ScriptedServer server(ServerScript{ReceiveUntil("\n"), SendPiece("abc\r\n"), PauseFor(50),
-                                       ResetConnection()});
+    ScriptedServer server(
+        ServerScript{ReceiveUntil("\n"), SendPiece("abc\r\n"), PauseFor(50), ResetConnection()});
     EXPECT_TRUE(Fetch(server, TransferAsciiUnix));
     EXPECT_EQ(Contents(output), "abc\n");
 }

@@ -119,7 +119,9 @@ TEST_F(ResolverTest, SearchListOrder) {
         std::string name;
         Names queries;
     } cases[] = {
-        {"domain a.b.c.test\n", nullptr, "host",
+        {"domain a.b.c.test\n",
+         nullptr,
+         "host",
          {"host.a.b.c.test", "host.b.c.test", "host.c.test"}},
         {"domain d.test\n", nullptr, "www.example", {"www.example.d.test", "www.example"}},
         {"search one.test two.test\n", nullptr, "host", {"host.one.test", "host.two.test"}},

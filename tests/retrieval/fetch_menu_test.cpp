@@ -7,6 +7,8 @@
 namespace corvane::test {
 namespace {
 
+using namespace std::string_literals;
+
 using Strings = std::vector<std::string>;
 
 class FetchMenuTest : public RetrievalTest {
@@ -35,23 +37,27 @@ TEST_F(FetchMenuTest, PlainListings) {
         std::string reply;
         Strings lines;
     } cases[] = {
-        {"one document", "0About\t0/about\thost.example\t70\r\n.\r\n",
+        {"one document",
+         "0About\t0/about\thost.example\t70\r\n.\r\n",
          {"0|About|0/about|host.example|70|0"}},
-        {"Gopher+ marks", "1Dir\t/d\th\t70\t+\r\n0Form\t/f\th\t7070\t?\r\n0Plain\t/p\th\t70\tx\r\n.\r\n",
+        {"Gopher+ marks",
+         "1Dir\t/d\th\t70\t+\r\n0Form\t/f\th\t7070\t?\r\n0Plain\t/p\th\t70\tx\r\n.\r\n",
          {"1|Dir|/d|h|70|2", "0|Form|/f|h|7070|6", "0|Plain|/p|h|70|0"}},
         {"rest of line only CR LF", "0A\t/a\th\t\r\n.\r\n", {"0|A|/a|h|0|0"}},
-        {"ends after the host field", "0A\t/a\th\t70\r\n0B\t/b\th\t", {"0|A|/a|h|70|0", "0|B|/b|h|70|0"}},
+        {"ends after the host field",
+         "0A\t/a\th\t70\r\n0B\t/b\th\t",
+         {"0|A|/a|h|70|0", "0|B|/b|h|70|0"}},
         {"host cut by the close", "0A\t/a\th", {"0|A|/a|h|70|0"}},
         {"no dot line, server closes", "0A\t/a\th\t70\r\n", {"0|A|/a|h|70|0"}},
-        {"display name cut to 99", "0" + long150 + "\t/a\th\t70\r\n.\r\n",
+        {"display name cut to 99",
+         "0" + long150 + "\t/a\th\t70\r\n.\r\n",
          {"0|" + std::string(99, 'n') + "|/a|h|70|0"}},
         {"LF line ends and port text", "iInfo\t\t\t 12abc\n", {"i|Info|||12|0"}},
         {"port wraps to 16 bits", "0A\t/a\th\t65607\r\n.\r\n", {"0|A|/a|h|71|0"}},
         {"mark after a tab at the end", "0A\t/a\th\t70\t", {"0|A|/a|h|70|0"}},
         {"line break inside fields", "0A\r\nB\t/a\r\n\th\t70\r\n.\r\n", {"0|A\r\nB|/a\r\n|h|70|0"}},
-        {"NUL bytes are kept", std::string("0A\0B\t/\0a\th\t70\r\n.\r\n", 20),
-         {std::string("0|A\0B|/\0a|h|70|0", 16)}},
-        {"empty first field", "\t/a\th\t70\r\n.\r\n", {std::string("\0||/a|h|70|0", 12)}},
+        {"NUL bytes are kept", "0A\0B\t/\0a\th\t70\r\n.\r\n"s, {"0|A\0B|/\0a|h|70|0"s}},
+        {"empty first field", "\t/a\th\t70\r\n.\r\n", {"\0||/a|h|70|0"s}},
     };
     settings.FetchAttributes = 0;
     for (const Case& c : cases) {
@@ -118,7 +124,7 @@ TEST_F(FetchMenuTest, EmptyOrBrokenListings) {
         "",
         "no tabs at all\r\n",
         "0A\t/a\th\t70\r\n0Broken\t/b", // breaks off in its selector
-        "\r\n\r\n",                   // first field "\r\n\r\n" swallows to the end, no selector
+        "\r\n\r\n",                     // first field "\r\n\r\n" swallows to the end, no selector
     };
     for (const char* reply : replies) {
         SCOPED_TRACE(reply);
@@ -210,14 +216,16 @@ TEST_F(FetchMenuTest, BadlyFormedGopherPlusListings) {
     for (const std::string& reply : {noColon, std::string("+-1\r\n+DATA: 0A\t/a\th\t70\r\n")}) {
         desktop.boxes.clear();
         EXPECT_FALSE(Fetch(reply, GopherPlus));
-        EXPECT_EQ(BoxTexts(desktop),
-                  (Strings{"I'm Sorry but: Badly formed Gopher Item in Directory", kNoInformation}));
+        EXPECT_EQ(
+            BoxTexts(desktop),
+            (Strings{"I'm Sorry but: Badly formed Gopher Item in Directory", kNoInformation}));
     }
     // An error reply is shown by the reply reader, then the empty directory.
     desktop.boxes.clear();
     EXPECT_FALSE(Fetch("--1\r\nGone\r\n.\r\n", GopherPlus));
-    EXPECT_EQ(BoxTexts(desktop),
-              (Strings{"I'm Sorry but: (Error 1)  Item is not available.\nGone\n", kNoInformation}));
+    EXPECT_EQ(
+        BoxTexts(desktop),
+        (Strings{"I'm Sorry but: (Error 1)  Item is not available.\nGone\n", kNoInformation}));
 }
 
 TEST_F(FetchMenuTest, GopherPlusListingsThatEndEarly) {
@@ -226,16 +234,21 @@ TEST_F(FetchMenuTest, GopherPlusListingsThatEndEarly) {
         std::string reply;
         Strings lines;
     } cases[] = {
-        {"close after a +INFO header", "+-1\r\n+INFO: 0A\t/a\th\t70\t+\r\n+INFO: ",
+        {"close after a +INFO header",
+         "+-1\r\n+INFO: 0A\t/a\th\t70\t+\r\n+INFO: ",
          {"0|A|/a|h|70|2"}},
-        {"close after +INFO without colon", "+-1\r\n+INFO: 0A\t/a\th\t70\t+\r\n+INFO",
+        {"close after +INFO without colon",
+         "+-1\r\n+INFO: 0A\t/a\th\t70\t+\r\n+INFO",
          {"0|A|/a|h|70|2"}},
-        {"dot while a byte count was announced", "+40\r\n+INFO: 0A\t/a\th\t70\t+\r\n.\r\n",
+        {"dot while a byte count was announced",
+         "+40\r\n+INFO: 0A\t/a\th\t70\t+\r\n.\r\n",
          {"0|A|/a|h|70|2"}},
-        {"garbage after an entry", "+-2\r\n+INFO: 0A\t/a\th\t70\t+\r\n+VIEWS:\r\n text/plain: <1k>\r\n"
-                                   "xyz\r\n+INFO: 0B\t/b\th\t70\r\n",
+        {"garbage after an entry",
+         "+-2\r\n+INFO: 0A\t/a\th\t70\t+\r\n+VIEWS:\r\n text/plain: <1k>\r\n"
+         "xyz\r\n+INFO: 0B\t/b\th\t70\r\n",
          {"0|A|/a|h|70|50"}},
-        {"entry that cannot be read", "+-1\r\n+INFO: 0A\t/a\th\t70\t+\r\n+INFO: .\r\n",
+        {"entry that cannot be read",
+         "+-1\r\n+INFO: 0A\t/a\th\t70\t+\r\n+INFO: .\r\n",
          {"0|A|/a|h|70|2"}},
     };
     for (const Case& c : cases) {
@@ -256,7 +269,9 @@ TEST_F(FetchMenuTest, EndedPlainListings) {
     } cases[] = {
         {"dot line sent, connection held", "0A\t/a\th\t70\r\n.\r\n", {"0|A|/a|h|70|0"}},
         {"stop in the first field", "0A\t/a\th\t70\r\n1B", {"0|A|/a|h|70|0"}},
-        {"stop in the rest of the line", "0A\t/a\th\t70\r\n0B\t/b\th\t7", {"0|A|/a|h|70|0", "0|B|/b|h|70|0"}},
+        {"stop in the rest of the line",
+         "0A\t/a\th\t70\r\n0B\t/b\th\t7",
+         {"0|A|/a|h|70|0", "0|B|/b|h|70|0"}},
         {"stop in the selector", "0A\t/a\th\t70\r\n0B\t/b", {}},
         {"stop in the host", "0A\t/a\th\t70\r\n0B\t/b\th", {}},
     };
@@ -284,11 +299,20 @@ TEST_F(FetchMenuTest, EndedGopherPlusListingKeepsItsItems) {
 
 TEST_F(FetchMenuTest, AbortDiscardsWithoutMessage) {
     settings.FetchAttributes = 0;
-    for (uint16_t flags : {uint16_t{0}, GopherPlus}) {
-        const std::string sent = flags ? "+-1\r\n+INFO: 0A\t/a\th\t70\t+\r\n" : "0A\t/a\th\t70\r\n.\r\n";
-        StopAfter(sent.size(), Aborted);
-        ScriptedServer server(ServerScript{ReceiveUntil("\n"), SendPiece(sent), HoldOpen()});
-        EXPECT_FALSE(FetchFrom(server, flags));
+    const struct {
+        uint16_t flags;
+        std::string sent;
+    } cases[] = {
+        {0, "0A\t/a\th\t70\r\n.\r\n"},
+        {GopherPlus, "+-1\r\n+INFO: 0A\t/a\th\t70\t+\r\n"},
+        {GopherPlus, "+-1\r\n"}, // while the first +INFO header is awaited
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sent);
+        desktop.boxes.clear();
+        StopAfter(c.sent.size(), Aborted);
+        ScriptedServer server(ServerScript{ReceiveUntil("\n"), SendPiece(c.sent), HoldOpen()});
+        EXPECT_FALSE(FetchFrom(server, c.flags));
         EXPECT_TRUE(desktop.boxes.empty());
         EXPECT_EQ(GetSlotState(0), Idle);
     }
@@ -302,7 +326,8 @@ TEST_F(FetchMenuTest, AbortWhileALongListingArrives) {
             SetSlotState(0, Aborted);
         return true;
     };
-    ScriptedServer server(ServerScript{ReceiveUntil("\n"), SendForever("0Item\t/sel\thost\t70\r\n")});
+    ScriptedServer server(
+        ServerScript{ReceiveUntil("\n"), SendForever("0Item\t/sel\thost\t70\r\n")});
     EXPECT_FALSE(FetchFrom(server));
     EXPECT_TRUE(desktop.boxes.empty());
 }
@@ -311,7 +336,8 @@ TEST_F(FetchMenuTest, AbortWhileALongListingArrives) {
 // crash, never a hang.
 TEST_F(FetchMenuTest, HostileListingsNeverCrash) {
     std::mt19937 random(1234);
-    const std::string alphabet = std::string("\t\t\t\r\n\n.+:?!<>01i7 $-", 21) + std::string(1, '\0') + "INFOVIEWSADMINASK";
+    const std::string alphabet =
+        "\t\t\t\r\n\n.+:?!<>01i7 $-"s + std::string(1, '\0') + "INFOVIEWSADMINASK";
     for (int round = 0; round < 40; ++round) {
         std::string reply = round % 2 ? "+-1\r\n+INFO: " : "";
         const size_t length = random() % 600;

@@ -14,7 +14,8 @@ protected:
         RetrievalTest::SetUp();
         SetLastSearchText("");
     }
-    std::unique_ptr<CGopherMenu> Search(CGopherIndexItem& item, const std::string& answer = kAnswer) {
+    std::unique_ptr<CGopherMenu> Search(CGopherIndexItem& item,
+                                        const std::string& answer = kAnswer) {
         ScriptedServer server(Reply(answer));
         item.port = server.port();
         auto menu = item.SearchIndex(settings, "application/gopher-index", "\t+ignored");

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace corvane {
 namespace {
@@ -68,13 +69,9 @@ TEST_F(NetworkSetUpTest, OkayRewritesResolvCfAndTheNetworkKeys) {
     Type(dialog.get(), Dlg::kSecondServer, "192.0.2.2");
     Type(dialog.get(), Dlg::kThirdServer, "");
     Type(dialog.get(), Dlg::kLocalDomain, "new.example");
-    int a1 = IsChecked(dialog.get(), Dlg::kUseVendor), a2 = IsChecked(dialog.get(), Dlg::kUseDns);
     Click(dialog.get(), Dlg::kUseVendor);
-    int b1 = IsChecked(dialog.get(), Dlg::kUseVendor), b2 = IsChecked(dialog.get(), Dlg::kUseDns);
     Click(dialog.get(), Dlg::kUseDns);
-    int c1 = IsChecked(dialog.get(), Dlg::kUseVendor), c2 = IsChecked(dialog.get(), Dlg::kUseDns);
     Click(dialog.get(), Dlg::kOkay);
-    fprintf(stderr, "A %d %d B %d %d C %d %d\n", a1,a2,b1,b2,c1,c2);
 
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_TRUE(desktop.boxes.empty());
@@ -114,6 +111,20 @@ TEST_F(NetworkSetUpTest, TemporaryThatCannotBeCreatedKeepsTheDialogOpenAndWrites
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(home.Read("RESOLV.CF"), kResolv);
     EXPECT_EQ(home.Read("CORVANE.INI"), kIni);
+}
+
+TEST_F(NetworkSetUpTest, FailedWriteIsReportedAndResolvCfKept) {
+    home.Write("RESOLV.CF", kResolv);
+    ASSERT_EQ(symlink("/dev/full", home.File("RESOLV.TMP").c_str()), 0);
+    auto dialog = Open();
+    Type(dialog.get(), Dlg::kFirstServer, "192.0.2.1");
+    Click(dialog.get(), Dlg::kOkay);
+
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text, "Could not write file: " + home.File("RESOLV.TMP"));
+    EXPECT_EQ(desktop.boxes[0].caption, "Internal Error");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(home.Read("RESOLV.CF"), kResolv);
 }
 
 TEST_F(NetworkSetUpTest, FailedRenameIsReportedAndTheDialogStillCloses) {

@@ -144,6 +144,19 @@ TEST_F(ViewersDialogTest, AcceptOfAnUnconfiguredViewTypeWritesNoAndBinary) {
                                         "[TransferType]\nfile=binary\n");
 }
 
+TEST_F(ViewersDialogTest, AcceptKeepsTheBytesOfAnUneditedValue) {
+    // A Latin-1 directory name, shown decoded, is written back as it was.
+    home.Write("CORVANE.INI", "[Views]\nfile=open %f\n[Dir]\nfile=/caf\xe9\n");
+    Viewers fresh;
+    fresh.show();
+    ClickEntry(FindControl<QListWidget>(&fresh, Viewers::kViewTypes), "file");
+    EXPECT_EQ(TextOf(&fresh, Viewers::kDirectory), QString::fromUtf8("/caf\u00e9"));
+    Type(&fresh, Viewers::kViewer, "vi %f");
+    Click(&fresh, Viewers::kAccept);
+    const std::string ini = home.Read("CORVANE.INI");
+    EXPECT_NE(ini.find("[Views]\nfile=vi %f\n[Dir]\nfile=/caf\xe9\n"), std::string::npos) << ini;
+}
+
 TEST_F(ViewersDialogTest, UnacceptedEditsAreLostAndUndoRestores) {
     ClickEntry(List(), "image/gif");
     Type(&dialog, Viewers::kViewer, "changed");

@@ -36,10 +36,9 @@ TEST(MenuCache, ExpiryComparesUnsignedAges) {
         {1000, 1000, 0, true},   // retention 0: the same second still counts
         {1001, 1000, 0, false},  // one second later it has expired
         {1600, 1000, 600, true}, // exactly the retention
-        {1601, 1000, 600, false},
-        {5, 0xFFFFFFF0u, 60, true}, // the clock wrapped: age 21
-        {999, 1000, 600, false},    // fetched "in the future": a huge age
-        {0x7FFFFFFF, 0, -1, true},  // -1 keeps menus for ever
+        {1601, 1000, 600, false},  {5, 0xFFFFFFF0u, 60, true}, // the clock wrapped: age 21
+        {999, 1000, 600, false},   // fetched "in the future": a huge age
+        {0x7FFFFFFF, 0, -1, true}, // -1 keeps menus for ever
     };
     for (const auto& c : cases) {
         MenuCache cache;

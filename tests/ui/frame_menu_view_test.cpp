@@ -17,11 +17,11 @@ TEST(MenuLineText, BytesBecomeTextWithoutSurprises) {
         QString text;
     } cases[] = {
         {"plain", QStringLiteral("plain")},
-        {"caf\xc3\xa9", QString::fromUtf8("caf\xc3\xa9")},          // valid UTF-8
-        {"caf\xe9", QString::fromLatin1("caf\xe9")},                // Latin-1
-        {std::string("a\0b", 3), QStringLiteral("a\uFFFDb")},       // NUL kept visible
+        {"caf\xc3\xa9", QString::fromUtf8("caf\xc3\xa9")},    // valid UTF-8
+        {"caf\xe9", QString::fromLatin1("caf\xe9")},          // Latin-1
+        {std::string("a\0b", 3), QStringLiteral("a\uFFFDb")}, // NUL kept visible
         {"tab\there\r\n", QStringLiteral("tab\uFFFDhere\uFFFD\uFFFD")},
-        {"\xc3", QString::fromLatin1("\xc3")},                      // cut sequence
+        {"\xc3", QString::fromLatin1("\xc3")}, // cut sequence
     };
     for (const auto& c : cases)
         EXPECT_EQ(MenuLineText(c.bytes), c.text) << c.bytes;
@@ -99,8 +99,8 @@ TEST_F(FrameMenuView, ArrowKeysWrapAround) {
     EXPECT_EQ(frame->history->Count(), 1);
 
     // An empty menu: nothing gets selected either way.
-    frame->OnCommand(151); // the history list holds A only...
-    frame->history->DetachAt(0);
+    frame->OnCommand(151);
+    frame->history->DetachAt(0); // the history list, emptied
     frame->RelayoutClient();
     QTest::keyClick(client, Qt::Key_Up);
     EXPECT_EQ(frame->selectedLine, -1);
@@ -108,17 +108,7 @@ TEST_F(FrameMenuView, ArrowKeysWrapAround) {
     EXPECT_EQ(frame->selectedLine, -1);
 }
 
-TEST_F(FrameMenuView, LowerCasePGoesToThePreviousMenu) {
-    Start();
-    ShowBuiltMenu("A", 2);
-    ShowBuiltMenu("B", 2);
-    ASSERT_EQ(frame->history->Count(), 2);
-    QTest::keyClick(frame->ClientArea(), Qt::Key_P);
-    EXPECT_EQ(frame->history->Count(), 1);
-    EXPECT_EQ(WindowTitle(), "A");
-}
-
-TEST_F(FrameMenuView, ClicksSelectDeselectAndDoubleClickOpens) {
+TEST_F(FrameMenuView, ClicksSelectAndEnterOrADoubleClickOpens) {
     Start();
     // Line 1 of A leads to B, which waits in the cache.
     CGopherDirItem b("B", 70, "cache.invalid", "/B");
@@ -136,6 +126,14 @@ TEST_F(FrameMenuView, ClicksSelectDeselectAndDoubleClickOpens) {
     QTest::mouseClick(client, Qt::LeftButton, {}, LinePoint(2));
     QTest::mouseClick(client, Qt::LeftButton, {}, LinePoint(5));
     EXPECT_EQ(frame->selectedLine, -1); // below the last line deselects
+
+    // Enter opens the selected line; p goes back.
+    QTest::mouseClick(client, Qt::LeftButton, {}, LinePoint(1));
+    QTest::keyClick(client, Qt::Key_Return);
+    EXPECT_EQ(WindowTitle(), "B");
+    QTest::keyClick(client, Qt::Key_P);
+    EXPECT_EQ(WindowTitle(), "A");
+    ASSERT_EQ(frame->history->Count(), 1);
 
     // A double click on the selected line: the first click deselects, the
     // double click selects it again and opens it.
@@ -221,8 +219,7 @@ TEST_F(FrameMenuView, PaintsTheMenuForAScreenshot) {
     Start();
     frame->resize(520, 300);
     ShowBuiltMenu("A", 2);
-    CGopherMenu* b = ShowBuiltMenu("B", 0);
-    (void)b;
+    ShowBuiltMenu("B", 0);
     frame->currentMenu->Append(CreateItem('1', "Directory", 70, "h", "/d", '+'));
     frame->currentMenu->Append(CreateItem('7', "Search \xe9t\xe9", 70, "h", "/s", '\0'));
     auto noImage = CreateItem('0', std::string("Tag only\0NUL", 12), 70, "h", "/t", '\0');
@@ -236,10 +233,12 @@ TEST_F(FrameMenuView, PaintsTheMenuForAScreenshot) {
     const int before = frame->paintPasses;
     const QImage shot = frame->grab().toImage();
     EXPECT_GT(frame->paintPasses, before);
-    const QString path = QDir(QStringLiteral(CORVANE_TEST_BINARY_DIR)).filePath(QStringLiteral("frame_menu.png"));
+    const QString path =
+        QDir(QStringLiteral(CORVANE_TEST_BINARY_DIR)).filePath(QStringLiteral("frame_menu.png"));
     EXPECT_TRUE(shot.save(path));
     // The selected line is highlighted right of the image column.
-    const QPoint inside = frame->ClientArea()->mapTo(frame.get(), QPoint(frame->textWidth - 5, LinePoint(1).y()));
+    const QPoint inside =
+        frame->ClientArea()->mapTo(frame.get(), QPoint(frame->textWidth - 5, LinePoint(1).y()));
     EXPECT_EQ(shot.pixelColor(inside), frame->ClientArea()->palette().color(QPalette::Highlight));
 }
 

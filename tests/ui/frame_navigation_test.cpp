@@ -30,8 +30,8 @@ std::string Listing(const std::vector<std::string>& lines) {
 
 TEST_F(FrameNavigation, HistoryAndCacheWalkAThenBThenPrevious) {
     ScriptedServer serverB(Reply(Listing({MenuLine('0', "Readme", "/b/readme", 70)})));
-    ScriptedServer serverA(Reply(Listing(
-        {MenuLine('1', "B", "/b", serverB.port()), MenuLine('0', "Doc", "/doc", 70)})));
+    ScriptedServer serverA(Reply(
+        Listing({MenuLine('1', "B", "/b", serverB.port()), MenuLine('0', "Doc", "/doc", 70)})));
     Start();
     CGopherDirItem a("A", serverA.port(), "127.0.0.1", "/a");
 
@@ -174,8 +174,8 @@ TEST_F(FrameNavigation, ARealGopherPlusServerFillsTheWindow) {
         sawMarker = sawMarker || (item->Has(GopherPlus) && item->GetMarker());
     }
     EXPECT_TRUE(sawMarker);
-    const QString path =
-        QDir(QStringLiteral(CORVANE_TEST_BINARY_DIR)).filePath(QStringLiteral("frame_pygopherd.png"));
+    const QString path = QDir(QStringLiteral(CORVANE_TEST_BINARY_DIR))
+                             .filePath(QStringLiteral("frame_pygopherd.png"));
     EXPECT_TRUE(frame->grab().save(path));
 }
 

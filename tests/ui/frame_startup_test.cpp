@@ -153,11 +153,14 @@ TEST_F(FrameStartUp, GrayingFollowsSelectionAndTheListShown) {
         {"fetched menu, line selected",
          [this] { QTest::mouseClick(frame->ClientArea(), Qt::LeftButton, {}, LinePoint(1)); },
          {true, true, false, false, true, true, false, false}},
-        {"history", [this] { frame->OnCommand(151); },
+        {"history",
+         [this] { frame->OnCommand(151); },
          {false, false, false, false, false, true, false, false}},
-        {"bookmarks", [this] { frame->OnCommand(116); },
+        {"bookmarks",
+         [this] { frame->OnCommand(116); },
          {false, false, false, false, false, false, true, true}},
-        {"bookmarks, line selected", [this] { frame->OnCommand(40); },
+        {"bookmarks, line selected",
+         [this] { frame->OnCommand(40); },
          {true, true, true, true, false, false, true, true}},
     };
     for (const Case& c : cases) {
@@ -200,8 +203,7 @@ TEST_F(FrameStartUp, CopyModeAboutAndCommandsThatNeedALine) {
     frame->OnCommand(360);
     ASSERT_EQ(desktop.boxes.size(), 3u);
     EXPECT_EQ(desktop.boxes[2].caption, "Info on A line 0");
-    EXPECT_EQ(desktop.boxes[2].text,
-              "Type:\t0\nHost:\tcache.invalid\nPort:\t70\nSelector:\t/A/0");
+    EXPECT_EQ(desktop.boxes[2].text, "Type:\t0\nHost:\tcache.invalid\nPort:\t70\nSelector:\t/A/0");
 }
 
 TEST_F(FrameStartUp, CloseOffersToSaveModifiedBookmarksAndWritesThePosition) {
@@ -229,7 +231,8 @@ TEST_F(FrameStartUp, CloseOffersToSaveModifiedBookmarksAndWritesThePosition) {
     ASSERT_EQ(desktop.fileRequests.size(), 1u);
     EXPECT_TRUE(desktop.fileRequests[0].save);
     EXPECT_EQ(desktop.fileRequests[0].defaultExtension, "gbm");
-    EXPECT_EQ(home.Read("marks.gbm"), "#\r\nType=1\r\nName=Mark\r\nPath=/m\r\nHost=h\r\nPort=70\r\n");
+    EXPECT_EQ(home.Read("marks.gbm"),
+              "#\r\nType=1\r\nName=Mark\r\nPath=/m\r\nHost=h\r\nPort=70\r\n");
     EXPECT_FALSE(frame->TimerRunning());
     const QRect outer = frame->frameGeometry();
     const std::string ini = IniPath();

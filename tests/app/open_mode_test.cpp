@@ -1,0 +1,151 @@
+// corvane --open as a user runs it: the real program against pygopherd, with
+// a viewer that records what it was given.
+#include "support/pygopherd_server.h"
+#include "support/temp_home.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace corvane::test {
+namespace {
+
+// Runs corvane with `args`, its output and messages sent to two files; the
+// exit status.
+int RunCorvane(std::vector<std::string> args, const std::string& out, const std::string& err) {
+    args.insert(args.begin(), CORVANE_BINARY);
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::vector<std::string> Split(const std::string& data, char separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start < data.size()) {
+        size_t end = data.find(separator, start);
+        if (end == std::string::npos)
+            end = data.size();
+        parts.push_back(data.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+}
+
+size_t EntryCount(const std::string& directory) {
+    size_t count = 0;
+    if (DIR* dir = opendir(directory.c_str())) {
+        while (dirent* entry = readdir(dir))
+            count += entry->d_name[0] != '.';
+        closedir(dir);
+    }
+    return count;
+}
+
+class OpenModeTest : public ::testing::Test {
+protected:
+    OpenModeTest() {
+        setenv("CORVANE_TEST_RECORD", record.c_str(), 1);
+        const std::string viewer = std::string("/bin/sh ") + CORVANE_TEST_SOURCE_DIR +
+                                   "/fixtures/viewers/record_viewer.sh %f";
+        home.Write("CORVANE.INI", "[files]\nTmpDir=" + tmp +
+                                      "\n[Views]\napplication/gopher-menu=internal-directory\n"
+                                      "text=" +
+                                      viewer + "\n[TransferType]\ntext=asciiunix\n");
+    }
+    ~OpenModeTest() override { unsetenv("CORVANE_TEST_RECORD"); }
+
+    int Open(const std::string& path, const char* mode = "--open") {
+        return RunCorvane({mode, "gopher://127.0.0.1:" + std::to_string(server.port()) + path},
+                          home.File("out"), home.File("err"));
+    }
+
+    TempHome home;
+    std::string record = home.File("record");
+    std::string tmp = home.File("tmp");
+    PygopherdServer server;
+};
+
+TEST_F(OpenModeTest, DocumentGoesToItsViewerAndIsSweptAfter) {
+    ASSERT_TRUE(server.running());
+    EXPECT_EQ(Open("/0/sub/inner.txt"), 0) << home.Read("err");
+    EXPECT_EQ(home.Read("err"), "");
+    const std::vector<std::string> fields = Split(home.Read("record"), '\0');
+    ASSERT_EQ(fields.size(), 2u); // working directory, then the one argument
+    EXPECT_EQ(fields[1], tmp + "/inner.txt");
+    EXPECT_EQ(home.Read("record.content"), "A file in a subdirectory.\n");
+    EXPECT_FALSE(Exists(fields[1]));
+    EXPECT_EQ(EntryCount(tmp), 0u);
+}
+
+TEST_F(OpenModeTest, MenuIsPrintedAsWithList) {
+    ASSERT_TRUE(server.running());
+    ASSERT_EQ(Open("/1/", "--list"), 0) << home.Read("err");
+    const std::string listing = home.Read("out");
+    ASSERT_NE(listing.find("\tsub\t"), std::string::npos) << listing;
+    EXPECT_EQ(Open("/1/"), 0) << home.Read("err");
+    EXPECT_EQ(home.Read("out"), listing);
+    EXPECT_FALSE(Exists(record));
+}
+
+TEST_F(OpenModeTest, FailuresAreReportedWithStatusOne) {
+    ASSERT_TRUE(server.running());
+    EXPECT_EQ(Open("/9/data.bin"), 1);
+    EXPECT_EQ(home.Read("err"), "I'm Sorry but: No Viewer for view type:\nfile\n");
+    EXPECT_EQ(RunCorvane({"--open"}, home.File("out"), home.File("err")), 2);
+    EXPECT_FALSE(Exists(record));
+    EXPECT_EQ(EntryCount(tmp), 0u);
+}
+
+// --fetch without --transfer takes the TransferType of the item's view type.
+TEST_F(OpenModeTest, FetchTakesTheTransferTypeOfTheViewType) {
+    ASSERT_TRUE(server.running());
+    const std::string url = "gopher://127.0.0.1:" + std::to_string(server.port()) + "/0/hello.txt";
+    const std::string unix = "First line of the fixture text.\n.\n..not a lone pair of dots\n"
+                             "A line with a tab\there.\n\nLast line.\n";
+    std::string dos;
+    for (char c : unix)
+        dos += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::pair<const char*, std::string> cases[] = {
+        {"[TransferType]\ntext=asciiunix\n", unix},
+        {"[TransferType]\ntext=ascii\n", dos},
+        {"[Ext]\nmine=txt\n[TransferType]\nmine=ascii\ntext=asciiunix\n", dos},
+    };
+    for (const auto& [ini, expected] : cases) {
+        home.Write("CORVANE.INI", ini);
+        ASSERT_EQ(RunCorvane({"--fetch", url, "--output", home.File("doc")}, home.File("out"),
+                             home.File("err")),
+                  0)
+            << home.Read("err");
+        EXPECT_EQ(home.Read("doc"), expected) << ini;
+    }
+}
+
+} // namespace
+} // namespace corvane::test

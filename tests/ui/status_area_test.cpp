@@ -1,0 +1,253 @@
+#include "net/connection_table.h"
+#include "support/scripted_desktop.h"
+#include "ui/item_images.h"
+#include "ui/status_area.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace corvane {
+namespace {
+
+constexpr int kStripHeight = 20;
+
+class StatusStrip : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(LoadItemImages());
+        for (int slot = 0; slot < kSlotCount; ++slot)
+            SetSlotState(slot, Idle);
+        host = std::make_unique<QWidget>();
+        // As in the window: the strip's parent paints with another role.
+        host->setBackgroundRole(QPalette::Base);
+        host->resize(640, 60);
+        CGopherStatusArea::Images images{ItemImage("previous"), ItemImage("previousd"),
+                                         ItemImage("home"), ItemImage("homed")};
+        strip = new CGopherStatusArea(host.get(), images,
+                                      [this](int command) { commands.push_back(command); });
+        strip->LayoutStrip(0, 40, 640, kStripHeight);
+        host->show();
+    }
+    void TearDown() override {
+        for (int slot = 0; slot < kSlotCount; ++slot)
+            SetSlotState(slot, Idle);
+        host.reset();
+    }
+    // The colour in the middle of a slot's activity square as painted.
+    QColor SquareColour(int slot) {
+        QImage image = strip->grab().toImage();
+        return image.pixelColor(strip->ActivitySquare(slot).center());
+    }
+
+    std::unique_ptr<QWidget> host;
+    CGopherStatusArea* strip = nullptr;
+    std::vector<int> commands;
+};
+
+TEST(StatusByteCount, Format) {
+    struct Case {
+        uint32_t count;
+        const char* text;
+    };
+    const Case cases[] = {{0, "0"},
+                          {1023, "1023"},
+                          {1024, "1K"},
+                          {1024 * 1024 - 1, "1023K"},
+                          {1024 * 1024, "1M"},
+                          {5 * 1024 * 1024 + 1, "5M"},
+                          {0xFFFFFFFFu, "4095M"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatByteCount(c.count).toStdString(), c.text) << c.count;
+}
+
+TEST_F(StatusStrip, StateTextsAndActivitySquares) {
+    const QColor none(192, 192, 192), white(Qt::white), green(0, 255, 0);
+    struct Step {
+        SlotState state;
+        uint32_t count;
+        const char* label;
+        QColor square;
+    };
+    // One transfer's life on slot 1, in the order the connection layer goes.
+    const Step steps[] = {
+        {Resolving, 0, "Resolve", none},
+        {Connecting, 0, "Connect", white},
+        {Waiting, 0, "0", white},
+        {Receiving, 1023, "1023", green},
+        {Waiting, 0, "1023", white},
+        {Receiving, 2048, "2K", green},
+        {Receiving, 3 << 20, "3M", green},
+        {Aborted, 0, "Aborted", none},
+        {Idle, 0, "", none},
+        {Resolving, 0, "Resolve", none},
+        {Waiting, 0, "Resolve", white},
+    };
+    for (const Step& step : steps) {
+        SetSlotState(1, step.state, step.count);
+        EXPECT_EQ(strip->SlotLabel(1).toStdString(), step.label) << step.state;
+        EXPECT_EQ(SquareColour(1), step.square) << step.state;
+    }
+    // The other slots were never touched.
+    EXPECT_EQ(strip->SlotLabel(0), QString());
+    EXPECT_EQ(SquareColour(2), none);
+}
+
+TEST_F(StatusStrip, EndedHoldsWhileCountsArriveUntilIdle) {
+    SetSlotPeer(0, "Report", "127.0.0.1", "70");
+    SetSlotState(0, Connecting);
+    SetSlotState(0, Receiving, 4096);
+    EXPECT_EQ(strip->SlotLabel(0), QStringLiteral("4K"));
+    SetSlotState(0, Ended);
+    SetSlotState(0, Receiving, 8192);
+    SetSlotState(0, Waiting);
+    EXPECT_EQ(strip->SlotLabel(0), QStringLiteral("Ended"));
+    EXPECT_EQ(SquareColour(0), QColor(192, 192, 192));
+    SetSlotState(0, Idle);
+    EXPECT_EQ(strip->SlotLabel(0), QString());
+}
+
+TEST_F(StatusStrip, LayoutFollowsTheStripHeight) {
+    const int w20 = strip->BoxWidth();
+    EXPECT_GE(w20, 60);
+    EXPECT_EQ(w20, std::max(60, QFontMetrics(strip->LabelFont()).horizontalAdvance("Connect") + 8));
+    EXPECT_LE(QFontMetrics(strip->LabelFont()).height(), kStripHeight - 5);
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const QRect box = strip->LabelBox(slot);
+        EXPECT_EQ(box, QRect(40 + slot * (w20 + 40), 2, w20, kStripHeight - 4));
+        EXPECT_EQ(strip->Button(720 + slot)->geometry(), QRect(box.left() - 4 - 21, 1, 21, 17));
+        EXPECT_EQ(strip->ActivitySquare(slot), QRect(box.left() + w20 + 4, 4, 8, 8));
+    }
+    EXPECT_EQ(strip->Button(700)->geometry(), QRect(640 - 21, 1, 21, 17));
+    EXPECT_EQ(strip->Button(701)->geometry(), QRect(640 - 42, 1, 21, 17));
+    EXPECT_EQ(strip->Button(703)->geometry(), QRect(640 - 63, 1, 21, 17));
+    EXPECT_EQ(strip->geometry(), QRect(0, 40, 640, kStripHeight));
+
+    // A taller strip gets a bigger font and wider boxes.
+    strip->LayoutStrip(0, 0, 640, 60);
+    EXPECT_GT(strip->BoxWidth(), w20);
+    EXPECT_EQ(strip->BoxWidth(),
+              std::max(60, QFontMetrics(strip->LabelFont()).horizontalAdvance("Connect") + 8));
+}
+
+TEST_F(StatusStrip, RightHandButtonsSendCommands) {
+    QTest::mouseClick(strip->Button(703), Qt::LeftButton);
+    QTest::mouseClick(strip->Button(701), Qt::LeftButton);
+    QTest::mouseClick(strip->Button(700), Qt::LeftButton);
+    EXPECT_EQ(commands, (std::vector<int>{129, 406, 150}));
+}
+
+TEST_F(StatusStrip, CopyModeImages) {
+    ImageButton* mode = strip->Button(703);
+    auto shows = [mode](const char* name) {
+        return mode->NormalImage().toImage() == ItemImage(name).toImage() &&
+               mode->PressedImage().toImage() == ItemImage(QString(name) + "d").toImage();
+    };
+    EXPECT_TRUE(shows("viewmode"));
+    strip->ShowCopyMode(true);
+    EXPECT_TRUE(strip->CopyModeShown());
+    EXPECT_TRUE(shows("filemode"));
+    strip->ShowCopyMode(true);
+    EXPECT_TRUE(shows("filemode"));
+    strip->ShowCopyMode(false);
+    EXPECT_TRUE(shows("viewmode"));
+    // Held down, a button draws its pressed image.
+    mode->setDown(true);
+    EXPECT_EQ(mode->grab().toImage().convertToFormat(QImage::Format_RGB32),
+              ItemImage("viewmoded").toImage().convertToFormat(QImage::Format_RGB32));
+}
+
+// Runs `action` on the Transfer Terminate dialog once it is open.
+void OnDialog(std::function<void(TransferTerminateDialog*)> action, bool* opened) {
+    QTimer::singleShot(0, [action, opened] {
+        auto* dialog = qobject_cast<TransferTerminateDialog*>(QApplication::activeModalWidget());
+        *opened = dialog != nullptr;
+        if (dialog)
+            action(dialog);
+    });
+}
+
+TEST_F(StatusStrip, TransferTerminateDialogSetsTheSlotState) {
+    struct Case {
+        int button;
+        SlotState after;
+        const char* label;
+    };
+    const Case cases[] = {{TransferTerminateDialog::kAbortId, Aborted, "Aborted"},
+                          {TransferTerminateDialog::kEndId, Ended, "Ended"},
+                          {TransferTerminateDialog::kCancelId, Receiving, "1K"}};
+    for (const Case& c : cases) {
+        SetSlotPeer(2, "Big File", "127.0.0.1", "7070");
+        SetSlotState(2, Connecting);
+        SetSlotState(2, Receiving, 1500);
+        bool opened = false;
+        QString name, peer, caption;
+        OnDialog(
+            [&](TransferTerminateDialog* dialog) {
+                name = dialog->NameText();
+                peer = dialog->PeerText();
+                caption = dialog->windowTitle();
+                QTest::mouseClick(dialog->Button(c.button), Qt::LeftButton);
+            },
+            &opened);
+        QTest::mouseClick(strip->Button(722), Qt::LeftButton);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(caption, QStringLiteral("Transfer Terminate"));
+        EXPECT_EQ(name, QStringLiteral("Big File"));
+        EXPECT_EQ(peer, QStringLiteral("127.0.0.1  (7070)"));
+        EXPECT_EQ(GetSlotState(2), c.after) << c.button;
+        EXPECT_EQ(strip->SlotLabel(2).toStdString(), c.label);
+        SetSlotState(2, Idle);
+    }
+}
+
+TEST_F(StatusStrip, IdleSlotButtonBeepsAndOpensNothing) {
+    test::ScriptedDesktop desktop;
+    bool opened = false;
+    OnDialog([](TransferTerminateDialog* dialog) { dialog->reject(); }, &opened);
+    QTest::mouseClick(strip->Button(720), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(desktop.beeps, 1);
+}
+
+TEST_F(StatusStrip, SlotThatEndsWhileTheDialogIsOpenStaysIdle) {
+    SetSlotState(0, Connecting);
+    bool opened = false;
+    OnDialog(
+        [](TransferTerminateDialog* dialog) {
+            SetSlotState(0, Idle);
+            QTest::mouseClick(dialog->Button(TransferTerminateDialog::kAbortId), Qt::LeftButton);
+        },
+        &opened);
+    strip->OnSlotButton(0);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(GetSlotState(0), Idle);
+}
+
+TEST_F(StatusStrip, NamesAndScreenshot) {
+    EXPECT_EQ(strip->objectName(), QStringLiteral("GopherStatusArea"));
+    EXPECT_EQ(strip->property("controlId").toInt(), 1000);
+    CGopherFillArea filler(host.get());
+    EXPECT_EQ(filler.objectName(), QStringLiteral("GopherFillArea"));
+    EXPECT_EQ(filler.property("controlId").toInt(), 1001);
+
+    SetSlotPeer(0, "About Gopher", "127.0.0.1", "70");
+    SetSlotState(0, Connecting);
+    SetSlotState(0, Receiving, 37 * 1024);
+    SetSlotState(1, Connecting);
+    SetSlotState(2, Resolving);
+    strip->ShowCopyMode(true);
+    const QString path = QDir(CORVANE_TEST_BINARY_DIR).filePath("status_strip.png");
+    EXPECT_TRUE(strip->grab().scaled(strip->size() * 2).save(path));
+}
+
+} // namespace
+} // namespace corvane
