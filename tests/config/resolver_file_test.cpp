@@ -52,6 +52,8 @@ struct RewriteCase {
     std::string expected;
 };
 
+void PrintTo(const RewriteCase& c, std::ostream* os) { *os << c.name; }
+
 class BuildResolverFileTest : public ::testing::TestWithParam<RewriteCase> {};
 
 TEST_P(BuildResolverFileTest, WritesNewLinesThenKeptOldLines) {

@@ -43,6 +43,8 @@ struct ReadCase {
     std::vector<Read> reads;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
 class ReadTest : public NetTest, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(ReadTest, GivesTheDocumentedResults) {

@@ -58,6 +58,8 @@ struct TextCase {
     std::string stored;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
 class TextTransferTest : public TransferTest, public ::testing::WithParamInterface<TextCase> {};
 
 TEST_P(TextTransferTest, StoresTheExpectedBytes) {

@@ -77,6 +77,8 @@ struct BitsCase {
     std::vector<int> on;
 };
 
+void PrintTo(const BitsCase& c, std::ostream* os) { *os << "bits " << c.bits; }
+
 class SetUpBoxBitsTest : public SetUpBoxTest, public ::testing::WithParamInterface<BitsCase> {};
 
 TEST_P(SetUpBoxBitsTest, EachBitIsOneControlAndOkGivesItBack) {
@@ -141,6 +143,10 @@ struct BadNumberCase {
     const char* retain;
     const char* message;
 };
+
+void PrintTo(const BadNumberCase& c, std::ostream* os) {
+    *os << "port '" << c.port << "' retain '" << c.retain << "'";
+}
 
 class SetUpBoxBadNumberTest : public SetUpBoxTest,
                               public ::testing::WithParamInterface<BadNumberCase> {};
