@@ -27,8 +27,12 @@ const Mode kModes[] = {
     {"--open", RunOpenMode, kOpenUsage},
 };
 
-const char* const kUsageHead = R"(Usage: corvane [OPTION]... [URL]
+const char* const kUsageHead = R"(Usage: corvane [URL]
+       corvane --fetch|--list|--open URL [OPTION]...
 A Gopher and Gopher+ client.
+
+Without an option Corvane opens its window at the home menu of CORVANE.INI,
+or at URL (gopher://host[:port]/[type][selector][%09search words]).
 
 )";
 
@@ -36,7 +40,19 @@ const char* const kUsageTail = R"(  --help         show this help and exit
   --version      show the version and exit
 
 Environment:
-  CORVANE_HOME   the settings directory (default: $XDG_CONFIG_HOME/corvane)
+  CORVANE_HOME        the settings directory (default: $XDG_CONFIG_HOME/corvane,
+                      else ~/.config/corvane)
+  CORVANE_HOSTS_FILE  the hosts file searched when no name server answers
+                      (default: /etc/hosts)
+  LOCALDOMAIN         the default domain for DNS lookups (overrides RESOLV.CF)
+  HOSTALIASES         a file of host name aliases for names without a dot
+  XDG_CACHE_HOME      temporary documents go to $XDG_CACHE_HOME/corvane unless
+                      TmpDir is set in CORVANE.INI
+
+Files (in the settings directory):
+  CORVANE.INI    settings, viewers, weights and servers; created on first run
+  RESOLV.CF      the name servers and domain used when UseDNS=yes
+See corvane(1) for every section and key.
 )";
 
 void PrintUsage(std::FILE* to) {
