@@ -6,6 +6,7 @@
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -27,18 +28,23 @@ const char* Mark(const CGopherItem& item) {
 } // namespace
 
 void AppendListingLine(std::string& text, const CGopherItem& item) {
-    text += item.type;
+    const char head[2] = {item.type, '\t'};
+    text.append(head, sizeof head);
+    text.append(item.displayName);
     text += '\t';
-    text += item.displayName;
+    text.append(item.selector);
     text += '\t';
-    text += item.selector;
-    text += '\t';
-    text += item.host;
-    text += '\t';
-    text += std::to_string(item.port);
-    text += '\t';
-    text += Mark(item);
-    text += '\n';
+    text.append(item.host);
+    // "\tPORT\tMARK\n" in one piece.
+    char tail[16];
+    char* end = tail;
+    *end++ = '\t';
+    end = std::to_chars(end, tail + sizeof tail, item.port).ptr;
+    *end++ = '\t';
+    for (const char* mark = Mark(item); *mark; ++mark)
+        *end++ = *mark;
+    *end++ = '\n';
+    text.append(tail, static_cast<size_t>(end - tail));
 }
 
 std::string ListingText(const CGopherMenu& menu) {

@@ -31,7 +31,7 @@ void AskForView(CGopherItem& item, const GopherUrl& url) {
         wanted.language = view.substr(blank + 1);
     if (wanted.viewType.empty())
         return;
-    item.views = {wanted};
+    item.Attributes().views = {wanted};
     item.flags |= GopherPlus | HasViews;
 }
 

@@ -198,7 +198,7 @@ bool CGopherItem::PrepareAsk(CGopherSetup& settings) {
         if (!Has(AttributesFetched))
             return false;
     }
-    return BuildAskDialog(askBlock);
+    return BuildAskDialog(Attributes().askBlock);
 }
 
 bool CGopherItem::SendAskData(CGopherSetup& settings, int slot) {
@@ -206,6 +206,7 @@ bool CGopherItem::SendAskData(CGopherSetup& settings, int slot) {
         return false;
     const bool binary = settings.FetchAttributes & AttrAskFilesBinary;
     const bool text = settings.FetchAttributes & AttrAskFilesText;
+    const AskBlock& askBlock = AttributesOrEmpty().askBlock;
     int32_t total = -1;
     if (binary) {
         total = AskDataSize(askBlock);

@@ -91,10 +91,10 @@ int16_t CGopherItem::ParseAttributeBlocks(int slot, int32_t replyLength, int16_t
             }
             Count(blockCount);
             if (name == "ADMIN") {
-                adminItem = ReadHeaderItem(slot, adminItem);
+                Attributes().adminItem = ReadHeaderItem(slot, AttributesOrEmpty().adminItem);
                 state = BlockState::Admin;
             } else if (name == "ABSTRACT") {
-                abstractItem = ReadHeaderItem(slot, abstractItem);
+                Attributes().abstractItem = ReadHeaderItem(slot, AttributesOrEmpty().abstractItem);
                 state = BlockState::Abstract;
             } else {
                 DropLine(slot);
@@ -123,17 +123,15 @@ int16_t CGopherItem::ParseAttributeBlocks(int slot, int32_t replyLength, int16_t
                 return -1;
             const std::string_view text = CutLine(line, r);
             if (state == BlockState::Admin) {
-                adminText.append(text);
-                adminText += '\n';
+                Attributes().adminText.append(text).push_back('\n');
             } else if (state == BlockState::Abstract) {
-                abstractText.append(text);
-                abstractText += '\n';
+                Attributes().abstractText.append(text).push_back('\n');
             } else if (state == BlockState::Views) {
-                views.push_back(SplitViewLine(text));
+                Attributes().views.push_back(SplitViewLine(text));
             } else if (state == BlockState::Ask) {
                 CGopherAskItem question = ParseAskLine(text);
                 if (question.kind != AskUnknown) {
-                    askBlock.push_back(std::move(question));
+                    Attributes().askBlock.push_back(std::move(question));
                     Count(askCount);
                 }
             }

@@ -16,7 +16,7 @@ int Track(int x, int y, const std::vector<PopupEntry>& entries) {
 // its views.
 PopupEntry HeaderItemEntry(const CGopherItem& item, int firstId) {
     PopupEntry entry{item.displayName, 0, {}};
-    if (item.views.empty())
+    if (item.AttributesOrEmpty().views.empty())
         entry.id = firstId;
     else
         entry.submenu = ViewEntries(item, firstId);
@@ -38,22 +38,24 @@ std::string ViewEntryText(const CGopherView& view) {
 
 std::vector<PopupEntry> ViewEntries(const CGopherItem& item, int firstId) {
     std::vector<PopupEntry> entries;
-    for (size_t i = 0; i < item.views.size() && i < kMenuViewLimit; ++i)
-        entries.push_back({ViewEntryText(item.views[i]), firstId + static_cast<int>(i), {}});
+    const std::vector<CGopherView>& views = item.AttributesOrEmpty().views;
+    for (size_t i = 0; i < views.size() && i < kMenuViewLimit; ++i)
+        entries.push_back({ViewEntryText(views[i]), firstId + static_cast<int>(i), {}});
     return entries;
 }
 
 std::vector<PopupEntry> AttributeMenuEntries(const CGopherItem& item) {
+    const GopherPlusAttributes& a = item.AttributesOrEmpty();
     std::vector<PopupEntry> entries;
     entries.push_back({"Info", kCommandInfo, {}});
-    if (!item.adminText.empty())
+    if (!a.adminText.empty())
         entries.push_back({"Admin", kCommandAdminText, {}});
-    if (item.adminItem)
-        entries.push_back(HeaderItemEntry(*item.adminItem, kCommandFirstAdminView));
-    if (!item.abstractText.empty())
+    if (a.adminItem)
+        entries.push_back(HeaderItemEntry(*a.adminItem, kCommandFirstAdminView));
+    if (!a.abstractText.empty())
         entries.push_back({"Abstract", kCommandAbstractText, {}});
-    if (item.abstractItem)
-        entries.push_back(HeaderItemEntry(*item.abstractItem, kCommandFirstAbstractView));
+    if (a.abstractItem)
+        entries.push_back(HeaderItemEntry(*a.abstractItem, kCommandFirstAbstractView));
     return entries;
 }
 
@@ -79,20 +81,20 @@ int CGopherItem::ShowViewMenu(int x, int y) {
 
 void CGopherItem::ShowAdmin(CGopherSetup& settings, int index) {
     if (index == -1) {
-        if (!adminText.empty())
-            ShowInformation(adminText);
+        if (!AttributesOrEmpty().adminText.empty())
+            ShowInformation(AttributesOrEmpty().adminText);
         return;
     }
-    OpenHeaderItem(adminItem, settings, index);
+    OpenHeaderItem(AttributesOrEmpty().adminItem, settings, index);
 }
 
 void CGopherItem::ShowAbstract(CGopherSetup& settings, int index) {
     if (index == -1) {
-        if (!abstractText.empty())
-            ShowInformation(abstractText);
+        if (!AttributesOrEmpty().abstractText.empty())
+            ShowInformation(AttributesOrEmpty().abstractText);
         return;
     }
-    OpenHeaderItem(abstractItem, settings, index);
+    OpenHeaderItem(AttributesOrEmpty().abstractItem, settings, index);
 }
 
 } // namespace corvane

@@ -166,6 +166,7 @@ bool WeighView(const CGopherView& view, const std::string& host, int32_t& weight
 int CGopherItem::ChooseBestView() {
     int best = -1;
     int32_t bestWeight = 0;
+    const std::vector<CGopherView>& views = AttributesOrEmpty().views;
     for (size_t i = 0; i < views.size(); ++i) {
         int32_t weight = 0;
         if (!WeighView(views[i], host, weight))

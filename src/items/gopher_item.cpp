@@ -62,12 +62,29 @@ void CGopherItem::CopyInto(CGopherItem& copy) const {
     copy.iconPressed = iconPressed;
     copy.marker = marker;
     copy.markerPressed = markerPressed;
-    copy.abstractText = abstractText;
-    copy.abstractItem = abstractItem;
-    copy.adminText = adminText;
-    copy.adminItem = adminItem;
-    copy.views = views;
-    copy.askBlock = askBlock;
+    // Views and questions are copied; abstractItem and adminItem are shared.
+    copy.attributes_ = attributes_ ? std::make_unique<GopherPlusAttributes>(*attributes_) : nullptr;
+}
+
+GopherPlusAttributes& CGopherItem::Attributes() {
+    if (!attributes_)
+        attributes_ = std::make_unique<GopherPlusAttributes>();
+    return *attributes_;
+}
+
+const GopherPlusAttributes& CGopherItem::AttributesOrEmpty() const {
+    static const GopherPlusAttributes kNone;
+    return attributes_ ? *attributes_ : kNone;
+}
+
+void CGopherItem::ClearViews() {
+    if (attributes_)
+        attributes_->views.clear();
+}
+
+void CGopherItem::ClearAskBlock() {
+    if (attributes_)
+        attributes_->askBlock.clear();
 }
 
 void CGopherItem::MarkGopherPlus() {
@@ -80,7 +97,7 @@ void CGopherItem::MarkGopherPlus() {
 
 void CGopherItem::MarkAttributesFetched() {
     flags |= AttributesFetched;
-    if (views.empty()) {
+    if (AttributesOrEmpty().views.empty()) {
         flags &= static_cast<uint16_t>(~HasViews);
         marker = nullptr;
         markerPressed = nullptr;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace corvane {
@@ -44,6 +45,19 @@ struct CGopherAskItem {
 };
 
 using AskBlock = std::vector<CGopherAskItem>;
+
+class CGopherItem;
+
+// The Gopher+ attribute data of an item. Most items of a menu never have
+// any, so an item holds this part only once something is written to it.
+struct GopherPlusAttributes {
+    std::string abstractText;
+    std::shared_ptr<CGopherItem> abstractItem;
+    std::string adminText;
+    std::shared_ptr<CGopherItem> adminItem;
+    std::vector<CGopherView> views;
+    AskBlock askBlock;
+};
 
 class CGopherItem {
 public:
@@ -109,35 +123,39 @@ public:
                             CGopherSetup& settings);
     virtual void OpenTn3270(const std::string& directory, const std::string& viewer,
                             CGopherSetup& settings);
-    virtual void ClearViews() { views.clear(); }
-    virtual void ClearAskBlock() { askBlock.clear(); }
+    virtual void ClearViews();
+    virtual void ClearAskBlock();
 
     void MarkGopherPlus();
     void MarkAttributesFetched();
     bool Has(uint16_t flag) const { return (flags & flag) != 0; }
 
-    // --- fields, in order ---
+    // The attribute part for writing; made empty on first use.
+    GopherPlusAttributes& Attributes();
+    // The attribute part for reading; empty values when the item has none.
+    const GopherPlusAttributes& AttributesOrEmpty() const;
+    bool HasAttributes() const { return attributes_ != nullptr; }
+
+    // --- fields, in order, but for `flags`: beside `port` it fills padding,
+    // which keeps a large menu's items one allocation size class smaller ---
     char type = 0;
     std::string displayName;
-    std::string tag;
+    const char* tag = ""; // one of the static kind tags
     uint16_t port = 0;
+    uint16_t flags = 0;
     std::string host;
     std::string selector;
-    uint16_t flags = 0;
     ImageRef icon = nullptr;
     ImageRef iconPressed = nullptr;
     ImageRef marker = nullptr;
     ImageRef markerPressed = nullptr;
-    std::string abstractText;
-    std::shared_ptr<CGopherItem> abstractItem;
-    std::string adminText;
-    std::shared_ptr<CGopherItem> adminItem;
-    std::vector<CGopherView> views;
-    AskBlock askBlock;
 
 protected:
     // Copies every field of this item into `copy` (a new item of the same kind).
     void CopyInto(CGopherItem& copy) const;
+
+private:
+    std::unique_ptr<GopherPlusAttributes> attributes_;
 };
 
 class CGopherDocItem : public CGopherItem {
@@ -193,11 +211,11 @@ public:
 // `plusMark` is the first character of the fifth field ('+', '?' or other).
 // nullptr, and the menu unchanged, when memory runs out. With no menu the
 // caller owns the item; the second form says so in its type.
-CGopherItem* CreateItem(char type, const std::string& displayName, uint16_t port,
-                        const std::string& host, const std::string& selector, char plusMark,
+CGopherItem* CreateItem(char type, std::string_view displayName, uint16_t port,
+                        std::string_view host, std::string_view selector, char plusMark,
                         CGopherMenu* menu);
-std::unique_ptr<CGopherItem> CreateItem(char type, const std::string& displayName, uint16_t port,
-                                        const std::string& host, const std::string& selector,
+std::unique_ptr<CGopherItem> CreateItem(char type, std::string_view displayName, uint16_t port,
+                                        std::string_view host, std::string_view selector,
                                         char plusMark);
 
 } // namespace corvane

@@ -74,26 +74,28 @@ std::unique_ptr<CGopherItem> CGopherTn3270Item::Clone() const {
     return copy;
 }
 
-std::unique_ptr<CGopherItem> CreateItem(char type, const std::string& displayName, uint16_t port,
-                                        const std::string& host, const std::string& selector,
+std::unique_ptr<CGopherItem> CreateItem(char type, std::string_view displayName, uint16_t port,
+                                        std::string_view host, std::string_view selector,
                                         char plusMark) {
     try {
+        // Each string is built once, straight into the constructor's parameter.
+        using S = std::string;
         std::unique_ptr<CGopherItem> item;
         switch (type) {
         case '1':
-            item = std::make_unique<CGopherDirItem>(displayName, port, host, selector);
+            item.reset(new CGopherDirItem(S(displayName), port, S(host), S(selector)));
             break;
         case '7':
-            item = std::make_unique<CGopherIndexItem>(displayName, port, host, selector);
+            item.reset(new CGopherIndexItem(S(displayName), port, S(host), S(selector)));
             break;
         case '8':
-            item = std::make_unique<CGopherTelnetItem>(displayName, port, host, selector);
+            item.reset(new CGopherTelnetItem(S(displayName), port, S(host), S(selector)));
             break;
         case 'T':
-            item = std::make_unique<CGopherTn3270Item>(displayName, port, host, selector);
+            item.reset(new CGopherTn3270Item(S(displayName), port, S(host), S(selector)));
             break;
         default:
-            item = std::make_unique<CGopherDocItem>(type, displayName, port, host, selector);
+            item.reset(new CGopherDocItem(type, S(displayName), port, S(host), S(selector)));
             break;
         }
         if (plusMark == '+') {
@@ -108,8 +110,8 @@ std::unique_ptr<CGopherItem> CreateItem(char type, const std::string& displayNam
     }
 }
 
-CGopherItem* CreateItem(char type, const std::string& displayName, uint16_t port,
-                        const std::string& host, const std::string& selector, char plusMark,
+CGopherItem* CreateItem(char type, std::string_view displayName, uint16_t port,
+                        std::string_view host, std::string_view selector, char plusMark,
                         CGopherMenu* menu) {
     std::unique_ptr<CGopherItem> item =
         CreateItem(type, displayName, port, host, selector, plusMark);

@@ -262,6 +262,25 @@ int OpenConnection(const std::string& host, const std::string& displayName, uint
     return slot;
 }
 
+int AttachConnectionForTesting(int fd, const std::string& displayName) {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        Connection& c = table[slot];
+        if (c.inUse != 0)
+            continue;
+        int fileFlags = fcntl(fd, F_GETFL);
+        if (fileFlags < 0 || fcntl(fd, F_SETFL, fileFlags | O_NONBLOCK) < 0)
+            return -5;
+        c.inUse = 1;
+        c.readPosition = -1;
+        c.endPosition = 0;
+        c.socket = fd;
+        c.bytesReceived = 0;
+        SetSlotPeer(slot, displayName, "attached", "0");
+        return slot;
+    }
+    return -6;
+}
+
 const std::string& ConnectFailureText(int code, const std::string& host, uint16_t port) {
     static std::string text;
     text = "Cannot establish a network connection";

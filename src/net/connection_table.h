@@ -47,6 +47,11 @@ int OpenConnection(const std::string& host, const std::string& displayName, uint
 // The message for a failed open (valid until the next call).
 const std::string& ConnectFailureText(int code, const std::string& host, uint16_t port);
 void CloseConnection(int slot);
+// Tests and fuzzing only: takes an already connected stream socket into the
+// first free slot as OpenConnection would have left it (nonblocking, peer
+// texts set, state unchanged). The slot number, -5 when nonblocking mode is
+// refused, or -6 when all slots are busy; CloseConnection closes the socket.
+int AttachConnectionForTesting(int fd, const std::string& displayName);
 
 // The count sent (== length when all went out).
 size_t SendBytes(int slot, const char* data, size_t length);

@@ -30,14 +30,19 @@ std::string_view LineText(const char* buffer, int result) {
     return {buffer, n};
 }
 
-// The fields of one listing line.
+// The fields of one listing line; the texts point into the field buffers,
+// so an item's strings are the only copies made.
 struct Entry {
     char type = 0;
-    std::string displayName;
-    std::string selector;
-    std::string host;
+    std::string_view displayName;
+    std::string_view selector;
+    std::string_view host;
     uint16_t port = 70;
     char mark = 0;
+    char display[kDisplayFieldBuffer];
+    char selectorField[kSelectorFieldBuffer];
+    char hostField[kHostFieldBuffer];
+    char rest[kRestOfLineBuffer];
 };
 
 enum class EntryResult { Read, EndOfListing, Broken };
@@ -47,11 +52,10 @@ enum class EntryResult { Read, EndOfListing, Broken };
 EntryResult ReadEntry(int slot, bool skipSpace, Entry& entry) {
     entry.port = 70;
     entry.mark = 0;
-    char display[kDisplayFieldBuffer];
-    int r = ReadField(slot, display, sizeof display);
+    int r = ReadField(slot, entry.display, sizeof entry.display);
     if (r <= 0)
         return EntryResult::EndOfListing;
-    std::string_view first = FieldText(display, r);
+    std::string_view first = FieldText(entry.display, r);
     if (skipSpace) {
         while (!first.empty() && IsSpace(first.front()))
             first.remove_prefix(1);
@@ -64,29 +68,26 @@ EntryResult ReadEntry(int slot, bool skipSpace, Entry& entry) {
         return EntryResult::EndOfListing;
     if (!first.empty())
         first.remove_prefix(1);
-    entry.displayName.assign(first.substr(0, kDisplayNameLimit));
+    entry.displayName = first.substr(0, kDisplayNameLimit);
 
-    char selector[kSelectorFieldBuffer];
-    r = ReadField(slot, selector, sizeof selector);
+    r = ReadField(slot, entry.selectorField, sizeof entry.selectorField);
     if (r <= 0)
         return EntryResult::Broken;
-    entry.selector.assign(FieldText(selector, r));
+    entry.selector = FieldText(entry.selectorField, r);
 
-    char host[kHostFieldBuffer];
-    r = ReadField(slot, host, sizeof host);
+    r = ReadField(slot, entry.hostField, sizeof entry.hostField);
     if (r <= 0)
         return EntryResult::Broken;
-    entry.host.assign(FieldText(host, r));
+    entry.host = FieldText(entry.hostField, r);
 
-    char rest[kRestOfLineBuffer];
-    r = ReadLine(slot, rest, sizeof rest);
+    r = ReadLine(slot, entry.rest, sizeof entry.rest);
     if (r <= 0)
         return EntryResult::Read; // port 70, no mark
-    std::string_view text = LineText(rest, r);
+    std::string_view text = LineText(entry.rest, r);
     const size_t tab = text.find('\t');
     if (tab != std::string_view::npos) {
         // The byte after the tab; the terminator when the tab ends the text.
-        entry.mark = rest[tab + 1];
+        entry.mark = entry.rest[tab + 1];
         text = text.substr(0, tab);
     }
     entry.port = static_cast<uint16_t>(ParseDecimal16(text));
@@ -105,7 +106,7 @@ CGopherItem* AddToMenu(const Entry& e, CGopherMenu& menu) {
 
 int ReadPlainMenu(int slot, CGopherMenu& menu) {
     int count = 0;
-    Entry entry; // its strings keep their capacity from line to line
+    Entry entry;
     for (;;) {
         switch (ReadEntry(slot, false, entry)) {
         case EntryResult::EndOfListing:

@@ -2,6 +2,11 @@
 // id to handler.
 #include "ui/gopher_frame.h"
 
+#include "config/network_setup_dialog.h"
+#include "config/setup_dialog.h"
+#include "gplus/languages_dialog.h"
+#include "gplus/servers_dialog.h"
+#include "gplus/viewers_dialog.h"
 #include "net/connection_table.h"
 #include "platform/desktop.h"
 #include "ui/help_window.h"
@@ -237,23 +242,50 @@ void CGopherFrame::RunCommand(int id) {
     case 250:
         CmdFetchAttributes();
         return;
-    // Set-up dialogs, preference dialogs and bookmark editing.
     case 405:
+        CmdGopherSetUp();
+        return;
     case 122:
+        CmdNetworkSetUp();
+        return;
     case 125:
+        RunViewersDialog(this);
+        return;
     case 126:
+        RunLanguagesDialog(this);
+        return;
     case 127:
+        RunServersDialog(this);
+        return;
     case 117:
+        CmdMarkItem();
+        return;
     case 118:
+        CmdMarkMenu();
+        return;
     case 120:
+        CmdRemoveBookmark();
+        return;
     case 402:
+        CmdClearBookmarks();
+        return;
     case 123:
+        CmdCreateBookmark();
+        return;
     case 124:
+        CmdEditBookmark();
+        return;
     case 403:
+        CmdLoadBookmarks(false);
+        return;
     case 714:
+        CmdLoadBookmarks(true);
+        return;
     case 404:
+        CmdSaveBookmarks(false);
+        return;
     case 121:
-        CmdNotYetAvailable(id);
+        CmdSaveBookmarks(true);
         return;
     default:
         break;
@@ -298,14 +330,6 @@ void CGopherFrame::CmdCopyMode() {
         action->setChecked(on);
     if (strip_)
         strip_->ShowCopyMode(on);
-}
-
-void CGopherFrame::CmdInitialBookmarks() {
-    if (settings.InitialBookMarks.empty())
-        return;
-    const std::string path = settings.InitialBookMarks;
-    LoadBookmarks(&path);
-    RetitleBookmarks();
 }
 
 void CGopherFrame::CmdPopupInfo() {
@@ -378,10 +402,15 @@ void CGopherFrame::CmdAbout() {
             BoxIcon::Information, BoxButtons::Ok);
 }
 
-// The set-up and preference dialogs and the bookmark editing commands are
-// not part of this window yet; their menu entries answer with a beep.
-void CGopherFrame::CmdNotYetAvailable(int) {
-    Beep();
+// The window takes up what the set-up dialogs leave, whatever their outcome.
+void CGopherFrame::CmdGopherSetUp() {
+    RunSetUpBox(this, settings);
+    menuCache.SetRetention(settings.MenuRetain);
+}
+
+void CGopherFrame::CmdNetworkSetUp() {
+    const NetworkSetUpResult result = RunNetworkSetUp(this);
+    settings.NetworkFlags = result.NetworkFlags();
 }
 
 } // namespace corvane

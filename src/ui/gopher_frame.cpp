@@ -1,9 +1,9 @@
 #include "ui/gopher_frame.h"
 
-#include "items/link_record.h"
 #include "net/connection_table.h"
 #include "platform/desktop.h"
 #include "platform/ini_store.h"
+#include "ui/bookmarks.h"
 #include "ui/item_images.h"
 #include "ui/menu_view.h"
 #include "ui/navigation.h"
@@ -34,26 +34,6 @@ constexpr int kDefaultHeight = 480;
 // The documented size of every item image, used when "previous" is missing.
 constexpr int kImageWidth = 21;
 constexpr int kImageHeight = 17;
-
-const char* const kBookmarkTitlePrefix = "Book Marks [";
-
-FileDialogRequest BookmarkFileRequest(bool save) {
-    FileDialogRequest request;
-    request.save = save;
-    request.filters = {{"Gopher Book Marks (*.gbm)", "*.gbm"}};
-    request.defaultExtension = "gbm";
-    request.initialDirectory = ".";
-    request.overwritePrompt = save;
-    request.hideReadOnly = true;
-    return request;
-}
-
-std::optional<std::string> ChooseBookmarkFile(bool save) {
-    Desktop* desktop = GetDesktop();
-    if (!desktop)
-        return std::nullopt;
-    return desktop->ChooseFile(BookmarkFileRequest(save));
-}
 
 } // namespace
 
@@ -155,7 +135,7 @@ CGopherFrame::CGopherFrame(Desktop* dialogs) : QMainWindow(nullptr) {
     history = std::make_unique<CGopherMenu>();
     history->title = "History";
     bookmarks = std::make_unique<CGopherMenu>();
-    bookmarks->title = "Book Marks [Untitled]";
+    bookmarks->title = kUntitledBookmarksTitle;
     flipItem.reset();
     specialDepth = 0;
     previousShown = 0;
@@ -419,100 +399,6 @@ bool CGopherFrame::ShutdownQuery() {
         return false;
     RetitleBookmarks();
     return true;
-}
-
-// --- the bookmark list ---
-
-bool CGopherFrame::OfferSave() {
-    const BoxAnswer answer = ShowBox("Do you wish to save the menu " + bookmarks->title,
-                                     "Menu not Saved", BoxIcon::None, BoxButtons::YesNoCancel);
-    if (answer == BoxAnswer::Yes)
-        return SaveBookmarks(false);
-    return answer == BoxAnswer::No;
-}
-
-bool CGopherFrame::ResetBookmarks() {
-    if (!bookmarks)
-        return true;
-    if (bookmarks->changeCount != 0 && !OfferSave())
-        return false;
-    while (bookmarks->Count() > 0)
-        Release(bookmarks->DetachAt(bookmarks->Count() - 1));
-    bookmarks->title = "Untitled";
-    bookmarks->fileName.clear();
-    bookmarks->changeCount = 0;
-    bookmarks->savedTopLine = 0;
-    if (currentMenu == bookmarks.get()) {
-        selectedLine = -1;
-        topLine = 0;
-        RelayoutClient();
-    }
-    return true;
-}
-
-bool CGopherFrame::SaveBookmarks(bool alwaysAsk) {
-    if (alwaysAsk || bookmarks->fileName.empty()) {
-        std::optional<std::string> path = ChooseBookmarkFile(true);
-        if (!path)
-            return false;
-        bookmarks->fileName = *path;
-    }
-    char* data = nullptr;
-    size_t size = 0;
-    std::FILE* buffer = open_memstream(&data, &size);
-    bool ok = buffer != nullptr;
-    if (buffer) {
-        for (const auto& item : bookmarks->items)
-            ok = item->WriteLinkRecord(buffer) && ok;
-        ok = std::fclose(buffer) == 0 && ok;
-    }
-    const std::string contents = data ? std::string(data, size) : std::string();
-    std::free(data);
-    // Written beside the old file and renamed over it: a failed save keeps it.
-    if (!ok || !ReplaceFileAtomically(bookmarks->fileName, contents, 0644)) {
-        ShowBox("Could not open that file", kInternalErrorCaption, BoxIcon::Warning,
-                BoxButtons::Ok);
-        return false;
-    }
-    bookmarks->changeCount = 0;
-    return true;
-}
-
-bool CGopherFrame::LoadBookmarks(const std::string* path) {
-    std::string chosen;
-    if (path) {
-        chosen = *path;
-    } else {
-        std::optional<std::string> answer = ChooseBookmarkFile(false);
-        if (!answer)
-            return false;
-        chosen = *answer;
-    }
-    std::FILE* file = std::fopen(chosen.c_str(), "rb");
-    if (!file) {
-        ShowBox("Could not open menu file: " + chosen, kInternalErrorCaption, BoxIcon::Warning,
-                BoxButtons::Ok);
-        return false;
-    }
-    if (!ResetBookmarks()) {
-        std::fclose(file);
-        return false;
-    }
-    while (ReadLinkRecord(file, bookmarks.get())) {
-    }
-    std::fclose(file);
-    bookmarks->fileName = chosen;
-    bookmarks->changeCount = 0;
-    bookmarks->savedTopLine = 0;
-    return true;
-}
-
-void CGopherFrame::RetitleBookmarks() {
-    bookmarks->title = bookmarks->fileName.empty()
-                           ? std::string(kBookmarkTitlePrefix) + "Untitled]"
-                           : kBookmarkTitlePrefix + bookmarks->fileName + "]";
-    if (currentMenu)
-        SetWindowTitleBytes(currentMenu->title);
 }
 
 } // namespace corvane

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,10 +92,12 @@ public:
     void GoHome();
 
     // The bookmark list: the save offer and the file it was loaded from.
+    // Without a path, Load and Append ask with the open dialog.
     bool OfferSave();
     bool ResetBookmarks();
     bool SaveBookmarks(bool alwaysAsk);
     bool LoadBookmarks(const std::string* path);
+    bool AppendBookmarks(const std::string* path);
     void RetitleBookmarks();
 
     // Menu view.
@@ -215,7 +218,17 @@ private:
     void CmdAdmin(int id);
     void CmdAbstract(int id);
     void CmdAbout();
-    void CmdNotYetAvailable(int id);
+    void CmdGopherSetUp();
+    void CmdNetworkSetUp();
+    void CmdMarkItem();
+    void CmdMarkMenu();
+    void CmdRemoveBookmark();
+    void CmdClearBookmarks();
+    void CmdCreateBookmark();
+    void CmdEditBookmark();
+    void CmdLoadBookmarks(bool append);
+    void CmdSaveBookmarks(bool alwaysAsk);
+    std::optional<std::string> BookmarkFilePath(const std::string* path);
 
     std::unique_ptr<QtDesktop> qtDesktop_;
     std::unique_ptr<FrameDesktop> frameDesktop_;

@@ -35,6 +35,7 @@ std::unique_ptr<CGopherMenu> CGopherItem::OpenItem(CGopherSetup& settings, int v
         if (viewType.empty())
             viewType = DefaultViewType(type);
     } else {
+        const std::vector<CGopherView>& views = AttributesOrEmpty().views;
         int chosen = viewIndex;
         if (viewIndex == -1) {
             chosen = ChooseBestView();

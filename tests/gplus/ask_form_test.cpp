@@ -63,7 +63,7 @@ protected:
     std::string Request(AskBlock block, uint16_t attributes, bool& sent) {
         CGopherDocItem item('0', "Form", 0, "127.0.0.1", "/form");
         item.flags |= GopherPlus | HasAsk | AttributesFetched;
-        item.askBlock = std::move(block);
+        item.Attributes().askBlock = std::move(block);
         ScriptedServer server(test::ServerScript{HoldOpen()});
         item.port = server.port();
         const int slot = OpenConnection(item.host, item.displayName, item.port, 1);
@@ -243,7 +243,7 @@ TEST_F(AskFormTest, NoAskPartWithoutFetchedForm) {
     for (uint16_t flags : {uint16_t(HasAsk), uint16_t(AttributesFetched)}) {
         CGopherDocItem item('0', "Form", 70, "127.0.0.1", "/form");
         item.flags = flags;
-        item.askBlock = {Q(AskAsk, "Joe")};
+        item.Attributes().askBlock = {Q(AskAsk, "Joe")};
         CGopherSetup settings;
         settings.FetchAttributes = kText;
         // No connection is touched: slot 0 is not even open.

@@ -26,7 +26,7 @@ protected:
 
 TEST_F(PrepareAskTest, DisabledFormIsRefused) {
     item.flags |= AttributesFetched;
-    item.askBlock.push_back(ParseAskLine("Ask: Name?"));
+    item.Attributes().askBlock.push_back(ParseAskLine("Ask: Name?"));
     settings.FetchAttributes = 34;
     EXPECT_FALSE(item.PrepareAsk(settings));
     ASSERT_EQ(desktop.boxes.size(), 1u);
@@ -39,12 +39,12 @@ TEST_F(PrepareAskTest, DisabledFormIsRefused) {
 
 TEST_F(PrepareAskTest, FetchedFormRunsTheDialog) {
     item.flags |= AttributesFetched;
-    item.askBlock.push_back(ParseAskLine("Ask: Name?\tJoe"));
+    item.Attributes().askBlock.push_back(ParseAskLine("Ask: Name?\tJoe"));
     desktop.dialogAnswers.push_back(DialogValues{{101, "Ann"}});
     EXPECT_TRUE(item.PrepareAsk(settings));
-    EXPECT_EQ(item.askBlock[0].answer, "Ann");
+    EXPECT_EQ(item.AttributesOrEmpty().askBlock[0].answer, "Ann");
     EXPECT_FALSE(item.PrepareAsk(settings)); // cancelled
-    EXPECT_EQ(item.askBlock[0].answer, "Ann");
+    EXPECT_EQ(item.AttributesOrEmpty().askBlock[0].answer, "Ann");
     EXPECT_EQ(desktop.dialogs.size(), 2u);
     EXPECT_TRUE(desktop.boxes.empty());
 }

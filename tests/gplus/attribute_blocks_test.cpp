@@ -76,7 +76,7 @@ TEST_F(AttributeBlocksTest, ResultsAndCounters) {
         EXPECT_EQ(Parse(item, c.blocks, c.length), c.result);
         EXPECT_EQ(blockCount, c.blocks_);
         EXPECT_EQ(askCount, c.asks);
-        EXPECT_EQ(item.askBlock.size(), static_cast<size_t>(c.asks));
+        EXPECT_EQ(item.AttributesOrEmpty().askBlock.size(), static_cast<size_t>(c.asks));
     }
     EXPECT_TRUE(desktop.boxes.empty());
 }
@@ -103,31 +103,31 @@ TEST_F(AttributeBlocksTest, TextsViewsAndHeaderItems) {
                                ".\r\n";
     EXPECT_EQ(Parse(item, blocks, LengthDotTerminated), 0);
     EXPECT_EQ(blockCount, 3);
-    EXPECT_EQ(item.adminText, "Admin: A\nMod-Date: B\n");
-    EXPECT_EQ(item.abstractText, "First line\n\n");
-    ASSERT_TRUE(item.adminItem);
-    EXPECT_EQ(item.adminItem->type, '1');
-    EXPECT_EQ(item.adminItem->displayName, "Admin menu");
-    EXPECT_EQ(item.adminItem->host, "adm.host");
-    EXPECT_EQ(item.adminItem->port, 71);
-    EXPECT_TRUE(item.adminItem->Has(GopherPlus));
-    ASSERT_TRUE(item.abstractItem);
-    EXPECT_EQ(item.abstractItem->selector, "/about");
-    ASSERT_EQ(item.views.size(), 2u);
-    EXPECT_EQ(item.views[0].viewType, "text/plain");
-    EXPECT_EQ(item.views[0].language, "");
-    EXPECT_EQ(item.views[0].sizeBytes, 12288);
-    EXPECT_EQ(item.views[1].language, "En_US");
-    EXPECT_EQ(item.views[1].sizeBytes, 1572864);
+    EXPECT_EQ(item.AttributesOrEmpty().adminText, "Admin: A\nMod-Date: B\n");
+    EXPECT_EQ(item.AttributesOrEmpty().abstractText, "First line\n\n");
+    ASSERT_TRUE(item.AttributesOrEmpty().adminItem);
+    EXPECT_EQ(item.AttributesOrEmpty().adminItem->type, '1');
+    EXPECT_EQ(item.AttributesOrEmpty().adminItem->displayName, "Admin menu");
+    EXPECT_EQ(item.AttributesOrEmpty().adminItem->host, "adm.host");
+    EXPECT_EQ(item.AttributesOrEmpty().adminItem->port, 71);
+    EXPECT_TRUE(item.AttributesOrEmpty().adminItem->Has(GopherPlus));
+    ASSERT_TRUE(item.AttributesOrEmpty().abstractItem);
+    EXPECT_EQ(item.AttributesOrEmpty().abstractItem->selector, "/about");
+    ASSERT_EQ(item.AttributesOrEmpty().views.size(), 2u);
+    EXPECT_EQ(item.AttributesOrEmpty().views[0].viewType, "text/plain");
+    EXPECT_EQ(item.AttributesOrEmpty().views[0].language, "");
+    EXPECT_EQ(item.AttributesOrEmpty().views[0].sizeBytes, 12288);
+    EXPECT_EQ(item.AttributesOrEmpty().views[1].language, "En_US");
+    EXPECT_EQ(item.AttributesOrEmpty().views[1].sizeBytes, 1572864);
 }
 
 TEST_F(AttributeBlocksTest, LineFeedOnlyHeadersLoseNoLine) {
     CGopherItem item;
     const std::string blocks = "+ADMIN:\n Admin: A\n+ABSTRACT:\n+VIEWS:\n text/plain: <1k>\n.\n";
     EXPECT_EQ(Parse(item, blocks, LengthDotTerminated), 0);
-    EXPECT_EQ(item.adminText, "Admin: A\n");
-    EXPECT_EQ(item.abstractText, "");
-    ASSERT_EQ(item.views.size(), 1u);
+    EXPECT_EQ(item.AttributesOrEmpty().adminText, "Admin: A\n");
+    EXPECT_EQ(item.AttributesOrEmpty().abstractText, "");
+    ASSERT_EQ(item.AttributesOrEmpty().views.size(), 1u);
     EXPECT_EQ(blockCount, 3);
 }
 
@@ -136,7 +136,7 @@ TEST_F(AttributeBlocksTest, LongLinesComeInPieces) {
     CGopherItem item;
     const std::string blocks = "+ABSTRACT:\r\n " + std::string(600, 'a') + "\r\n.\r\n";
     EXPECT_EQ(Parse(item, blocks, LengthDotTerminated), -1);
-    EXPECT_EQ(item.abstractText, std::string(511, 'a') + "\n");
+    EXPECT_EQ(item.AttributesOrEmpty().abstractText, std::string(511, 'a') + "\n");
 }
 
 const char* const kWorkedExample = "+-1\r\n"
@@ -158,15 +158,15 @@ TEST_F(AttributeBlocksTest, FetchItemAttributesWorkedExample) {
     item->FetchItemAttributes(settings);
     EXPECT_EQ(server.Received(0), "/paper\t!\r\n");
     EXPECT_EQ(item->displayName, "Paper"); // the INFO line is dropped
-    EXPECT_EQ(item->adminText, "Admin: A\nMod-Date: B\n");
-    ASSERT_EQ(item->views.size(), 2u);
-    EXPECT_EQ(item->views[0].viewType, "text/plain");
-    EXPECT_EQ(item->views[0].sizeBytes, 2048);
-    EXPECT_EQ(item->views[1].viewType, "application/postscript");
-    EXPECT_EQ(item->views[1].sizeBytes, 102400);
-    EXPECT_EQ(item->abstractText, "A short paper.\n");
-    EXPECT_FALSE(item->adminItem);
-    EXPECT_FALSE(item->abstractItem);
+    EXPECT_EQ(item->AttributesOrEmpty().adminText, "Admin: A\nMod-Date: B\n");
+    ASSERT_EQ(item->AttributesOrEmpty().views.size(), 2u);
+    EXPECT_EQ(item->AttributesOrEmpty().views[0].viewType, "text/plain");
+    EXPECT_EQ(item->AttributesOrEmpty().views[0].sizeBytes, 2048);
+    EXPECT_EQ(item->AttributesOrEmpty().views[1].viewType, "application/postscript");
+    EXPECT_EQ(item->AttributesOrEmpty().views[1].sizeBytes, 102400);
+    EXPECT_EQ(item->AttributesOrEmpty().abstractText, "A short paper.\n");
+    EXPECT_FALSE(item->AttributesOrEmpty().adminItem);
+    EXPECT_FALSE(item->AttributesOrEmpty().abstractItem);
     EXPECT_TRUE(item->Has(AttributesFetched));
     EXPECT_TRUE(item->Has(HasViews));
     EXPECT_STREQ(item->marker, kImageViews);
@@ -199,7 +199,7 @@ TEST_F(AttributeBlocksTest, FetchItemAttributesFailures) {
     item->port = early.port();
     item->FetchItemAttributes(settings);
     EXPECT_TRUE(item->Has(AttributesFetched));
-    EXPECT_EQ(item->views.size(), 1u);
+    EXPECT_EQ(item->AttributesOrEmpty().views.size(), 1u);
 
     // A connection that cannot be made.
     uint16_t port;

@@ -38,12 +38,12 @@ TEST(AttributeMenus, AttributeMenuLayout) {
     ASSERT_EQ(desktop.popups.size(), 1u);
     EXPECT_EQ(Layout(desktop.popups[0]), "Info=153");
 
-    item.adminText = "Admin: A\n";
-    item.adminItem = std::make_shared<CGopherItem>('1', "Admin menu", 70, "h", "/a");
-    item.adminItem->views = {View("text/plain", "English", "<2K>"),
-                             View("application/postscript", "", "")};
-    item.abstractText = "About.\n";
-    item.abstractItem = std::make_shared<CGopherItem>('0', "About", 70, "h", "/b");
+    item.Attributes().adminText = "Admin: A\n";
+    item.Attributes().adminItem = std::make_shared<CGopherItem>('1', "Admin menu", 70, "h", "/a");
+    item.AttributesOrEmpty().adminItem->Attributes().views = {
+        View("text/plain", "English", "<2K>"), View("application/postscript", "", "")};
+    item.Attributes().abstractText = "About.\n";
+    item.Attributes().abstractItem = std::make_shared<CGopherItem>('0', "About", 70, "h", "/b");
     desktop.popupAnswers = {612};
     EXPECT_EQ(item.ShowAttributeMenu(3, 4), 612);
     EXPECT_EQ(Layout(desktop.popups[1]),
@@ -60,7 +60,7 @@ TEST(AttributeMenus, MarkerAndViewMenus) {
     EXPECT_EQ(Layout(desktop.popups[0]), "Fetch Attributes=250");
 
     for (int i = 0; i < 25; ++i)
-        item.views.push_back(View("type/" + std::to_string(i), "Lang", "<1k>"));
+        item.Attributes().views.push_back(View("type/" + std::to_string(i), "Lang", "<1k>"));
     item.MarkAttributesFetched();
     desktop.popupAnswers = {270};
     EXPECT_EQ(item.ShowMarkerMenu(0, 0), 270);
@@ -70,7 +70,7 @@ TEST(AttributeMenus, MarkerAndViewMenus) {
     EXPECT_EQ(views[0].id, 251);
     EXPECT_EQ(views[19].text, "type/19\t Lang <1k>");
     EXPECT_EQ(views[19].id, 270);
-    EXPECT_EQ(item.views.size(), 25u);
+    EXPECT_EQ(item.AttributesOrEmpty().views.size(), 25u);
 }
 
 TEST(AttributeMenus, WithoutDesktopNothingIsChosen) {
@@ -89,8 +89,8 @@ TEST(AttributeMenus, AdminAndAbstractTexts) {
     item.ShowAdmin(settings, 0); // no admin item: nothing happens
     EXPECT_TRUE(desktop.boxes.empty());
 
-    item.adminText = "Admin: A\nMod-Date: B\n";
-    item.abstractText = "A short paper.\n";
+    item.Attributes().adminText = "Admin: A\nMod-Date: B\n";
+    item.Attributes().abstractText = "A short paper.\n";
     item.ShowAdmin(settings, -1);
     item.ShowAbstract(settings, -1);
     ASSERT_EQ(desktop.boxes.size(), 2u);

@@ -141,8 +141,8 @@ TEST(ViewWeights, UnparsableWeightsAreReportedAndSkipped) {
                                   "[SlowWeight]\napplication/postscript=5x\n");
     test::ScriptedDesktop desktop;
     CGopherItem item('0', "Paper", 70, "h", "/p");
-    item.views = {View("text/plain", "En_US", 0), View("application/postscript", "", 0),
-                  View("text/plain", "", 0)};
+    item.Attributes().views = {View("text/plain", "En_US", 0),
+                               View("application/postscript", "", 0), View("text/plain", "", 0)};
     EXPECT_EQ(item.ChooseBestView(), 2);
     ASSERT_EQ(desktop.boxes.size(), 2u);
     EXPECT_EQ(desktop.boxes[0].text, "Unparsable weight: -5\nOn Language:English");
@@ -162,12 +162,12 @@ TEST(ViewWeights, WorkedExampleOnFastAndSlowServers) {
     for (const char* host : {"fast.example", "slow.example"}) {
         SCOPED_TRACE(host);
         CGopherItem item('0', "Paper", 70, host, "/p");
-        item.views = {SplitViewLine("application/postscript En_US: <100K>"),
-                      SplitViewLine("text/plain En_US: <2K>")};
+        item.Attributes().views = {SplitViewLine("application/postscript En_US: <100K>"),
+                                   SplitViewLine("text/plain En_US: <2K>")};
         int32_t weight = 0;
-        ASSERT_TRUE(WeighView(item.views[0], host, weight));
+        ASSERT_TRUE(WeighView(item.AttributesOrEmpty().views[0], host, weight));
         EXPECT_EQ(weight, -75);
-        ASSERT_TRUE(WeighView(item.views[1], host, weight));
+        ASSERT_TRUE(WeighView(item.AttributesOrEmpty().views[1], host, weight));
         EXPECT_EQ(weight, 15);
         EXPECT_EQ(item.ChooseBestView(), 1);
     }
@@ -179,14 +179,14 @@ TEST(ViewWeights, EarliestOfEqualWeightsWinsAndNoneWhenUnusable) {
                                   "[SlowWeight]\ntext/plain=4\napplication/postscript=4\n"
                                   "image/gif=2147483647\n");
     CGopherItem item('0', "Paper", 70, "h", "/p");
-    item.views = {View("no/viewer", "", 0), View("application/postscript", "", 0),
-                  View("text/plain", "", 0)};
+    item.Attributes().views = {View("no/viewer", "", 0), View("application/postscript", "", 0),
+                               View("text/plain", "", 0)};
     EXPECT_EQ(item.ChooseBestView(), 1);
-    item.views.push_back(View("image/gif", "", 0));
+    item.Attributes().views.push_back(View("image/gif", "", 0));
     EXPECT_EQ(item.ChooseBestView(), 3);
-    item.views = {View("no/viewer", "", 0)};
+    item.Attributes().views = {View("no/viewer", "", 0)};
     EXPECT_EQ(item.ChooseBestView(), -1);
-    item.views.clear();
+    item.Attributes().views.clear();
     EXPECT_EQ(item.ChooseBestView(), -1);
 }
 

@@ -61,7 +61,7 @@ TEST(GopherItem, KindTableByTypeCharacter) {
         EXPECT_EQ(item->port, 7070);
         EXPECT_EQ(item->host, "host.example");
         EXPECT_EQ(item->selector, "sel/x");
-        EXPECT_EQ(item->tag, c.tag);
+        EXPECT_STREQ(item->tag, c.tag);
         EXPECT_EQ(Name(item->GetIcon()), c.icon);
         EXPECT_EQ(Name(item->GetIconPressed()), c.iconPressed);
         EXPECT_EQ(item->GetMarker(), nullptr);
@@ -121,7 +121,7 @@ TEST(GopherItem, MarkersFollowPlusAndAttributes) {
     EXPECT_EQ(item.marker, kImageCso);
     EXPECT_EQ(item.markerPressed, kImagePlusPressed);
 
-    item.views.push_back({"text/plain", "En_US", "<2K>", "English", 2048});
+    item.Attributes().views.push_back({"text/plain", "En_US", "<2K>", "English", 2048});
     item.MarkAttributesFetched();
     EXPECT_EQ(item.flags, GopherPlus | AttributesFetched | HasViews);
     EXPECT_EQ(item.marker, kImageViews);
@@ -179,7 +179,7 @@ TEST(GopherItem, IsSameItemComparesExactly) {
     // Flags, tags and attributes do not count.
     CGopherDocItem plus('0', "About", 70, "Host.example", "0/about");
     plus.MarkGopherPlus();
-    plus.abstractText = "text";
+    plus.Attributes().abstractText = "text";
     EXPECT_TRUE(base.IsSameItem(plus));
 }
 
@@ -189,13 +189,13 @@ TEST(GopherItem, CloneIsDeepButSharesAbstractAndAdminItems) {
     item.MarkGopherPlus();
     item.flags |= IconPressed | MarkerPressed;
     item.SetIcon(kImageDirectory);
-    item.abstractText = "abstract";
-    item.adminText = "admin";
-    item.abstractItem = std::make_shared<CGopherDirItem>("A", 70, "a", "");
-    item.adminItem = std::make_shared<CGopherDirItem>("B", 70, "b", "");
-    item.views.push_back({"text/plain", "En_US", "<1K>", "English", 1024});
-    item.views.push_back({"application/postscript", "", "<9K>", "", 9216});
-    item.askBlock.push_back({"Name?", "", "Fred", 1, 100});
+    item.Attributes().abstractText = "abstract";
+    item.Attributes().adminText = "admin";
+    item.Attributes().abstractItem = std::make_shared<CGopherDirItem>("A", 70, "a", "");
+    item.Attributes().adminItem = std::make_shared<CGopherDirItem>("B", 70, "b", "");
+    item.Attributes().views.push_back({"text/plain", "En_US", "<1K>", "English", 1024});
+    item.Attributes().views.push_back({"application/postscript", "", "<9K>", "", 9216});
+    item.Attributes().askBlock.push_back({"Name?", "", "Fred", 1, 100});
 
     std::unique_ptr<CGopherItem> clone = item.Clone();
     ASSERT_TRUE(clone);
@@ -203,28 +203,28 @@ TEST(GopherItem, CloneIsDeepButSharesAbstractAndAdminItems) {
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(copy->IsSameItem(item));
     EXPECT_EQ(copy->searchWords, "words");
-    EXPECT_EQ(copy->tag, "<idx> ");
+    EXPECT_STREQ(copy->tag, "<idx> ");
     EXPECT_EQ(copy->flags, item.flags);
     EXPECT_EQ(copy->icon, kImageDirectory);
     EXPECT_EQ(copy->iconPressed, kImageIndexPressed);
     EXPECT_EQ(copy->marker, kImagePlus);
     EXPECT_EQ(copy->markerPressed, kImagePlusPressed);
-    EXPECT_EQ(copy->abstractText, "abstract");
-    EXPECT_EQ(copy->adminText, "admin");
-    EXPECT_EQ(copy->abstractItem, item.abstractItem);
-    EXPECT_EQ(copy->adminItem, item.adminItem);
-    ASSERT_EQ(copy->views.size(), 2u);
-    EXPECT_EQ(copy->views[1].viewType, "application/postscript");
-    EXPECT_EQ(copy->views[1].sizeBytes, 9216);
-    ASSERT_EQ(copy->askBlock.size(), 1u);
-    EXPECT_EQ(copy->askBlock[0].defaultText, "Fred");
-    EXPECT_EQ(copy->askBlock[0].controlId, 100);
+    EXPECT_EQ(copy->AttributesOrEmpty().abstractText, "abstract");
+    EXPECT_EQ(copy->AttributesOrEmpty().adminText, "admin");
+    EXPECT_EQ(copy->AttributesOrEmpty().abstractItem, item.AttributesOrEmpty().abstractItem);
+    EXPECT_EQ(copy->AttributesOrEmpty().adminItem, item.AttributesOrEmpty().adminItem);
+    ASSERT_EQ(copy->AttributesOrEmpty().views.size(), 2u);
+    EXPECT_EQ(copy->AttributesOrEmpty().views[1].viewType, "application/postscript");
+    EXPECT_EQ(copy->AttributesOrEmpty().views[1].sizeBytes, 9216);
+    ASSERT_EQ(copy->AttributesOrEmpty().askBlock.size(), 1u);
+    EXPECT_EQ(copy->AttributesOrEmpty().askBlock[0].defaultText, "Fred");
+    EXPECT_EQ(copy->AttributesOrEmpty().askBlock[0].controlId, 100);
 
     copy->ClearViews();
     copy->ClearAskBlock();
     copy->displayName = "changed";
-    EXPECT_EQ(item.views.size(), 2u);
-    EXPECT_EQ(item.askBlock.size(), 1u);
+    EXPECT_EQ(item.AttributesOrEmpty().views.size(), 2u);
+    EXPECT_EQ(item.AttributesOrEmpty().askBlock.size(), 1u);
     EXPECT_EQ(item.displayName, "Find");
 
     // Every kind clones into its own kind.
@@ -235,6 +235,22 @@ TEST(GopherItem, CloneIsDeepButSharesAbstractAndAdminItems) {
         EXPECT_EQ(std::type_index(typeid(b)), std::type_index(typeid(a))) << type;
         EXPECT_TRUE(again->IsSameItem(*original)) << type;
     }
+}
+
+TEST(GopherItem, OnlyWritersMakeTheAttributePart) {
+    auto item = CreateItem('0', "n", 70, "h", "s", '+');
+    EXPECT_TRUE(item->AttributesOrEmpty().views.empty());
+    EXPECT_EQ(item->AttributesOrEmpty().adminItem, nullptr);
+    item->ClearViews();
+    item->ClearAskBlock();
+    item->MarkAttributesFetched();
+    EXPECT_FALSE(item->Has(HasViews));
+    EXPECT_FALSE(item->HasAttributes());
+    EXPECT_FALSE(item->Clone()->HasAttributes());
+
+    item->Attributes().adminText = "admin";
+    EXPECT_TRUE(item->HasAttributes());
+    EXPECT_EQ(item->Clone()->AttributesOrEmpty().adminText, "admin");
 }
 
 TEST(GopherItem, ShowInfoNamesTheFields) {

@@ -238,7 +238,7 @@ TEST(LinkRecord, EveryKindRoundTrips) {
         SCOPED_TRACE(a.displayName);
         EXPECT_TRUE(b.IsSameItem(a));
         EXPECT_EQ(typeid(b), typeid(a));
-        EXPECT_EQ(b.tag, a.tag);
+        EXPECT_STREQ(b.tag, a.tag);
         EXPECT_EQ(b.icon, a.icon);
         EXPECT_EQ(b.marker, a.marker);
         // An index item's ask mark is not kept, only its Gopher+ mark.

@@ -23,7 +23,7 @@ TEST(RuntimeClass, CoreClassesAreMadeByName) {
     EXPECT_EQ(item->type, 0);
     EXPECT_EQ(item->displayName, "");
     EXPECT_EQ(item->icon, nullptr);
-    EXPECT_TRUE(item->views.empty());
+    EXPECT_TRUE(item->AttributesOrEmpty().views.empty());
     std::unique_ptr<CGopherList> list = CreateObject<CGopherList>("CGopherList");
     ASSERT_TRUE(list);
     EXPECT_EQ(list->Count(), 0u);

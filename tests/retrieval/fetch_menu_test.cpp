@@ -176,9 +176,9 @@ void ExpectPlusItems(const CGopherMenu* menu) {
     EXPECT_STREQ(menu->At(0)->marker, kImageViews);
     EXPECT_STREQ(menu->At(0)->markerPressed, kImageViewsPressed);
     EXPECT_EQ(menu->At(1)->marker, nullptr);
-    EXPECT_EQ(menu->At(0)->adminText, "Admin: A\n");
-    ASSERT_EQ(menu->At(2)->askBlock.size(), 1u);
-    EXPECT_EQ(menu->At(2)->askBlock[0].prompt, " Name?");
+    EXPECT_EQ(menu->At(0)->AttributesOrEmpty().adminText, "Admin: A\n");
+    ASSERT_EQ(menu->At(2)->AttributesOrEmpty().askBlock.size(), 1u);
+    EXPECT_EQ(menu->At(2)->AttributesOrEmpty().askBlock[0].prompt, " Name?");
     EXPECT_EQ(menu->hasGopherPlusItems, 1);
 }
 

@@ -39,7 +39,7 @@ TEST_F(OpenDocumentTest, TextDocumentReachesTheViewer) {
         CGopherDocItem item('0', "Inner", server.port(), "127.0.0.1", "/sub/inner.txt");
         if (c.gopherPlus) {
             item.flags |= GopherPlus | HasViews;
-            item.views = {{"text/plain", "", "<1K>", "", 26}};
+            item.Attributes().views = {{"text/plain", "", "<1K>", "", 26}};
         }
         CGopherSetup settings;
         settings.TmpDir = tmpDir;
@@ -64,7 +64,7 @@ TEST_F(OpenDocumentTest, FailedFetchLeavesNoFile) {
     // A Gopher+ request for a view the server refuses.
     CGopherDocItem item('0', "Missing", server.port(), "127.0.0.1", "/no/such.txt");
     item.flags |= GopherPlus | HasViews;
-    item.views = {{"text/plain", "", "", "", 0}};
+    item.Attributes().views = {{"text/plain", "", "", "", 0}};
     CGopherSetup settings;
     settings.TmpDir = tmpDir;
     EXPECT_EQ(item.OpenItem(settings, 0), nullptr);

@@ -188,7 +188,8 @@ TEST_F(OpenItemTest, GopherPlusViews) {
              "[TransferType]\ntext/plain=ascii\n");
     FakeDoc item('I', "/pics/cat");
     item.flags |= HasViews;
-    item.views = {{"text/plain", "", "<1K>", "", 0}, {"image/gif", "En_US", "<2K>", "", 0}};
+    item.Attributes().views = {{"text/plain", "", "<1K>", "", 0},
+                               {"image/gif", "En_US", "<2K>", "", 0}};
 
     Open(item, 1);
     ASSERT_EQ(item.fetches.size(), 1u);
@@ -221,7 +222,7 @@ TEST_F(OpenItemTest, InternalViewers) {
     FakeDoc gif('g', "/a.gif");
     EXPECT_NE(Open(gif, -1, true), nullptr); // copy mode still opens internally
     gif.flags |= HasViews;
-    gif.views = {{"text", "De_DE", "", "", 0}};
+    gif.Attributes().views = {{"text", "De_DE", "", "", 0}};
     EXPECT_NE(Open(gif, 0), nullptr);
     EXPECT_EQ(doc.internalCalls, std::vector<std::string>{"menu text|"});
     EXPECT_EQ(gif.internalCalls,

@@ -1,0 +1,41 @@
+// gopher:// URLs from the command line: the parser, the item made from a
+// URL, and percent decoding.
+#include "fuzz_support.h"
+
+#include "app/gopher_url.h"
+#include "items/gopher_item.h"
+
+using namespace corvane;
+using namespace corvane::fuzz;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    GopherUrl url;
+    std::string error;
+    if (ParseGopherUrl(text, url, error)) {
+        Check(!url.host.empty(), "URL without a host");
+        Check(url.port != 0, "URL with port 0");
+        Check(url.host.find_first_of("/@[") == std::string::npos, "host holds a delimiter");
+        Check(url.hasSearch || !url.hasPlus, "Gopher+ string without search words");
+        const std::unique_ptr<CGopherItem> item = ItemFromUrl(url, "URL");
+        Check(item != nullptr, "no item for a URL");
+        Check(item->host == url.host && item->port == url.port, "item lost the address");
+        Consume(item->selector);
+    } else {
+        Check(!error.empty(), "refused without a reason");
+    }
+
+    // Escaping every byte and decoding gives the bytes back.
+    static const char hex[] = "0123456789ABCDEF";
+    std::string escaped;
+    for (unsigned char c : text) {
+        escaped += '%';
+        escaped += hex[c >> 4];
+        escaped += hex[c & 15];
+    }
+    Check(PercentDecode(escaped) == text, "percent round trip");
+    const std::string decoded = PercentDecode(text);
+    Check(decoded.size() <= text.size(), "decoding grew the text");
+    Consume(decoded);
+    return 0;
+}

@@ -1,0 +1,120 @@
+// The private profile store on any file: every section and key the file
+// names is read; a write must read back and leave every other section as
+// it was.
+#include "fuzz_support.h"
+
+#include "platform/ini_store.h"
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace corvane;
+using namespace corvane::fuzz;
+
+namespace {
+
+bool WriteFile(const std::string& path, std::string_view contents) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = std::fwrite(contents.data(), 1, contents.size(), f) == contents.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// The names of the lines that open sections, by the store's own rule: a
+// line whose first non-blank is "[", the name trimmed up to the first "]".
+std::vector<std::string> SectionNames(std::string_view text) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    std::vector<std::string> names;
+    size_t pos = 0;
+    while (pos < text.size() && names.size() < 16) {
+        size_t end = text.find('\n', pos);
+        std::string_view line = text.substr(pos, end == std::string_view::npos ? end : end - pos);
+        while (!line.empty() && blank(line.front()))
+            line.remove_prefix(1);
+        size_t close = line.find(']');
+        if (!line.empty() && line.front() == '[' && close != std::string_view::npos) {
+            std::string_view name = line.substr(1, close - 1);
+            while (!name.empty() && blank(name.front()))
+                name.remove_prefix(1);
+            while (!name.empty() && blank(name.back()))
+                name.remove_suffix(1);
+            names.emplace_back(name);
+        }
+        if (end == std::string_view::npos)
+            break;
+        pos = end + 1;
+    }
+    return names;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    UseScratchHome();
+    return 0;
+}
+
+// Byte 0 picks the section written to and the kind of write; the rest is
+// the file.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1)
+        return 0;
+    const std::string path = ScratchDirectory() + "/fuzz.ini";
+    const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    if (!WriteFile(path, text))
+        Fail("cannot write the scratch file");
+
+    const std::vector<std::string> sections = SectionNames(text);
+    std::map<std::string, std::vector<std::string>> before;
+    std::map<std::string, int> occurrences;
+    for (const std::string& section : sections) {
+        const std::vector<std::string> keys = GetProfileKeys(path, section);
+        before.emplace(Lower(section), keys);
+        ++occurrences[Lower(section)];
+        for (const std::string& key : keys) {
+            const std::string value = GetProfileString(path, section, key, "");
+            Check(value.size() <= 254, "value longer than the buffer");
+            Consume(value);
+            Consume(static_cast<long long>(GetProfileInt(path, section, key, -1)));
+        }
+    }
+
+    const std::string section =
+        sections.empty() ? std::string("Fuzz") : sections[data[0] % sections.size()];
+    const std::string key = "FuzzKey";
+    const std::string value = "value" + std::to_string(data[0]);
+    const int mode = (data[0] >> 4) % 3;
+    bool ok = false;
+    if (mode == 0)
+        ok = WriteProfileString(path, section, key, value);
+    else if (mode == 1)
+        ok = WriteProfileString(path, section, key, std::nullopt);
+    else
+        ok = WriteProfileString(path, section, std::nullopt, std::nullopt);
+    Check(ok, "write failed");
+
+    if (mode == 0)
+        Check(GetProfileString(path, section, key, "missing") == value, "written value not read");
+    else if (mode == 1)
+        Check(GetProfileString(path, section, key, "missing") == "missing", "deleted key read");
+    else if (occurrences[Lower(section)] <= 1)
+        // A later section of the same name would be found next.
+        Check(GetProfileKeys(path, section).empty(), "deleted section still has keys");
+    for (const auto& [name, keys] : before) {
+        if (name == Lower(section))
+            continue;
+        // Only the first section of a name is ever read or written.
+        Check(GetProfileKeys(path, name) == keys, "another section changed");
+    }
+    return 0;
+}

@@ -1,0 +1,323 @@
+// The bookmark list of the window: its commands, the save offer and the
+// bookmark files.
+#include "ui/bookmarks.h"
+
+#include "items/gopher_menu.h"
+#include "items/item_images.h"
+#include "items/link_record.h"
+#include "platform/ini_store.h"
+#include "ui/bookmark_edit_dialog.h"
+#include "ui/gopher_frame.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace corvane {
+
+namespace {
+
+// The mode a new file would get from the C library; an existing one keeps its own.
+unsigned FileModeFor(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        return st.st_mode & 07777;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666u & ~static_cast<unsigned>(mask);
+}
+
+// A bookmark file reached through a symbolic link is replaced where it lives,
+// so the link keeps pointing at it.
+std::string FileToReplace(const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return path;
+    std::string target(resolved);
+    std::free(resolved);
+    return target;
+}
+
+} // namespace
+
+std::string BookmarkListTitle(const std::string& fileName) {
+    return fileName.empty() ? std::string(kUntitledBookmarksTitle)
+                            : "Book Marks [" + fileName + "]";
+}
+
+FileDialogRequest BookmarkFileRequest(bool save) {
+    FileDialogRequest request;
+    request.save = save;
+    request.filters = {{"Gopher Book Marks (*.gbm)", "*.gbm"}};
+    request.defaultExtension = "gbm";
+    request.initialDirectory = ".";
+    request.overwritePrompt = save;
+    request.hideReadOnly = true;
+    return request;
+}
+
+std::optional<std::string> ChooseBookmarkFile(bool save) {
+    Desktop* desktop = GetDesktop();
+    if (!desktop)
+        return std::nullopt;
+    return desktop->ChooseFile(BookmarkFileRequest(save));
+}
+
+std::FILE* OpenBookmarkFile(const std::string& path) {
+    // Opened without waiting: a pipe or device must not hold up the window.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags != -1)
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    // Binary: the reader takes CR LF and LF line ends alike.
+    std::FILE* file = fdopen(fd, "rb");
+    if (!file)
+        ::close(fd);
+    return file;
+}
+
+std::FILE* ReopenIfReplaced(std::FILE* file, const std::string& path) {
+    struct stat open {};
+    struct stat now {};
+    if (fstat(fileno(file), &open) != 0 || stat(path.c_str(), &now) != 0)
+        return file;
+    if (open.st_dev == now.st_dev && open.st_ino == now.st_ino)
+        return file;
+    std::FILE* fresh = OpenBookmarkFile(path);
+    if (!fresh)
+        return file;
+    std::fclose(file);
+    return fresh;
+}
+
+void ReadBookmarks(std::FILE* file, CGopherMenu& list) {
+    while (ReadLinkRecord(file, &list)) {
+    }
+}
+
+bool WriteBookmarkFile(const std::string& path, const CGopherMenu& list) {
+    char* data = nullptr;
+    size_t size = 0;
+    std::FILE* buffer = open_memstream(&data, &size);
+    if (!buffer)
+        return false;
+    bool ok = true;
+    for (const auto& item : list.items)
+        ok = ok && item->WriteLinkRecord(buffer);
+    ok = std::fclose(buffer) == 0 && ok;
+    std::string contents;
+    if (ok && data)
+        contents.assign(data, size);
+    std::free(data);
+    if (!ok)
+        return false;
+    const std::string target = FileToReplace(path);
+    return ReplaceFileAtomically(target, contents, FileModeFor(target));
+}
+
+// --- the frame's bookmark operations ---
+
+bool CGopherFrame::OfferSave() {
+    const BoxAnswer answer = ShowBox("Do you wish to save the menu " + bookmarks->title,
+                                     "Menu not Saved", BoxIcon::None, BoxButtons::YesNoCancel);
+    if (answer == BoxAnswer::Yes)
+        return SaveBookmarks(false);
+    return answer == BoxAnswer::No;
+}
+
+bool CGopherFrame::ResetBookmarks() {
+    if (!bookmarks)
+        return true;
+    if (bookmarks->changeCount != 0 && !OfferSave())
+        return false;
+    while (bookmarks->Count() > 0)
+        Release(bookmarks->DetachAt(bookmarks->Count() - 1));
+    bookmarks->title = "Untitled";
+    bookmarks->fileName.clear();
+    bookmarks->changeCount = 0;
+    bookmarks->savedTopLine = 0;
+    if (currentMenu == bookmarks.get()) {
+        selectedLine = -1;
+        topLine = 0;
+        UpdateCommandStates();
+        RelayoutClient();
+    }
+    return true;
+}
+
+bool CGopherFrame::SaveBookmarks(bool alwaysAsk) {
+    if (alwaysAsk || bookmarks->fileName.empty()) {
+        std::optional<std::string> path = ChooseBookmarkFile(true);
+        if (!path)
+            return false;
+        bookmarks->fileName = *path;
+    }
+    if (!WriteBookmarkFile(bookmarks->fileName, *bookmarks)) {
+        ShowBox("Could not open that file", kInternalErrorCaption, BoxIcon::Warning,
+                BoxButtons::Ok);
+        return false;
+    }
+    bookmarks->changeCount = 0;
+    return true;
+}
+
+std::optional<std::string> CGopherFrame::BookmarkFilePath(const std::string* path) {
+    if (path)
+        return *path;
+    return ChooseBookmarkFile(false);
+}
+
+bool CGopherFrame::LoadBookmarks(const std::string* path) {
+    const std::optional<std::string> chosen = BookmarkFilePath(path);
+    if (!chosen)
+        return false;
+    std::FILE* file = OpenBookmarkFile(*chosen);
+    if (!file) {
+        ShowBox("Could not open menu file: " + *chosen, kInternalErrorCaption, BoxIcon::Warning,
+                BoxButtons::Ok);
+        return false;
+    }
+    if (!ResetBookmarks()) {
+        std::fclose(file);
+        return false;
+    }
+    // "Yes" in the save offer may just have replaced this very file; the
+    // list is to hold what the file holds now.
+    file = ReopenIfReplaced(file, *chosen);
+    ReadBookmarks(file, *bookmarks);
+    std::fclose(file);
+    bookmarks->fileName = *chosen;
+    bookmarks->changeCount = 0;
+    bookmarks->savedTopLine = 0;
+    return true;
+}
+
+bool CGopherFrame::AppendBookmarks(const std::string* path) {
+    const std::optional<std::string> chosen = BookmarkFilePath(path);
+    if (!chosen)
+        return false;
+    std::FILE* file = OpenBookmarkFile(*chosen);
+    if (!file) {
+        ShowBox("Could not open menu file: " + *chosen, kInternalErrorCaption, BoxIcon::Warning,
+                BoxButtons::Ok);
+        return false;
+    }
+    ReadBookmarks(file, *bookmarks);
+    std::fclose(file);
+    bookmarks->changeCount = 1;
+    return true;
+}
+
+void CGopherFrame::RetitleBookmarks() {
+    bookmarks->title = BookmarkListTitle(bookmarks->fileName);
+    if (currentMenu)
+        SetWindowTitleBytes(currentMenu->title);
+}
+
+// --- the commands of the "&Bookmarks" menu ---
+
+void CGopherFrame::CmdMarkItem() {
+    CGopherItem* item = LineItem(selectedLine);
+    if (!item) {
+        Beep();
+        return;
+    }
+    std::unique_ptr<CGopherItem> mark = item->Clone();
+    if (selectedLine == 0 && previousShown) {
+        // The "Previous Menu" line wears the back images; the bookmark
+        // shows as the item it is.
+        const ItemKindLook& look = LookOfType(mark->type);
+        mark->SetIcon(look.icon);
+        mark->SetIconPressed(look.iconPressed);
+    }
+    bookmarks->Append(std::move(mark));
+    RelayoutClient();
+}
+
+void CGopherFrame::CmdMarkMenu() {
+    if (!currentMenu || !currentMenu->sourceItem) {
+        Beep(); // the history and the bookmark list come from no item
+        return;
+    }
+    bookmarks->Append(currentMenu->sourceItem->Clone());
+    RelayoutClient();
+}
+
+void CGopherFrame::CmdRemoveBookmark() {
+    // The selection names a bookmark only while the list is shown.
+    if (currentMenu != bookmarks.get() || !LineItem(selectedLine)) {
+        Beep();
+        return;
+    }
+    Release(bookmarks->DetachAt(selectedLine));
+    selectedLine = -1;
+    UpdateCommandStates();
+    RelayoutClient();
+}
+
+void CGopherFrame::CmdClearBookmarks() {
+    ResetBookmarks();
+    RetitleBookmarks();
+    selectedLine = -1;
+    UpdateCommandStates();
+    RelayoutClient();
+}
+
+void CGopherFrame::CmdCreateBookmark() {
+    RunBookmarkDialog(this, nullptr, -1, *bookmarks);
+    if (!closed_)
+        RelayoutClient();
+}
+
+void CGopherFrame::CmdEditBookmark() {
+    CGopherItem* item = currentMenu == bookmarks.get() ? LineItem(selectedLine) : nullptr;
+    if (!item) {
+        Beep();
+        return;
+    }
+    std::unique_ptr<CGopherItem> replaced;
+    RunBookmarkDialog(this, item, selectedLine, *bookmarks, &replaced);
+    Release(std::move(replaced));
+    if (!closed_)
+        RelayoutClient();
+}
+
+void CGopherFrame::CmdLoadBookmarks(bool append) {
+    if (append)
+        AppendBookmarks(nullptr);
+    else
+        LoadBookmarks(nullptr);
+    RetitleBookmarks();
+    selectedLine = -1;
+    UpdateCommandStates();
+    RelayoutClient();
+}
+
+void CGopherFrame::CmdSaveBookmarks(bool alwaysAsk) {
+    SaveBookmarks(alwaysAsk);
+    selectedLine = -1;
+    UpdateCommandStates();
+    RetitleBookmarks();
+    RelayoutClient();
+}
+
+void CGopherFrame::CmdInitialBookmarks() {
+    if (settings.InitialBookMarks.empty())
+        return;
+    const std::string path = settings.InitialBookMarks;
+    LoadBookmarks(&path);
+    RetitleBookmarks();
+}
+
+} // namespace corvane

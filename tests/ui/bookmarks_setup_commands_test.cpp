@@ -1,0 +1,79 @@
+// The set-up and preference commands of the "&Options" menu open their
+// dialogs, and the window takes up what the set-up dialogs leave.
+#include "frame_fixture.h"
+
+#include "config/network_setup_dialog.h"
+#include "config/setup_dialog.h"
+#include "dialogs_test_support.h"
+#include "gplus/languages_dialog.h"
+#include "gplus/servers_dialog.h"
+#include "gplus/viewers_dialog.h"
+
+namespace corvane::test {
+namespace {
+
+class SetUpCommands : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        Start();
+    }
+
+    // Runs `command` with `action` on its dialog of type T.
+    template <class T> bool RunWithDialog(int command, std::function<void(T*)> action) {
+        bool opened = false;
+        WhenModal<T>([&](T* dialog) {
+            opened = true;
+            EXPECT_EQ(dialog->parentWidget(), frame.get());
+            action(dialog);
+        });
+        frame->OnCommand(command);
+        QCoreApplication::processEvents(); // a timer that found no dialog reports here
+        return opened;
+    }
+};
+
+TEST_F(SetUpCommands, GopherSetUpSetsTheCacheRetentionWhateverTheOutcome) {
+    using Box = CGopherSetUpBox;
+    EXPECT_TRUE(RunWithDialog<Box>(405, [](Box* dialog) {
+        Type(dialog, Box::kMenuRetain, "5");
+        Click(dialog, Box::kOk);
+    }));
+    EXPECT_EQ(frame->settings.MenuRetain, 5);
+    EXPECT_EQ(frame->menuCache.Retention(), 5u);
+
+    frame->settings.MenuRetain = 42; // changed behind the cache's back
+    EXPECT_TRUE(RunWithDialog<Box>(405, [](Box* dialog) {
+        Type(dialog, Box::kMenuRetain, "7");
+        Click(dialog, Box::kCancel);
+    }));
+    EXPECT_EQ(frame->settings.MenuRetain, 42);
+    EXPECT_EQ(frame->menuCache.Retention(), 42u);
+}
+
+TEST_F(SetUpCommands, NetworkSetUpRebuildsTheNetworkFlagsWhateverTheOutcome) {
+    using Dlg = CGopherNetworkSetUp;
+    SetIni("Network", "UseVendor", "no");
+    SetIni("Network", "UseDNS", "yes");
+    frame->settings.NetworkFlags = NetUseVendor;
+    EXPECT_TRUE(RunWithDialog<Dlg>(122, [](Dlg* dialog) { Click(dialog, Dlg::kCancel); }));
+    EXPECT_EQ(frame->settings.NetworkFlags, NetUseDns); // the switches as read at open
+
+    EXPECT_TRUE(RunWithDialog<Dlg>(122, [](Dlg* dialog) {
+        Click(dialog, Dlg::kUseVendor);
+        Click(dialog, Dlg::kOkay);
+    }));
+    EXPECT_EQ(frame->settings.NetworkFlags, NetUseVendor | NetUseDns);
+    EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST_F(SetUpCommands, PreferenceCommandsOpenTheirDialogs) {
+    EXPECT_TRUE(RunWithDialog<CGopherViewersDialog>(125, [](auto*) {}));
+    EXPECT_TRUE(RunWithDialog<CGopherLanguagesDialog>(126, [](auto*) {}));
+    EXPECT_TRUE(RunWithDialog<CGopherServersDialog>(127, [](auto*) {}));
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(desktop.beeps, 0);
+}
+
+} // namespace
+} // namespace corvane::test
