@@ -88,11 +88,11 @@ std::FILE* OpenBookmarkFile(const std::string& path) {
 }
 
 std::FILE* ReopenIfReplaced(std::FILE* file, const std::string& path) {
-    struct stat open {};
+    struct stat opened {};
     struct stat now {};
-    if (fstat(fileno(file), &open) != 0 || stat(path.c_str(), &now) != 0)
+    if (fstat(fileno(file), &opened) != 0 || stat(path.c_str(), &now) != 0)
         return file;
-    if (open.st_dev == now.st_dev && open.st_ino == now.st_ino)
+    if (opened.st_dev == now.st_dev && opened.st_ino == now.st_ino)
         return file;
     std::FILE* fresh = OpenBookmarkFile(path);
     if (!fresh)

@@ -1,0 +1,178 @@
+// Servers that send far too much: a listing of 100 MiB without a line feed
+// or a tab, a million "+INFO" entries, and lengths no transfer can hold. The
+// client gives the result its rules give and holds no more memory than the
+// menu it keeps.
+#include "hostile_fixture.h"
+#include "net/document_transfer.h"
+#include "retrieval/menu_readers.h"
+#include "stream_server.h"
+
+namespace corvane::test {
+namespace {
+
+constexpr uint64_t kHuge = 100 * kMiB;
+
+class HugeStreamTest : public HostileTest {};
+
+TEST_F(HugeStreamTest, PlainListingWithoutLineEndsBecomesFieldSizedItems) {
+    StreamServer server("", "x", kHuge);
+    StartMeasuring();
+    std::unique_ptr<CGopherMenu> menu = FetchListing(server.port(), false);
+    Report("plain listing of 100 MiB without LF or tab");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(desktop.boxes.empty());
+    // Each entry takes its fields at their buffer sizes: 254 + 1023 + 99 +
+    // 254 bytes. The last entry ends inside its host field.
+    const uint64_t entry = 254 + 1023 + 99 + 254;
+    const uint64_t whole = kHuge / entry;
+    const uint64_t rest = kHuge % entry;
+    ASSERT_GT(rest, 254u + 1023u);
+    ASSERT_LT(rest, 254u + 1023u + 99u);
+    ASSERT_EQ(static_cast<uint64_t>(menu->Count()), whole + 1);
+    const CGopherItem& first = *menu->At(0);
+    EXPECT_EQ(first.type, 'x');
+    EXPECT_EQ(first.displayName, std::string(99, 'x'));
+    EXPECT_EQ(first.selector, std::string(1023, 'x'));
+    EXPECT_EQ(first.host, std::string(99, 'x'));
+    EXPECT_EQ(first.port, 0);
+    const CGopherItem& last = *menu->At(menu->Count() - 1);
+    EXPECT_EQ(last.host, std::string(rest - 254 - 1023, 'x'));
+    EXPECT_EQ(last.port, 70);
+    const size_t kept = KeptBytes(*menu);
+    EXPECT_LE(PeakGrowth(), Allowance(kept)) << "kept " << kept / kMiB << " MiB";
+}
+
+TEST_F(HugeStreamTest, GopherPlusListingWithoutLineEndsIsBadlyFormed) {
+    StreamServer server("", "x", kHuge);
+    StartMeasuring();
+    EXPECT_EQ(FetchListing(server.port(), true), nullptr);
+    Report("Gopher+ listing of 100 MiB without LF or tab");
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{
+                           "I'm Sorry but: Badly formed Gopher Item in Directory",
+                           std::string("I'm Sorry but: ") + kNoInformation}));
+    EXPECT_LE(PeakGrowth(), Allowance(0));
+}
+
+TEST_F(HugeStreamTest, DocumentsWithoutLineEndsStreamToTheFile) {
+    struct Case {
+        int transferType;
+        uint64_t fileSize;
+    };
+    // Text comes in pieces of 511 bytes, each given a line end.
+    const uint64_t pieces = (kHuge + 510) / 511;
+    for (const Case& c : {Case{TransferBinary, kHuge}, Case{TransferAsciiUnix, kHuge + pieces},
+                          Case{TransferAscii, kHuge + 2 * pieces}}) {
+        SCOPED_TRACE(c.transferType);
+        StreamServer server("", "x", kHuge);
+        StartMeasuring();
+        EXPECT_EQ(FetchDocumentSize(server.port(), "", c.transferType), c.fileSize);
+        Report("document of 100 MiB without LF, transfer type " + std::to_string(c.transferType));
+        EXPECT_TRUE(desktop.boxes.empty());
+        // Nothing of the document stays in memory.
+        EXPECT_LE(PeakGrowth(), Allowance(0));
+    }
+}
+
+TEST_F(HugeStreamTest, AbortAndEndStopAHugeListing) {
+    for (SlotState state : {Aborted, Ended}) {
+        SCOPED_TRACE(state);
+        desktop.boxes.clear();
+        // Never ends: the stop is the only way out. Entries of about 1 KiB
+        // keep the menu small however late the stop is seen.
+        const std::string selector(1000, 's');
+        StreamServer server("", "0item\t" + selector + "\thost\t70\r\n", UINT64_MAX);
+        desktop.onWaitPass = [this, state] {
+            if (counter.count >= 4 * kMiB)
+                SetSlotState(0, state);
+            return true;
+        };
+        // Reads that never have to wait still let the window run, and see
+        // the stop there.
+        desktop.waitPassMilliseconds = 1;
+        std::unique_ptr<CGopherMenu> menu = FetchListing(server.port(), false);
+        if (state == Aborted) {
+            EXPECT_EQ(menu, nullptr);
+            EXPECT_TRUE(desktop.boxes.empty());
+        } else {
+            ASSERT_NE(menu, nullptr);
+            EXPECT_GE(menu->Count(), 4000);
+            EXPECT_EQ(menu->At(0)->selector, selector);
+        }
+        EXPECT_EQ(GetSlotState(0), Idle);
+    }
+}
+
+const std::string kInfoEntry = "+INFO: 0n\ts\th\t70\r\n";
+
+TEST_F(HugeStreamTest, AMillionInfoEntriesAreAMillionItems) {
+    StreamServer server("+-1\r\n", kInfoEntry, 1000000 * kInfoEntry.size());
+    StartMeasuring();
+    std::unique_ptr<CGopherMenu> menu = FetchListing(server.port(), true);
+    Report("Gopher+ listing of a million +INFO entries");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(desktop.boxes.empty());
+    ASSERT_EQ(menu->Count(), 1000000);
+    const CGopherItem& item = *menu->At(999999);
+    EXPECT_EQ(item.displayName, "n");
+    EXPECT_EQ(item.selector, "s");
+    // Entries without blocks stay plain items.
+    EXPECT_FALSE(item.Has(GopherPlus));
+    EXPECT_FALSE(item.HasAttributes());
+    EXPECT_LE(PeakGrowth(), Allowance(KeptBytes(*menu)));
+}
+
+TEST_F(HugeStreamTest, AMillionInfoEntriesInAnItemsAttributesEndAtTheFirst) {
+    StreamServer server("+-1\r\n+INFO: 0Paper\t/paper\th\t70\t+\r\n+VIEWS:\r\n text/plain: <1K>\r\n",
+                        kInfoEntry, 1000000 * kInfoEntry.size());
+    CGopherDocItem item('0', "Paper", server.port(), "127.0.0.1", "/paper");
+    item.MarkGopherPlus();
+    StartMeasuring();
+    item.FetchItemAttributes(settings);
+    EXPECT_TRUE(item.Has(AttributesFetched));
+    ASSERT_EQ(item.AttributesOrEmpty().views.size(), 1u);
+    EXPECT_EQ(item.AttributesOrEmpty().views[0].viewType, "text/plain");
+    EXPECT_LE(PeakGrowth(), Allowance(0));
+}
+
+TEST_F(HugeStreamTest, AnnouncedLengthsBeyondAnyTransferReadWhatCame) {
+    struct Case {
+        const char* header;
+        int transferType;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"+2147483647", TransferBinary, "0123456789"},
+        {"+99999999999", TransferBinary, "0123456789"},
+        {"+99999999999", TransferAsciiUnix, "0123456789\n"},
+        {"+-99999999999", TransferBinary, "0123456789"},
+        {"+-2147483648", TransferAscii, "0123456789\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.header) + " type " + std::to_string(c.transferType));
+        StreamServer server(std::string(c.header) + "\r\n", "0123456789", 10);
+        StartMeasuring();
+        EXPECT_EQ(FetchDocument(server.port(), "\t+text/plain", c.transferType), c.file);
+        EXPECT_TRUE(desktop.boxes.empty());
+        EXPECT_LE(PeakGrowth(), Allowance(0));
+    }
+}
+
+TEST_F(HugeStreamTest, ErrorNumbersBeyondTheRangeAreUnknownErrors) {
+    StreamServer server("--99999999999\r\nGone.\r\n.\r\n", "", 0);
+    EXPECT_EQ(FetchDocument(server.port(), "\t+text/plain", TransferBinary), std::nullopt);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{
+                           "I'm Sorry but: (Unknown Error 99999999999)\nGone.\n"}));
+}
+
+TEST_F(HugeStreamTest, AnEndlessErrorReplyIsReadButNotKept) {
+    StreamServer server("--1\r\n", "Not here.\r\n", 50 * kMiB, ".\r\n");
+    StartMeasuring();
+    EXPECT_EQ(FetchDocument(server.port(), "\t+text/plain", TransferBinary), std::nullopt);
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text.rfind("(Error 1)  Item is not available.\nNot here.\n", 0), 0u);
+    EXPECT_LE(desktop.boxes[0].text.size(), 4096u);
+    EXPECT_LE(PeakGrowth(), Allowance(0));
+}
+
+} // namespace
+} // namespace corvane::test
