@@ -43,14 +43,7 @@ BoxAnswer ConsoleDesktop::MessageBox(const std::string& text, const std::string&
                                      BoxButtons buttons) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     std::fflush(stderr);
-    switch (buttons) {
-    case BoxButtons::Ok:
-        return BoxAnswer::Ok;
-    case BoxButtons::YesNo:
-        return BoxAnswer::No;
-    default:
-        return BoxAnswer::Cancel;
-    }
+    return SafeAnswer(buttons);
 }
 
 bool ConsoleDesktop::NetworkWaitPass(int fd, short events) {

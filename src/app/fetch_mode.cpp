@@ -1,8 +1,6 @@
 #include "app/fetch_mode.h"
 
-#include "app/console_desktop.h"
-#include "app/gopher_url.h"
-#include "config/gopher_setup.h"
+#include "app/headless_session.h"
 #include "items/gopher_item.h"
 #include "net/document_transfer.h"
 #include "viewers/viewer_table.h"
@@ -15,12 +13,11 @@ namespace corvane {
 
 namespace {
 
+constexpr const char* kUsageLine =
+    "corvane --fetch URL --output FILE [--transfer ascii|asciiunix|binary] [--view TYPE]";
+
 int UsageError(const std::string& message) {
-    std::fprintf(stderr,
-                 "corvane: %s\nUsage: corvane --fetch URL --output FILE "
-                 "[--transfer ascii|asciiunix|binary] [--view TYPE]\n",
-                 message.c_str());
-    return 2;
+    return corvane::UsageError(message, kUsageLine);
 }
 
 } // namespace
@@ -59,16 +56,11 @@ int RunFetchMode(int argc, char** argv) {
     if (output.empty())
         return UsageError("--fetch needs --output FILE");
 
-    GopherUrl url;
-    std::string error;
-    if (!ParseGopherUrl(urlText, url, error))
-        return UsageError(error + ": " + urlText);
-
-    ConsoleDesktop desktop;
-    CGopherSetup settings;
-    std::unique_ptr<CGopherItem> item = ItemFromUrl(url, urlText);
-    if (!item)
-        return 1;
+    HeadlessSession session;
+    if (int status = session.Start(urlText, kUsageLine))
+        return status;
+    CGopherSetup& settings = session.settings;
+    std::unique_ptr<CGopherItem>& item = session.item;
     if (transferType == 0) {
         std::string viewType = view.substr(0, view.find(' '));
         if (viewType.empty())

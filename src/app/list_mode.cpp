@@ -1,8 +1,6 @@
 #include "app/list_mode.h"
 
-#include "app/console_desktop.h"
-#include "app/gopher_url.h"
-#include "config/gopher_setup.h"
+#include "app/headless_session.h"
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
 
@@ -13,11 +11,6 @@
 namespace corvane {
 
 namespace {
-
-int UsageError(const std::string& message) {
-    std::fprintf(stderr, "corvane: %s\nUsage: corvane --list URL\n", message.c_str());
-    return 2;
-}
 
 const char* Mark(const CGopherItem& item) {
     if (item.Has(HasAsk))
@@ -47,13 +40,6 @@ void AppendListingLine(std::string& text, const CGopherItem& item) {
     text.append(tail, static_cast<size_t>(end - tail));
 }
 
-std::string ListingText(const CGopherMenu& menu) {
-    std::string text;
-    for (const auto& item : menu.items)
-        AppendListingLine(text, *item);
-    return text;
-}
-
 bool WriteListing(const CGopherMenu& menu, std::FILE* out) {
     // Written in blocks, so a large menu is never held twice.
     constexpr size_t kBlock = 64 * 1024;
@@ -71,19 +57,15 @@ bool WriteListing(const CGopherMenu& menu, std::FILE* out) {
 }
 
 int RunListMode(int argc, char** argv) {
+    constexpr const char* kUsageLine = "corvane --list URL";
     if (argc != 1 || argv[0][0] == '-')
-        return UsageError(argc == 0 ? "--list needs a URL" : "--list takes one URL");
-    const std::string urlText = argv[0];
-    GopherUrl url;
-    std::string error;
-    if (!ParseGopherUrl(urlText, url, error))
-        return UsageError(error + ": " + urlText);
-
-    ConsoleDesktop desktop;
-    CGopherSetup settings;
-    std::unique_ptr<CGopherItem> item = ItemFromUrl(url, urlText);
-    if (!item)
-        return 1;
+        return UsageError(argc == 0 ? "--list needs a URL" : "--list takes one URL", kUsageLine);
+    HeadlessSession session;
+    if (int status = session.Start(argv[0], kUsageLine))
+        return status;
+    const GopherUrl& url = session.url;
+    CGopherSetup& settings = session.settings;
+    std::unique_ptr<CGopherItem>& item = session.item;
     std::unique_ptr<CGopherMenu> menu;
     if (url.type == '7') {
         const bool withWords = url.hasSearch && !url.search.empty();

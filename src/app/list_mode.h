@@ -13,9 +13,8 @@ class CGopherMenu;
 // `argv` holds the words after "--list"; the process exit status.
 int RunListMode(int argc, char** argv);
 
-// "type TAB displayName TAB selector TAB host TAB port TAB mark" per item,
-// each ended by a line feed; fields as the bytes the client keeps.
-std::string ListingText(const CGopherMenu& menu);
+// "type TAB displayName TAB selector TAB host TAB port TAB mark" for one
+// item, ended by a line feed; fields as the bytes the client keeps.
 void AppendListingLine(std::string& text, const CGopherItem& item);
 // The listing on `out`; false when it could not all be written.
 bool WriteListing(const CGopherMenu& menu, std::FILE* out);

@@ -1,9 +1,7 @@
 #include "app/open_mode.h"
 
-#include "app/console_desktop.h"
-#include "app/gopher_url.h"
+#include "app/headless_session.h"
 #include "app/list_mode.h"
-#include "config/gopher_setup.h"
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
 #include "viewers/launched_viewers.h"
@@ -13,11 +11,6 @@
 namespace corvane {
 
 namespace {
-
-int UsageError(const std::string& message) {
-    std::fprintf(stderr, "corvane: %s\nUsage: corvane --open URL\n", message.c_str());
-    return 2;
-}
 
 // A Gopher+ string "+TYPE [LANGUAGE]" asks for that view.
 void AskForView(CGopherItem& item, const GopherUrl& url) {
@@ -38,30 +31,21 @@ void AskForView(CGopherItem& item, const GopherUrl& url) {
 } // namespace
 
 int RunOpenMode(int argc, char** argv) {
+    constexpr const char* kUsageLine = "corvane --open URL";
     if (argc != 1 || argv[0][0] == '-')
-        return UsageError(argc == 0 ? "--open needs a URL" : "--open takes one URL");
-    const std::string urlText = argv[0];
-    GopherUrl url;
-    std::string error;
-    if (!ParseGopherUrl(urlText, url, error))
-        return UsageError(error + ": " + urlText);
-
-    ConsoleDesktop desktop;
-    CGopherSetup settings;
-    std::unique_ptr<CGopherItem> item = ItemFromUrl(url, urlText);
-    if (!item)
-        return 1;
+        return UsageError(argc == 0 ? "--open needs a URL" : "--open takes one URL", kUsageLine);
+    HeadlessSession session;
+    if (int status = session.Start(argv[0], kUsageLine))
+        return status;
+    const GopherUrl& url = session.url;
+    std::unique_ptr<CGopherItem>& item = session.item;
     AskForView(*item, url);
 
     const unsigned long startedBefore = StartedChildCount();
-    std::unique_ptr<CGopherMenu> menu = item->OpenItem(settings, item->Has(HasViews) ? 0 : -1);
-    if (menu) {
-        const std::string text = ListingText(*menu);
-        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
-            std::fflush(stdout) != 0)
-            return 1;
-        return 0;
-    }
+    std::unique_ptr<CGopherMenu> menu =
+        item->OpenItem(session.settings, item->Has(HasViews) ? 0 : -1);
+    if (menu)
+        return WriteListing(*menu, stdout) ? 0 : 1;
     const bool started = StartedChildCount() != startedBefore;
     // As the window's timer would once the viewer has ended.
     WaitForLaunchedViewers();

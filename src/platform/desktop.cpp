@@ -15,11 +15,7 @@ void SetDesktop(Desktop* desktop) {
     installedDesktop = desktop;
 }
 
-BoxAnswer ShowBox(const std::string& text, const std::string& caption, BoxIcon icon,
-                  BoxButtons buttons) {
-    if (installedDesktop)
-        return installedDesktop->MessageBox(text, caption, icon, buttons);
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+BoxAnswer SafeAnswer(BoxButtons buttons) {
     switch (buttons) {
     case BoxButtons::Ok:
         return BoxAnswer::Ok;
@@ -28,6 +24,14 @@ BoxAnswer ShowBox(const std::string& text, const std::string& caption, BoxIcon i
     default:
         return BoxAnswer::Cancel;
     }
+}
+
+BoxAnswer ShowBox(const std::string& text, const std::string& caption, BoxIcon icon,
+                  BoxButtons buttons) {
+    if (installedDesktop)
+        return installedDesktop->MessageBox(text, caption, icon, buttons);
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    return SafeAnswer(buttons);
 }
 
 void ShowSorry(const std::string& text) {

@@ -100,6 +100,10 @@ public:
 Desktop* GetDesktop();
 void SetDesktop(Desktop* desktop);
 
+// The answer a box gets when nobody can answer it: Cancel, or No where
+// there is no Cancel.
+BoxAnswer SafeAnswer(BoxButtons buttons);
+
 // Convenience forms used all over the core. With no desktop installed the
 // box is written to stderr and the safe answer (Cancel, or No) returned.
 BoxAnswer ShowBox(const std::string& text, const std::string& caption,

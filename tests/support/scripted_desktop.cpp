@@ -12,14 +12,7 @@ BoxAnswer ScriptedDesktop::MessageBox(const std::string& text, const std::string
         boxAnswers.pop_front();
         return a;
     }
-    switch (buttons) {
-    case BoxButtons::Ok:
-        return BoxAnswer::Ok;
-    case BoxButtons::YesNo:
-        return BoxAnswer::No;
-    default:
-        return BoxAnswer::Cancel;
-    }
+    return SafeAnswer(buttons);
 }
 
 std::optional<std::string> ScriptedDesktop::ChooseFile(const FileDialogRequest& request) {

@@ -1,0 +1,29 @@
+// What every headless mode sets up before it works on its URL: the console
+// desktop, the settings and the item the URL names.
+#pragma once
+
+#include "app/console_desktop.h"
+#include "app/gopher_url.h"
+#include "config/gopher_setup.h"
+#include "items/gopher_item.h"
+
+#include <memory>
+#include <string>
+
+namespace corvane {
+
+// Prints "corvane: MESSAGE" and the mode's usage line; the exit status 2.
+int UsageError(const std::string& message, const char* usage);
+
+struct HeadlessSession {
+    ConsoleDesktop desktop;
+    CGopherSetup settings;
+    GopherUrl url;
+    std::unique_ptr<CGopherItem> item;
+
+    // Parses `urlText` and makes its item: 0 when ready, otherwise the exit
+    // status (2 for a URL that does not parse, 1 when no item could be made).
+    int Start(const std::string& urlText, const char* usage);
+};
+
+} // namespace corvane
