@@ -3,8 +3,7 @@
 #include "items/gopher_item.h"
 #include "net/connection_table.h"
 #include "net/document_transfer.h"
-#include "net/resolver.h"
-#include "platform/desktop.h"
+#include "net/item_request.h"
 
 namespace corvane {
 
@@ -15,13 +14,9 @@ constexpr int kInfoLineBuffer = 512;
 void CGopherItem::FetchItemAttributes(CGopherSetup& settings) {
     if (!Has(GopherPlus) || Has(AttributesFetched))
         return;
-    SetResolverPath(settings.ResolvPath);
-    const int slot = OpenConnection(host, displayName, port, settings.NetworkFlags);
-    if (slot < 0) {
-        if (slot != -7)
-            ShowSorry(ConnectFailureText(slot, host, port));
+    const int slot = OpenItemConnection(*this, settings);
+    if (slot < 0)
         return;
-    }
     if (SendString(slot, selector) != 0 || SendString(slot, "\t!\r\n") != 0) {
         CloseConnection(slot);
         return;

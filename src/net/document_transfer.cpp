@@ -3,7 +3,7 @@
 #include "config/gopher_setup.h"
 #include "items/gopher_item.h"
 #include "net/connection_table.h"
-#include "net/resolver.h"
+#include "net/item_request.h"
 #include "platform/decimal.h"
 #include "platform/desktop.h"
 
@@ -140,25 +140,15 @@ void ReceiveBinary(int slot, std::FILE* file, int32_t length) {
 
 bool CGopherItem::FetchToFile(const std::string& plusRequest, int transferType,
                               CGopherSetup& settings, const std::string& path) {
-    SetResolverPath(settings.ResolvPath);
-    int slot = OpenConnection(host, displayName, port, settings.NetworkFlags);
-    if (slot < 0) {
-        if (slot != -7)
-            ShowSorry(ConnectFailureText(slot, host, port));
+    const int slot = OpenItemConnection(*this, settings);
+    if (slot < 0)
         return false;
-    }
 
     SendString(slot, selector);
     if (!plusRequest.empty())
         SendString(slot, plusRequest);
-    if (Has(HasAsk) && Has(AttributesFetched)) {
-        if (!SendAskData(settings, slot)) {
-            CloseConnection(slot);
-            return false;
-        }
-    } else {
-        SendString(slot, "\r\n");
-    }
+    if (!EndRequest(*this, settings, slot))
+        return false;
 
     if (transferType != TransferAscii && transferType != TransferAsciiUnix &&
         transferType != TransferBinary) {

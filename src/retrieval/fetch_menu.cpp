@@ -3,7 +3,7 @@
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
 #include "net/connection_table.h"
-#include "net/resolver.h"
+#include "net/item_request.h"
 #include "platform/desktop.h"
 #include "retrieval/menu_readers.h"
 #include "retrieval/new_menu.h"
@@ -20,26 +20,16 @@ std::unique_ptr<CGopherMenu> CGopherDirItem::FetchMenu(CGopherSetup& settings,
                                                        const std::string& viewType,
                                                        const std::string& plusRequest,
                                                        bool forceGopherPlus) {
-    SetResolverPath(settings.ResolvPath);
-    const int slot = OpenConnection(host, displayName, port, settings.NetworkFlags);
-    if (slot < 0) {
-        if (slot != -7)
-            ShowSorry(ConnectFailureText(slot, host, port));
+    const int slot = OpenItemConnection(*this, settings);
+    if (slot < 0)
         return nullptr;
-    }
     SendString(slot, selector);
     const bool plus =
         forceGopherPlus || (Has(GopherPlus) && (settings.FetchAttributes & AttrNoPrefetch) == 0);
     if (plus)
         SendString(slot, "\t$");
-    if (Has(HasAsk) && Has(AttributesFetched)) {
-        if (!SendAskData(settings, slot)) {
-            CloseConnection(slot);
-            return nullptr;
-        }
-    } else {
-        SendString(slot, "\r\n");
-    }
+    if (!EndRequest(*this, settings, slot))
+        return nullptr;
 
     std::unique_ptr<CGopherMenu> menu = NewMenuFor(*this);
     if (!menu) {

@@ -5,7 +5,7 @@
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
 #include "net/connection_table.h"
-#include "net/resolver.h"
+#include "net/item_request.h"
 #include "platform/desktop.h"
 #include "retrieval/menu_readers.h"
 #include "retrieval/new_menu.h"
@@ -55,24 +55,14 @@ std::unique_ptr<CGopherMenu> CGopherIndexItem::SearchIndex(CGopherSetup& setting
     if (searchWords.empty() && !AskForWords(searchWords))
         return nullptr;
 
-    SetResolverPath(settings.ResolvPath);
-    const int slot = OpenConnection(host, displayName, port, settings.NetworkFlags);
-    if (slot < 0) {
-        if (slot != -7)
-            ShowSorry(ConnectFailureText(slot, host, port));
+    const int slot = OpenItemConnection(*this, settings);
+    if (slot < 0)
         return nullptr;
-    }
     SendString(slot, selector);
     SendString(slot, "\t");
     SendString(slot, searchWords);
-    if (Has(HasAsk) && Has(AttributesFetched)) {
-        if (!SendAskData(settings, slot)) {
-            CloseConnection(slot);
-            return nullptr;
-        }
-    } else {
-        SendString(slot, "\r\n");
-    }
+    if (!EndRequest(*this, settings, slot))
+        return nullptr;
 
     displayName += " (Index:" + searchWords + ")";
     std::unique_ptr<CGopherMenu> menu = NewMenuFor(*this);

@@ -1,0 +1,30 @@
+#include "net/item_request.h"
+
+#include "config/gopher_setup.h"
+#include "items/gopher_item.h"
+#include "net/connection_table.h"
+#include "net/resolver.h"
+#include "platform/desktop.h"
+
+namespace corvane {
+
+int OpenItemConnection(const CGopherItem& item, const CGopherSetup& settings) {
+    SetResolverPath(settings.ResolvPath);
+    const int slot = OpenConnection(item.host, item.displayName, item.port, settings.NetworkFlags);
+    if (slot < 0 && slot != -7)
+        ShowSorry(ConnectFailureText(slot, item.host, item.port));
+    return slot;
+}
+
+bool EndRequest(CGopherItem& item, CGopherSetup& settings, int slot) {
+    if (!item.Has(HasAsk) || !item.Has(AttributesFetched)) {
+        SendString(slot, "\r\n");
+        return true;
+    }
+    if (item.SendAskData(settings, slot))
+        return true;
+    CloseConnection(slot);
+    return false;
+}
+
+} // namespace corvane
