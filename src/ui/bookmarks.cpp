@@ -172,6 +172,19 @@ bool CGopherFrame::SaveBookmarks(bool alwaysAsk) {
     return true;
 }
 
+namespace {
+
+// The file opened for reading, or nothing after telling the user.
+std::FILE* OpenBookmarkFileToRead(const std::string& path) {
+    std::FILE* file = OpenBookmarkFile(path);
+    if (!file)
+        ShowBox("Could not open menu file: " + path, kInternalErrorCaption, BoxIcon::Warning,
+                BoxButtons::Ok);
+    return file;
+}
+
+} // namespace
+
 std::optional<std::string> CGopherFrame::BookmarkFilePath(const std::string* path) {
     if (path)
         return *path;
@@ -182,12 +195,9 @@ bool CGopherFrame::LoadBookmarks(const std::string* path) {
     const std::optional<std::string> chosen = BookmarkFilePath(path);
     if (!chosen)
         return false;
-    std::FILE* file = OpenBookmarkFile(*chosen);
-    if (!file) {
-        ShowBox("Could not open menu file: " + *chosen, kInternalErrorCaption, BoxIcon::Warning,
-                BoxButtons::Ok);
+    std::FILE* file = OpenBookmarkFileToRead(*chosen);
+    if (!file)
         return false;
-    }
     if (!ResetBookmarks()) {
         std::fclose(file);
         return false;
@@ -207,12 +217,9 @@ bool CGopherFrame::AppendBookmarks(const std::string* path) {
     const std::optional<std::string> chosen = BookmarkFilePath(path);
     if (!chosen)
         return false;
-    std::FILE* file = OpenBookmarkFile(*chosen);
-    if (!file) {
-        ShowBox("Could not open menu file: " + *chosen, kInternalErrorCaption, BoxIcon::Warning,
-                BoxButtons::Ok);
+    std::FILE* file = OpenBookmarkFileToRead(*chosen);
+    if (!file)
         return false;
-    }
     ReadBookmarks(file, *bookmarks);
     std::fclose(file);
     bookmarks->changeCount = 1;
