@@ -296,9 +296,10 @@ TEST_F(BookmarkFiles, LoadWhileModifiedOffersToSaveFirst) {
         EXPECT_EQ(frame->bookmarks->changeCount == 0, loaded);
         EXPECT_EQ(WindowTitle(), loaded ? "Book Marks [" + path + "]" : "Book Marks [Untitled]");
         EXPECT_EQ(std::filesystem::exists(savedPath), c.savedMine);
-        if (c.savedMine)
+        if (c.savedMine) {
             EXPECT_EQ(home.Read("mine.gbm"),
                       "#\r\nType=1\r\nName=Mine\r\nPath=/mine\r\nHost=h\r\nPort=70\r\n");
+        }
         // Back to a modified untitled list of one.
         desktop.boxAnswers = {BoxAnswer::No};
         frame->OnCommand(402);
