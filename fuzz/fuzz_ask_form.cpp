@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (q.kind == AskUnknown)
             continue;
         Check(line.find(':') != std::string_view::npos, "question without a colon");
-        Check(q.prompt.size() + q.defaultText.size() < line.size(), "question longer than its line");
+        Check(q.prompt.size() + q.defaultText.size() < line.size(),
+              "question longer than its line");
         block.push_back(std::move(q));
     }
 

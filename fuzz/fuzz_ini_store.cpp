@@ -5,6 +5,7 @@
 
 #include "platform/ini_store.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -36,7 +37,7 @@ std::vector<std::string> SectionNames(std::string_view text) {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
     std::vector<std::string> names;
     size_t pos = 0;
-    while (pos < text.size() && names.size() < 16) {
+    while (pos < text.size()) {
         size_t end = text.find('\n', pos);
         std::string_view line = text.substr(pos, end == std::string_view::npos ? end : end - pos);
         while (!line.empty() && blank(line.front()))
@@ -77,11 +78,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<std::string> sections = SectionNames(text);
     std::map<std::string, std::vector<std::string>> before;
     std::map<std::string, int> occurrences;
-    for (const std::string& section : sections) {
+    for (const std::string& section : sections)
+        ++occurrences[Lower(section)];
+    // Every lookup reads the whole file again: a few sections and keys do.
+    for (size_t i = 0; i < sections.size() && i < 8; ++i) {
+        const std::string& section = sections[i];
         const std::vector<std::string> keys = GetProfileKeys(path, section);
         before.emplace(Lower(section), keys);
-        ++occurrences[Lower(section)];
-        for (const std::string& key : keys) {
+        for (size_t k = 0; k < keys.size() && k < 4; ++k) {
+            const std::string& key = keys[k];
             const std::string value = GetProfileString(path, section, key, "");
             Check(value.size() <= 254, "value longer than the buffer");
             Consume(value);
@@ -89,8 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
 
-    const std::string section =
-        sections.empty() ? std::string("Fuzz") : sections[data[0] % sections.size()];
+    const std::string section = sections.empty()
+                                    ? std::string("Fuzz")
+                                    : sections[data[0] % std::min<size_t>(sections.size(), 8)];
     const std::string key = "FuzzKey";
     const std::string value = "value" + std::to_string(data[0]);
     const int mode = (data[0] >> 4) % 3;

@@ -22,7 +22,8 @@ void LoadAll(std::FILE* file, CGopherMenu& menu) {
 }
 
 std::string FullSelector(const CGopherItem& item) {
-    if (auto* index = dynamic_cast<const CGopherIndexItem*>(&item); index && !index->searchWords.empty())
+    if (auto* index = dynamic_cast<const CGopherIndexItem*>(&item);
+        index && !index->searchWords.empty())
         return item.selector + "\t" + index->searchWords;
     return item.selector;
 }

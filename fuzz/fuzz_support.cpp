@@ -47,8 +47,8 @@ SlotFeed::SlotFeed(const uint8_t* data, size_t size) : previous_(GetDesktop()) {
     ending_ = static_cast<Ending>(data[0] & 3);
     endAfter_ = data[0] >> 2;
     piece_ = data[1];
-    payload_ = std::string_view(reinterpret_cast<const char*>(data) + kControlBytes,
-                                size - kControlBytes);
+    payload_ =
+        std::string_view(reinterpret_cast<const char*>(data) + kControlBytes, size - kControlBytes);
     if (piece_ == 0)
         piece_ = payload_.size();
     int pair[2];

@@ -61,7 +61,8 @@ std::optional<int32_t> ModelWeight(std::string_view e, int32_t size) {
         if (!first && last != Sign)
             return std::nullopt;
         sum += negative ? -term : term;
-        sum = static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(sum))));
+        sum = static_cast<int64_t>(
+            static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(sum))));
         negative = false;
         first = false;
         last = Term;

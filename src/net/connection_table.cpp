@@ -368,8 +368,10 @@ int ReadBytes(int slot, char* buffer, int count) {
             int n = Receive(slot, buffer + stored, static_cast<size_t>(count - stored));
             if (n == kEndOfData)
                 return stored;
+            // Bytes already stored are handed out before the error or stop,
+            // which the next call reports: End keeps everything received.
             if (n < 0)
-                return -1;
+                return stored > 0 ? stored : -1;
             stored += n;
             continue;
         }
@@ -378,7 +380,7 @@ int ReadBytes(int slot, char* buffer, int count) {
             if (r == kEndOfData)
                 return stored;
             if (r != kFilled)
-                return -1;
+                return stored > 0 ? stored : -1;
         }
         int take = std::min(c.endPosition - c.readPosition, count - stored);
         std::memcpy(buffer + stored, c.ReceiveBuffer + c.readPosition, static_cast<size_t>(take));

@@ -65,6 +65,8 @@ int ReadLine(int slot, char* buffer, int size);
 // The same up to a tab (replaced by the terminator); -1 for error or stop.
 int ReadField(int slot, char* buffer, int size);
 // Up to `count` bytes: the count stored, 0 at the end of data, -1 on error/stop.
+// Bytes stored before an error or a stop come back first; the next call
+// gives the -1.
 int ReadBytes(int slot, char* buffer, int count);
 // Up to `stop` (replaced by the terminator), counted like ReadLine.
 int ReadUntil(int slot, char* buffer, int size, char stop);

@@ -131,9 +131,15 @@ std::optional<std::string> FindValue(const std::string& path, const std::string&
     return std::nullopt;
 }
 
+// A last line may end in a bare CR, which is no line end for the lines
+// that follow it.
+bool EndsLine(const Line& line) {
+    return line.ending.find('\n') != std::string::npos;
+}
+
 std::string PreferredEnding(const std::vector<Line>& lines) {
     for (const Line& line : lines)
-        if (!line.ending.empty())
+        if (EndsLine(line))
             return line.ending;
     return "\n";
 }
@@ -172,7 +178,7 @@ bool WriteProfileString(const std::string& path, const std::string& section,
     } else if (!range) {
         if (!value)
             return true;
-        if (!lines.empty() && lines.back().ending.empty())
+        if (!lines.empty() && !EndsLine(lines.back()))
             lines.back().ending = ending;
         lines.push_back({"[" + section + "]", ending});
         lines.push_back({*key + "=" + *value, ending});
@@ -193,7 +199,7 @@ bool WriteProfileString(const std::string& path, const std::string& section,
             else
                 lines.erase(lines.begin() + found);
         } else if (value) {
-            if (lines[lastKey].ending.empty())
+            if (!EndsLine(lines[lastKey]))
                 lines[lastKey].ending = ending;
             lines.insert(lines.begin() + lastKey + 1, Line{*key + "=" + *value, ending});
         } else {

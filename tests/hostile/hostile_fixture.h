@@ -65,11 +65,20 @@ protected:
             CloseConnection(slot);
     }
 
+    // Runs `f`, keeping how long it took in `seconds`.
+    template <class F> auto Timed(F f) {
+        const auto start = std::chrono::steady_clock::now();
+        auto result = f();
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return result;
+    }
+
     std::unique_ptr<CGopherMenu> FetchListing(uint16_t port, bool gopherPlus) {
         CGopherDirItem item("Hostile", port, "127.0.0.1", "/");
         if (gopherPlus)
             item.MarkGopherPlus();
-        return Timed([&] { return item.FetchMenu(settings, "application/gopher-menu", "", false); });
+        return Timed(
+            [&] { return item.FetchMenu(settings, "application/gopher-menu", "", false); });
     }
 
     // Fetches into the settings directory; the file's bytes, or nothing
@@ -110,8 +119,7 @@ protected:
     // and `passes` waits went by.
     void StopAt(SlotState state, uint32_t bytes, int passes = 0) {
         desktop.onWaitPass = [this, state, bytes, passes] {
-            if (GetSlotState(0) == Waiting && counter.count >= bytes &&
-                desktop.waitPasses > passes)
+            if (GetSlotState(0) == Waiting && counter.count >= bytes && desktop.waitPasses > passes)
                 SetSlotState(0, state);
             return true;
         };
@@ -135,24 +143,22 @@ protected:
         return peak > baseline ? peak - baseline : 0;
     }
     // The most a bounded operation may add: what it keeps, with room for
-    // the allocator's rounding, plus a fixed allowance (larger when the
-    // sanitizer pads every allocation).
+    // the allocator's rounding, plus a fixed allowance. The sanitizer pads
+    // every allocation and holds up to 256 MiB of freed memory in its
+    // quarantine, so its figures say little beyond "bounded".
     static size_t Allowance(size_t kept) {
         if (kAddressSanitizer)
-            return kept * 4 + 320 * kMiB;
+            return kept * 4 + 512 * kMiB;
         return kept + kept / 2 + 24 * kMiB;
     }
 
-    template <class F> auto Timed(F f) {
-        const auto start = std::chrono::steady_clock::now();
-        auto result = f();
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        return result;
-    }
     // Figures for the report, kept in the test's XML output too.
-    void Report(const std::string& what) {
-        const std::string text = what + ": " + std::to_string(seconds) + " s, peak +" +
-                                 std::to_string(PeakGrowth() / kMiB) + " MiB";
+    void Report(const std::string& what, const CGopherMenu* kept = nullptr) {
+        std::string text = what + ": " + std::to_string(seconds) + " s, peak +" +
+                           std::to_string(PeakGrowth() / kMiB) + " MiB";
+        if (kept)
+            text += " for a menu of " + std::to_string(kept->Count()) + " items keeping " +
+                    std::to_string(KeptBytes(*kept) / kMiB) + " MiB";
         RecordProperty("figures", text);
         std::printf("[ figures  ] %s\n", text.c_str());
     }

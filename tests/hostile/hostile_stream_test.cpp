@@ -18,8 +18,8 @@ TEST_F(HugeStreamTest, PlainListingWithoutLineEndsBecomesFieldSizedItems) {
     StreamServer server("", "x", kHuge);
     StartMeasuring();
     std::unique_ptr<CGopherMenu> menu = FetchListing(server.port(), false);
-    Report("plain listing of 100 MiB without LF or tab");
     ASSERT_NE(menu, nullptr);
+    Report("plain listing of 100 MiB without LF or tab", menu.get());
     EXPECT_TRUE(desktop.boxes.empty());
     // Each entry takes its fields at their buffer sizes: 254 + 1023 + 99 +
     // 254 bytes. The last entry ends inside its host field.
@@ -47,9 +47,9 @@ TEST_F(HugeStreamTest, GopherPlusListingWithoutLineEndsIsBadlyFormed) {
     StartMeasuring();
     EXPECT_EQ(FetchListing(server.port(), true), nullptr);
     Report("Gopher+ listing of 100 MiB without LF or tab");
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{
-                           "I'm Sorry but: Badly formed Gopher Item in Directory",
-                           std::string("I'm Sorry but: ") + kNoInformation}));
+    EXPECT_EQ(Boxes(),
+              (std::vector<std::string>{"I'm Sorry but: Badly formed Gopher Item in Directory",
+                                        std::string("I'm Sorry but: ") + kNoInformation}));
     EXPECT_LE(PeakGrowth(), Allowance(0));
 }
 
@@ -93,10 +93,15 @@ TEST_F(HugeStreamTest, AbortAndEndStopAHugeListing) {
         if (state == Aborted) {
             EXPECT_EQ(menu, nullptr);
             EXPECT_TRUE(desktop.boxes.empty());
-        } else {
-            ASSERT_NE(menu, nullptr);
+        } else if (menu) {
+            // End seen at the start of an entry or in its rest of line.
             EXPECT_GE(menu->Count(), 4000);
             EXPECT_EQ(menu->At(0)->selector, selector);
+            EXPECT_TRUE(desktop.boxes.empty());
+        } else {
+            // End seen inside a selector or host: a broken listing.
+            EXPECT_EQ(Boxes(),
+                      std::vector<std::string>{std::string("I'm Sorry but: ") + kNoInformation});
         }
         EXPECT_EQ(GetSlotState(0), Idle);
     }
@@ -108,8 +113,8 @@ TEST_F(HugeStreamTest, AMillionInfoEntriesAreAMillionItems) {
     StreamServer server("+-1\r\n", kInfoEntry, 1000000 * kInfoEntry.size());
     StartMeasuring();
     std::unique_ptr<CGopherMenu> menu = FetchListing(server.port(), true);
-    Report("Gopher+ listing of a million +INFO entries");
     ASSERT_NE(menu, nullptr);
+    Report("Gopher+ listing of a million +INFO entries", menu.get());
     EXPECT_TRUE(desktop.boxes.empty());
     ASSERT_EQ(menu->Count(), 1000000);
     const CGopherItem& item = *menu->At(999999);
@@ -122,8 +127,9 @@ TEST_F(HugeStreamTest, AMillionInfoEntriesAreAMillionItems) {
 }
 
 TEST_F(HugeStreamTest, AMillionInfoEntriesInAnItemsAttributesEndAtTheFirst) {
-    StreamServer server("+-1\r\n+INFO: 0Paper\t/paper\th\t70\t+\r\n+VIEWS:\r\n text/plain: <1K>\r\n",
-                        kInfoEntry, 1000000 * kInfoEntry.size());
+    StreamServer server(
+        "+-1\r\n+INFO: 0Paper\t/paper\th\t70\t+\r\n+VIEWS:\r\n text/plain: <1K>\r\n", kInfoEntry,
+        1000000 * kInfoEntry.size());
     CGopherDocItem item('0', "Paper", server.port(), "127.0.0.1", "/paper");
     item.MarkGopherPlus();
     StartMeasuring();
@@ -132,6 +138,24 @@ TEST_F(HugeStreamTest, AMillionInfoEntriesInAnItemsAttributesEndAtTheFirst) {
     ASSERT_EQ(item.AttributesOrEmpty().views.size(), 1u);
     EXPECT_EQ(item.AttributesOrEmpty().views[0].viewType, "text/plain");
     EXPECT_LE(PeakGrowth(), Allowance(0));
+}
+
+TEST_F(HugeStreamTest, AnEndlessViewsBlockKeepsEveryView) {
+    const std::string line = " text/plain En_US: <1K>\r\n";
+    const uint64_t views = 20000;
+    StreamServer server("+-1\r\n+INFO: 0Paper\t/paper\th\t70\t+\r\n+VIEWS:\r\n", line,
+                        views * line.size());
+    CGopherDocItem item('0', "Paper", server.port(), "127.0.0.1", "/paper");
+    item.MarkGopherPlus();
+    StartMeasuring();
+    Timed([&] {
+        item.FetchItemAttributes(settings);
+        return 0;
+    });
+    Report("attributes with 20000 views");
+    ASSERT_EQ(item.AttributesOrEmpty().views.size(), views);
+    EXPECT_EQ(item.AttributesOrEmpty().views.back().sizeBytes, 1024);
+    EXPECT_LE(PeakGrowth(), Allowance(views * (sizeof(CGopherView) + 64)));
 }
 
 TEST_F(HugeStreamTest, AnnouncedLengthsBeyondAnyTransferReadWhatCame) {
@@ -160,8 +184,8 @@ TEST_F(HugeStreamTest, AnnouncedLengthsBeyondAnyTransferReadWhatCame) {
 TEST_F(HugeStreamTest, ErrorNumbersBeyondTheRangeAreUnknownErrors) {
     StreamServer server("--99999999999\r\nGone.\r\n.\r\n", "", 0);
     EXPECT_EQ(FetchDocument(server.port(), "\t+text/plain", TransferBinary), std::nullopt);
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{
-                           "I'm Sorry but: (Unknown Error 99999999999)\nGone.\n"}));
+    EXPECT_EQ(Boxes(),
+              (std::vector<std::string>{"I'm Sorry but: (Unknown Error 99999999999)\nGone.\n"}));
 }
 
 TEST_F(HugeStreamTest, AnEndlessErrorReplyIsReadButNotKept) {

@@ -54,7 +54,7 @@ bool Answers(uint16_t port) {
 
 // The system configuration with the keys a test run needs replaced.
 bool WriteConfig(const std::string& path, uint16_t port, const std::string& root,
-                 const std::string& pidFile) {
+                 const std::string& pidFile, bool threaded) {
     std::ifstream in(kSystemConfig);
     if (!in)
         return false;
@@ -75,6 +75,8 @@ bool WriteConfig(const std::string& path, uint16_t port, const std::string& root
             line = "pidfile = " + pidFile;
         else if (key("logmethod"))
             line = "logmethod = none";
+        else if (threaded && key("servertype"))
+            line = "servertype = ThreadingTCPServer";
         out << line << '\n';
         if (line == "[pygopherd]")
             out << "interface = 127.0.0.1\nservername = 127.0.0.1\n";
@@ -90,7 +92,7 @@ std::string PygopherdServer::FixtureRoot() {
     return std::string(CORVANE_TEST_SOURCE_DIR) + "/fixtures/gopherroot";
 }
 
-PygopherdServer::PygopherdServer(const std::string& root) {
+PygopherdServer::PygopherdServer(const std::string& root, bool threaded) {
     std::string pattern = fs::temp_directory_path().string() + "/corvane-gopherd-XXXXXX";
     if (!mkdtemp(pattern.data()))
         return;
@@ -104,7 +106,8 @@ PygopherdServer::PygopherdServer(const std::string& root) {
     const std::string config = workDirectory_ + "/pygopherd.conf";
     for (int attempt = 0; attempt < 3 && !running_; ++attempt) {
         port_ = FreePort();
-        if (port_ == 0 || !WriteConfig(config, port_, servedRoot_, workDirectory_ + "/pid"))
+        if (port_ == 0 ||
+            !WriteConfig(config, port_, servedRoot_, workDirectory_ + "/pid", threaded))
             return;
         char* argv[] = {const_cast<char*>(kPython), const_cast<char*>(kPygopherd),
                         const_cast<char*>(config.c_str()), nullptr};

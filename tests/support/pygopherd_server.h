@@ -11,8 +11,10 @@ namespace corvane::test {
 class PygopherdServer {
 public:
     // Serves a copy of `root` (so the server's cache files stay out of the
-    // source tree); waits until the server answers.
-    explicit PygopherdServer(const std::string& root = FixtureRoot());
+    // source tree); waits until the server answers. `threaded` serves each
+    // request on a thread instead of a forked process: much faster, for
+    // tests that make thousands of requests.
+    explicit PygopherdServer(const std::string& root = FixtureRoot(), bool threaded = false);
     ~PygopherdServer();
     PygopherdServer(const PygopherdServer&) = delete;
     PygopherdServer& operator=(const PygopherdServer&) = delete;
