@@ -45,10 +45,15 @@ int32_t ModelLength(std::string_view line) {
     return LengthToClose;
 }
 
-std::string ModelText(std::string_view rest, int32_t length, int transferType) {
+// `stopped`: the data ended with End or the window going, not a close, so
+// a last piece still waiting for its line feed is not written.
+std::string ModelText(std::string_view rest, int32_t length, int transferType, bool stopped) {
     std::string out;
     while (!rest.empty()) {
-        std::string_view line = Cut(NextPiece(rest, 512));
+        const std::string_view piece = NextPiece(rest, 512);
+        if (stopped && rest.empty() && piece.back() != '\n' && piece.size() < 511)
+            break;
+        std::string_view line = Cut(piece);
         if (length == LengthDotTerminated && line == ".")
             break;
         if (length == LengthDotTerminated && line == "..")
@@ -99,13 +104,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view rest = feed.payload();
     if (plus && length >= 0 && transferType == TransferBinary)
         Check(written.size() <= static_cast<size_t>(length), "more bytes than announced");
-    if (feed.ending() != SlotFeed::PeerCloses || data[1] >> 2 != 0)
+    // Once every byte was delivered, a close, End and the window going all
+    // keep what arrived; Abort leaves the caller to throw it away.
+    if (feed.ending() == SlotFeed::UserAborts || data[1] >> 2 != 0)
         return 0;
+    const bool stopped = feed.ending() != SlotFeed::PeerCloses;
 
     int32_t expectedLength = transferType == TransferBinary ? LengthToClose : LengthDotTerminated;
     if (plus) {
-        const std::string_view header = Cut(NextPiece(rest, 255));
-        if (rest.data() == feed.payload().data() || (!header.empty() && header[0] == '-'))
+        const std::string_view piece = NextPiece(rest, 255);
+        const std::string_view header = Cut(piece);
+        // A stop before the line feed leaves no reply line.
+        const bool unfinished =
+            stopped && rest.empty() && !piece.empty() && piece.back() != '\n' && piece.size() < 254;
+        if (piece.empty() || unfinished || header.substr(0, 1) == "-")
             expectedLength = LengthFailure;
         else
             expectedLength = ModelLength(header);
@@ -120,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         expected = length >= 0 ? std::string(rest.substr(0, static_cast<size_t>(length)))
                                : std::string(rest);
     else
-        expected = ModelText(rest, length, transferType);
+        expected = ModelText(rest, length, transferType, stopped);
     Check(written == expected, "file differs from model");
     return 0;
 }
