@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <thread>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -401,8 +402,11 @@ TEST_F(NetTest, DataThatNeverBlocksStillDispatchesEventsAndHonoursEnd) {
     char block[1400];
     int r;
     auto start = std::chrono::steady_clock::now();
+    // Reading slower than the server sends keeps the socket full, so the
+    // reads never have to wait, however busy the machine is.
     while ((r = ReadBytes(slot, block, sizeof block)) > 0 &&
            std::chrono::steady_clock::now() - start < 5s) {
+        std::this_thread::sleep_for(1ms);
     }
     EXPECT_EQ(r, -1);
     EXPECT_GE(counting.dispatches, 1);
