@@ -9,6 +9,7 @@
 #include "net/connection_table.h"
 #include "support/process_probe.h"
 #include "support/scripted_desktop.h"
+#include "support/slot_byte_counter.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
@@ -25,20 +26,6 @@ namespace corvane::test {
 
 inline constexpr const char* kNoInformation = "There seems to be no information in this directory";
 inline constexpr uint64_t kMiB = 1024 * 1024;
-
-// The bytes slot 0 has received on its present connection.
-class SlotByteCounter : public SlotObserver {
-public:
-    void OnSlotChanged(int slot, SlotState, SlotState after) override {
-        if (slot != 0)
-            return;
-        if (after == Receiving)
-            count = GetSlotInfo(0).receivedCount;
-        else if (after == Idle)
-            count = 0;
-    }
-    uint32_t count = 0;
-};
 
 // What a menu's items hold: their objects and their strings' buffers.
 inline size_t KeptBytes(const CGopherMenu& menu) {

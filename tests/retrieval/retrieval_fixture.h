@@ -8,6 +8,7 @@
 #include "net/connection_table.h"
 #include "support/scripted_desktop.h"
 #include "support/scripted_server.h"
+#include "support/slot_byte_counter.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
@@ -41,20 +42,6 @@ inline std::vector<std::string> BoxTexts(const ScriptedDesktop& desktop) {
 inline const char* const kNoInformation =
     "I'm Sorry but: There seems to be no information in this directory";
 
-// The bytes slot 0 has received on its present connection.
-class ReceivedCounter : public SlotObserver {
-public:
-    void OnSlotChanged(int slot, SlotState, SlotState after) override {
-        if (slot != 0)
-            return;
-        if (after == Receiving)
-            count = GetSlotInfo(0).receivedCount;
-        else if (after == Idle)
-            count = 0;
-    }
-    uint32_t count = 0;
-};
-
 class RetrievalTest : public ::testing::Test {
 protected:
     void SetUp() override { SetSlotObserver(&counter); }
@@ -74,7 +61,7 @@ protected:
         };
     }
 
-    ReceivedCounter counter;
+    SlotByteCounter counter;
 
     TempHome home;
     ScriptedDesktop desktop;
