@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -23,11 +22,24 @@ std::string Output(const std::string& command) {
     return out;
 }
 
-std::set<std::string> Matches(const std::string& text, const std::regex& pattern) {
+// Words of `text` made of the characters `accept` takes, as `keep` decides.
+template <typename Accept, typename Keep>
+std::set<std::string> Words(const std::string& text, Accept accept, Keep keep) {
     std::set<std::string> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern);
-         it != std::sregex_iterator(); ++it)
-        found.insert((*it)[1]);
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t j = i;
+        while (j < text.size() && accept(text[j]))
+            ++j;
+        if (j > i) {
+            std::string word = text.substr(i, j - i);
+            if (keep(word))
+                found.insert(word);
+            i = j;
+        } else {
+            ++i;
+        }
+    }
     return found;
 }
 
@@ -36,12 +48,19 @@ TEST(Manual, DescribesEverythingTheHelpNames) {
     std::ifstream in(std::string(CORVANE_TEST_SOURCE_DIR) + "/../doc/corvane.1");
     std::stringstream page;
     page << in.rdbuf();
-    // The manual escapes dashes and uses font requests; compare plain words.
-    std::string manual = std::regex_replace(page.str(), std::regex(R"(\\-)"), "-");
+    // The manual escapes its dashes; compare plain words.
+    std::string manual = page.str();
+    for (size_t at = manual.find("\\-"); at != std::string::npos; at = manual.find("\\-", at))
+        manual.erase(at, 1);
 
-    const auto options = Matches(help, std::regex(R"((--[a-z]+))"));
-    const auto variables =
-        Matches(help, std::regex(R"(\b([A-Z][A-Z_]+_[A-Z]+|LOCALDOMAIN|HOSTALIASES)\b)"));
+    const auto options = Words(
+        help, [](char c) { return c == '-' || (c >= 'a' && c <= 'z'); },
+        [](const std::string& w) { return w.size() > 2 && w.compare(0, 2, "--") == 0; });
+    const auto variables = Words(
+        help, [](char c) { return c == '_' || (c >= 'A' && c <= 'Z'); },
+        [](const std::string& w) {
+            return w.find('_') != std::string::npos || w == "LOCALDOMAIN" || w == "HOSTALIASES";
+        });
     ASSERT_GE(options.size(), 8u);
     ASSERT_GE(variables.size(), 4u);
     for (const std::string& option : options)
