@@ -3,6 +3,7 @@
 #include "platform/decimal.h"
 
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -19,7 +20,7 @@ struct Line {
     std::string ending; // "\n", "\r\n" or "" for a last line without one
 };
 
-std::vector<Line> ReadLines(const std::string& path) {
+std::vector<Line> ParseFile(const std::string& path) {
     std::vector<Line> lines;
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -46,6 +47,41 @@ std::vector<Line> ReadLines(const std::string& path) {
         lines.push_back(std::move(line));
     }
     return lines;
+}
+
+// The last file parsed, kept while the file is unchanged. A file changed
+// within the last seconds is parsed afresh every time: its time stamp is
+// too coarse to tell two quick writes of the same size apart.
+struct ParsedFile {
+    std::string path;
+    struct stat identity {};
+    std::vector<Line> lines;
+};
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+const std::vector<Line>& ReadLines(const std::string& path) {
+    static ParsedFile cached;
+    static const std::vector<Line> none;
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        cached.path.clear();
+        return none;
+    }
+    if (cached.path == path && SameFile(cached.identity, st))
+        return cached.lines;
+    cached.path.clear();
+    cached.lines = ParseFile(path);
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (st.st_mtim.tv_sec + 2 < now.tv_sec) {
+        cached.path = path;
+        cached.identity = st;
+    }
+    return cached.lines;
 }
 
 std::string_view Trim(std::string_view s) {
@@ -119,7 +155,7 @@ std::optional<std::pair<size_t, size_t>> FindSection(const std::vector<Line>& li
 
 std::optional<std::string> FindValue(const std::string& path, const std::string& section,
                                      const std::string& key) {
-    const std::vector<Line> lines = ReadLines(path);
+    const std::vector<Line>& lines = ReadLines(path);
     auto range = FindSection(lines, section);
     if (!range)
         return std::nullopt;
@@ -218,7 +254,7 @@ bool WriteProfileString(const std::string& path, const std::string& section,
 std::vector<std::string> GetProfileKeys(const std::string& path, const std::string& section,
                                         size_t budget) {
     std::vector<std::string> keys;
-    const std::vector<Line> lines = ReadLines(path);
+    const std::vector<Line>& lines = ReadLines(path);
     auto range = FindSection(lines, section);
     if (!range || budget == 0)
         return keys;

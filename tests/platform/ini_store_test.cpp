@@ -2,8 +2,10 @@
 
 #include "support/temp_home.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace std::string_literals;
 namespace corvane {
@@ -105,6 +107,34 @@ TEST_F(IniStore, SurvivesBinaryJunk) {
     EXPECT_EQ(GetProfileString(ini, "b", "x", "none"), "none");
     EXPECT_TRUE(WriteProfileString(ini, "a", "k", std::string("1")));
     EXPECT_EQ(GetProfileString(ini, "a", "k", ""), "1");
+}
+
+// Makes the file look written an hour ago, plus `seconds`.
+void Age(const std::string& path, int seconds) {
+    timespec times[2] = {{time(nullptr) - 3600 + seconds, 0}, {time(nullptr) - 3600 + seconds, 0}};
+    utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+TEST_F(IniStore, SeesEveryChangeToAFileReadBefore) {
+    home.Write("CORVANE.INI", "[a]\nk=old\n");
+    Age(ini, 0);
+    EXPECT_EQ(GetProfileString(ini, "a", "k", ""), "old");
+    EXPECT_EQ(GetProfileString(ini, "a", "k", ""), "old");
+    // Rewritten in place by another program: same size, other time stamp.
+    home.Write("CORVANE.INI", "[a]\nk=new\n");
+    Age(ini, 10);
+    EXPECT_EQ(GetProfileString(ini, "a", "k", ""), "new");
+    // Same time stamp, other size.
+    home.Write("CORVANE.INI", "[a]\nk=newer\n");
+    Age(ini, 10);
+    EXPECT_EQ(GetProfileString(ini, "a", "k", ""), "newer");
+    // Our own writes, however quick.
+    EXPECT_TRUE(WriteProfileString(ini, "a", "k", std::string("one")));
+    EXPECT_EQ(GetProfileString(ini, "a", "k", ""), "one");
+    EXPECT_TRUE(WriteProfileString(ini, "a", "k", std::string("two")));
+    EXPECT_EQ(GetProfileString(ini, "a", "k", ""), "two");
+    std::filesystem::remove(ini);
+    EXPECT_EQ(GetProfileString(ini, "a", "k", "gone"), "gone");
 }
 
 TEST_F(IniStore, FailedWriteLeavesNoTemporaryFile) {
