@@ -153,6 +153,10 @@ BoxAnswer QtDesktop::MessageBox(const std::string& text, const std::string& capt
     // Server texts are shown as they are, never as markup.
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    // A question without Cancel asks before something leaves the machine:
+    // Enter must not say yes to it.
+    if (buttons == BoxButtons::YesNo)
+        box.setDefaultButton(QMessageBox::No);
     switch (box.exec()) {
     case QMessageBox::Ok:
         return BoxAnswer::Ok;
@@ -164,9 +168,7 @@ BoxAnswer QtDesktop::MessageBox(const std::string& text, const std::string& capt
         return BoxAnswer::Cancel;
     default:
         // Closed from the title bar: the safe answer.
-        if (buttons == BoxButtons::Ok)
-            return BoxAnswer::Ok;
-        return buttons == BoxButtons::YesNo ? BoxAnswer::No : BoxAnswer::Cancel;
+        return SafeAnswer(buttons);
     }
 }
 

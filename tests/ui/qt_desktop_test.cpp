@@ -166,6 +166,13 @@ TEST_F(QtDesktopTest, MessageBoxShowsTheTextAsItIsAndMapsTheAnswer) {
     }
 }
 
+TEST_F(QtDesktopTest, EnterSaysNoToAYesNoQuestion) {
+    WhenOpen<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+    EXPECT_EQ(desktop.MessageBox("Send the local file?", "Gopher Server Asks", BoxIcon::Question,
+                                 BoxButtons::YesNo),
+              BoxAnswer::No);
+}
+
 // The layout of a form with a question, four choices and a check box.
 RuntimeDialog AskForm() {
     using namespace DialogStyle;
