@@ -16,14 +16,6 @@ using namespace corvane::fuzz;
 
 namespace {
 
-bool WriteFile(const std::string& path, std::string_view contents) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(contents.data(), 1, contents.size(), f) == contents.size();
-    return std::fclose(f) == 0 && ok;
-}
-
 std::string Lower(std::string s) {
     for (char& c : s)
         if (c >= 'A' && c <= 'Z')

@@ -14,14 +14,6 @@ using namespace corvane::fuzz;
 
 namespace {
 
-bool WriteFile(const std::string& path, std::string_view contents) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(contents.data(), 1, contents.size(), f) == contents.size();
-    return std::fclose(f) == 0 && ok;
-}
-
 // The second word of the first line that has one: a name the hosts file
 // may know.
 std::string SomeName(std::string_view text) {

@@ -126,4 +126,12 @@ void Fail(const char* what) {
     std::abort();
 }
 
+bool WriteFile(const std::string& path, std::string_view contents) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    const bool ok = std::fwrite(contents.data(), 1, contents.size(), f) == contents.size();
+    return std::fclose(f) == 0 && ok;
+}
+
 } // namespace corvane::fuzz

@@ -20,6 +20,9 @@ void UseScratchHome();
 // when /dev/shm is there, since atomic replacement syncs every write.
 const std::string& ScratchDirectory();
 
+// Writes `contents` as the whole of `path`; false when that failed.
+bool WriteFile(const std::string& path, std::string_view contents);
+
 // Every network input starts with two control bytes:
 //   byte 0, low two bits: how the data ends: 0 the peer closes, 1 the user
 //     presses End, 2 Abort, 3 the window goes; the other six bits: after how

@@ -1,34 +1,22 @@
 #include "net/connection_table.h"
 #include "net/host_lookup.h"
 #include "net_fixture.h"
+#include "support/free_port.h"
 #include "support/scripted_server.h"
 
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstring>
 #include <functional>
-#include <thread>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace corvane::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-// A port on 127.0.0.1 where nothing listens.
-uint16_t ClosedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
 
 struct Read {
     enum Kind { Line, Field, Bytes, Until } kind;
@@ -44,7 +32,9 @@ struct ReadCase {
     std::vector<Read> reads;
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReadTest : public NetTest, public ::testing::WithParamInterface<ReadCase> {};
 
@@ -182,7 +172,7 @@ TEST_F(NetTest, FourthOpenGivesMinusSixAndChangesNoStatus) {
 
 TEST_F(NetTest, FailedOpensGiveTheirCodesAndFreeTheSlot) {
     // Refused: nothing listens.
-    EXPECT_EQ(Open(ClosedPort()), -4);
+    EXPECT_EQ(Open(UnusedLoopbackPort(SOCK_STREAM)), -4);
     EXPECT_EQ(GetSlotState(0), Idle);
     // Unknown host: no service knows it.
     SetStackLookupForTesting([](const std::string&) { return std::nullopt; });
@@ -242,7 +232,7 @@ TEST_F(NetTest, OpenWhileClosingDownReportsAbortedAndGivesMinusSeven) {
     SlotRecorder recorder;
     SetSlotObserver(&recorder);
     ClosingDown = true;
-    EXPECT_EQ(Open(ClosedPort()), -7);
+    EXPECT_EQ(Open(UnusedLoopbackPort(SOCK_STREAM)), -7);
     ASSERT_GE(recorder.changes.size(), 2u);
     EXPECT_EQ(recorder.changes[1], (SlotChange{0, Idle, Aborted}));
     EXPECT_EQ(GetSlotState(0), Idle);

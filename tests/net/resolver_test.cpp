@@ -3,6 +3,7 @@
 #include "net/host_lookup.h"
 #include "net/resolver.h"
 #include "support/dns_responder.h"
+#include "support/free_port.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
@@ -50,19 +51,6 @@ std::string Dotted(uint32_t address) {
 std::string Lookup(const std::string& name) {
     std::optional<HostEntry> entry = DnsGetHostByName(name);
     return entry ? Dotted(entry->addresses.at(0)) : "none";
-}
-
-// A UDP port on 127.0.0.1 where nothing listens.
-uint16_t ClosedUdpPort() {
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
 }
 
 class ResolverTest : public ::testing::Test {
@@ -164,7 +152,7 @@ TEST_F(ResolverTest, HostsFileWhenNoServerCanBeReached) {
     EXPECT_EQ(Lookup("listed.example"), "10.9.9.9");
 
     // Servers that refuse: the hosts file too.
-    SetNameServerPortForTesting(ClosedUdpPort());
+    SetNameServerPortForTesting(UnusedLoopbackPort(SOCK_DGRAM));
     Configure("nameserver 127.0.0.1\nnameserver 127.0.0.1\nnameserver 127.0.0.1\n");
     EXPECT_EQ(Lookup("listed.example"), "10.9.9.9");
     EXPECT_EQ(Lookup("elsewhere.example"), "none");
