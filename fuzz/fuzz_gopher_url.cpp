@@ -2,8 +2,8 @@
 // URL, and percent decoding.
 #include "fuzz_support.h"
 
-#include "app/gopher_url.h"
 #include "items/gopher_item.h"
+#include "items/gopher_url.h"
 
 using namespace corvane;
 using namespace corvane::fuzz;

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "app/console_desktop.h"
-#include "app/gopher_url.h"
 #include "config/gopher_setup.h"
 #include "items/gopher_item.h"
+#include "items/gopher_url.h"
 
 #include <memory>
 #include <string>

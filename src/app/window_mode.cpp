@@ -1,7 +1,7 @@
 #include "app/window_mode.h"
 
-#include "app/gopher_url.h"
 #include "items/gopher_item.h"
+#include "items/gopher_url.h"
 #include "ui/gopher_frame.h"
 #include "ui/item_images.h"
 

@@ -6,7 +6,7 @@
 #include "items/item_images.h"
 #include "items/link_record.h"
 #include "platform/ini_store.h"
-#include "ui/bookmark_edit_dialog.h"
+#include "ui/dialogs/bookmark_edit_dialog.h"
 #include "ui/gopher_frame.h"
 
 #include <cstdlib>

@@ -2,13 +2,13 @@
 // id to handler.
 #include "ui/gopher_frame.h"
 
-#include "config/network_setup_dialog.h"
-#include "config/setup_dialog.h"
-#include "gplus/languages_dialog.h"
-#include "gplus/servers_dialog.h"
-#include "gplus/viewers_dialog.h"
 #include "net/connection_table.h"
 #include "platform/desktop.h"
+#include "ui/dialogs/languages_dialog.h"
+#include "ui/dialogs/network_setup_dialog.h"
+#include "ui/dialogs/servers_dialog.h"
+#include "ui/dialogs/setup_dialog.h"
+#include "ui/dialogs/viewers_dialog.h"
 #include "ui/help_window.h"
 #include "ui/menu_view.h"
 #include "ui/status_area.h"

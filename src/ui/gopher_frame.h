@@ -5,7 +5,7 @@
 #include "config/gopher_setup.h"
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
-#include "ui/menu_cache.h"
+#include "retrieval/menu_cache.h"
 
 #include <QMainWindow>
 #include <QRect>

@@ -1,7 +1,7 @@
 #include "ui/qt_desktop.h"
 
-#include "retrieval/index_search_dialog.h"
 #include "ui/dialog_units.h"
+#include "ui/dialogs/index_search_dialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "config/gopher_setup.h"
 #include "items/gopher_menu.h"
-#include "platform/runtime_class.h"
+#include "items/runtime_class.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "dialogs_test_support.h"
 #include "items/item_images.h"
-#include "ui/bookmark_edit_dialog.h"
+#include "ui/dialogs/bookmark_edit_dialog.h"
 #include "ui/navigation.h"
 
 #include <QCheckBox>

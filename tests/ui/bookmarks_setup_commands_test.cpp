@@ -2,12 +2,12 @@
 // dialogs, and the window takes up what the set-up dialogs leave.
 #include "frame_fixture.h"
 
-#include "config/network_setup_dialog.h"
-#include "config/setup_dialog.h"
 #include "dialogs_test_support.h"
-#include "gplus/languages_dialog.h"
-#include "gplus/servers_dialog.h"
-#include "gplus/viewers_dialog.h"
+#include "ui/dialogs/languages_dialog.h"
+#include "ui/dialogs/network_setup_dialog.h"
+#include "ui/dialogs/servers_dialog.h"
+#include "ui/dialogs/setup_dialog.h"
+#include "ui/dialogs/viewers_dialog.h"
 
 namespace corvane::test {
 namespace {

@@ -1,6 +1,6 @@
-#include "gplus/languages_dialog.h"
-#include "gplus/servers_dialog.h"
-#include "gplus/viewers_dialog.h"
+#include "ui/dialogs/languages_dialog.h"
+#include "ui/dialogs/servers_dialog.h"
+#include "ui/dialogs/viewers_dialog.h"
 
 #include "dialogs_test_support.h"
 #include "support/scripted_desktop.h"

@@ -1,4 +1,4 @@
-#include "config/setup_dialog.h"
+#include "ui/dialogs/setup_dialog.h"
 
 #include "dialogs_test_support.h"
 #include "platform/paths.h"
@@ -77,7 +77,9 @@ struct BitsCase {
     std::vector<int> on;
 };
 
-void PrintTo(const BitsCase& c, std::ostream* os) { *os << "bits " << c.bits; }
+void PrintTo(const BitsCase& c, std::ostream* os) {
+    *os << "bits " << c.bits;
+}
 
 class SetUpBoxBitsTest : public SetUpBoxTest, public ::testing::WithParamInterface<BitsCase> {};
 

@@ -1,6 +1,6 @@
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
-#include "ui/menu_cache.h"
+#include "retrieval/menu_cache.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "gplus/servers_dialog.h"
+#include "ui/dialogs/servers_dialog.h"
 
 #include "config/gopher_setup.h"
 #include "platform/desktop.h"

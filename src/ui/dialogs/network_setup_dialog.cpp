@@ -1,4 +1,4 @@
-#include "config/network_setup_dialog.h"
+#include "ui/dialogs/network_setup_dialog.h"
 
 #include "config/gopher_setup.h"
 #include "config/resolver_file.h"

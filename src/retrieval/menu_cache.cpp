@@ -1,4 +1,4 @@
-#include "ui/menu_cache.h"
+#include "retrieval/menu_cache.h"
 
 #include <ctime>
 

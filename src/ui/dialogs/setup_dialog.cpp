@@ -1,4 +1,4 @@
-#include "config/setup_dialog.h"
+#include "ui/dialogs/setup_dialog.h"
 
 #include "platform/decimal.h"
 #include "platform/desktop.h"

@@ -1,4 +1,4 @@
-#include "gplus/languages_dialog.h"
+#include "ui/dialogs/languages_dialog.h"
 
 #include "config/gopher_setup.h"
 #include "platform/ini_store.h"

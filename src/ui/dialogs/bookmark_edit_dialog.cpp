@@ -1,4 +1,4 @@
-#include "ui/bookmark_edit_dialog.h"
+#include "ui/dialogs/bookmark_edit_dialog.h"
 
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"

@@ -1,4 +1,4 @@
-#include "gplus/viewers_dialog.h"
+#include "ui/dialogs/viewers_dialog.h"
 
 #include "config/gopher_setup.h"
 #include "platform/ini_store.h"

@@ -1,4 +1,4 @@
-#include "platform/runtime_class.h"
+#include "items/runtime_class.h"
 
 #include "config/gopher_setup.h"
 #include "items/gopher_item.h"

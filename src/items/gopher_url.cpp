@@ -1,4 +1,4 @@
-#include "app/gopher_url.h"
+#include "items/gopher_url.h"
 
 #include "items/gopher_item.h"
 

@@ -1,5 +1,5 @@
-#include "app/gopher_url.h"
 #include "items/gopher_item.h"
+#include "items/gopher_url.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "retrieval/index_search_dialog.h"
+#include "ui/dialogs/index_search_dialog.h"
 
 #include "retrieval/search_index.h"
 #include "ui/dialog_units.h"

@@ -1,6 +1,6 @@
 // The "Index Search" dialog under the offscreen platform.
-#include "retrieval/index_search_dialog.h"
 #include "ui/dialog_units.h"
+#include "ui/dialogs/index_search_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +17,9 @@
 namespace corvane {
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_app";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // Runs the dialog and lets `act` work on it once it is shown.
 std::optional<std::string> RunDialog(const std::string& initial,
                                      std::function<void(QWidget*)> act) {
-    App();
     QTimer::singleShot(0, [act] {
         QWidget* dialog = QApplication::activeModalWidget();
         act(dialog);
