@@ -1,0 +1,116 @@
+#!/usr/bin/python3
+"""A loopback gopher server for benchmarks that only writes prepared files,
+so that the server is never the limit of a measurement.
+
+As a module:
+    with PreparedServer({"/big.bin": "/tmp/x/big.bin", "": "/tmp/x/menu"}) as server:
+        url = f"gopher://127.0.0.1:{server.port}/9/big.bin"
+
+As a program (for shells): prepared_server.py PORTFILE SELECTOR=FILE ...
+writes the port it listens on into PORTFILE and serves until killed.
+
+A request is the selector up to its first TAB or CR LF; anything after a TAB
+(Gopher+ views, search words) is ignored. The reply is the file, sent with
+sendfile(2) by a forked child, then the connection closes. An unknown
+selector gets "3Not here" as a menu line.
+"""
+
+import os
+import signal
+import socket
+import subprocess
+import sys
+import time
+
+
+def _serve(listener, files):
+    signal.signal(signal.SIGCHLD, signal.SIG_IGN)
+    while True:
+        conn, _ = listener.accept()
+        if os.fork() == 0:
+            listener.close()
+            try:
+                request = b""
+                while b"\n" not in request and len(request) < 4096:
+                    piece = conn.recv(4096)
+                    if not piece:
+                        break
+                    request += piece
+                selector = request.split(b"\n")[0].rstrip(b"\r").split(b"\t")[0].decode("latin-1")
+                path = files.get(selector)
+                if path is None:
+                    conn.sendall(b"3Not here\t\terror.host\t1\r\n")
+                else:
+                    with open(path, "rb") as f:
+                        size = os.fstat(f.fileno()).st_size
+                        sent = 0
+                        while sent < size:
+                            n = os.sendfile(conn.fileno(), f.fileno(), sent, size - sent)
+                            if n <= 0:
+                                break
+                            sent += n
+                conn.shutdown(socket.SHUT_WR)
+            except OSError:
+                pass
+            finally:
+                conn.close()
+                os._exit(0)
+        conn.close()
+
+
+class PreparedServer:
+    """Runs the server in a child process; `port` is where it listens."""
+
+    def __init__(self, files):
+        self.files = dict(files)
+        self.port = None
+        self.process = None
+
+    def __enter__(self):
+        portfile = f"/tmp/prepared-server-{os.getpid()}-{time.monotonic_ns()}"
+        args = [sys.executable, os.path.abspath(__file__), portfile]
+        args += [f"{selector}={path}" for selector, path in self.files.items()]
+        self.process = subprocess.Popen(args)
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            try:
+                with open(portfile) as f:
+                    text = f.read()
+                if text.endswith("\n"):
+                    self.port = int(text)
+                    break
+            except OSError:
+                pass
+            time.sleep(0.01)
+        try:
+            os.unlink(portfile)
+        except OSError:
+            pass
+        if self.port is None:
+            self.process.kill()
+            raise RuntimeError("prepared server did not start")
+        return self
+
+    def __exit__(self, *exc):
+        self.process.kill()
+        self.process.wait()
+
+
+def main():
+    portfile = sys.argv[1]
+    files = {}
+    for arg in sys.argv[2:]:
+        selector, _, path = arg.partition("=")
+        files[selector] = path
+    listener = socket.socket()
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(64)
+    with open(portfile + ".tmp", "w") as f:
+        f.write(f"{listener.getsockname()[1]}\n")
+    os.rename(portfile + ".tmp", portfile)
+    _serve(listener, files)
+
+
+if __name__ == "__main__":
+    main()
