@@ -75,7 +75,7 @@ protected:
             GTEST_SKIP() << "installing into a root directory with dpkg needs root";
         for (const char* tool : {"dpkg", "dpkg-deb", "dpkg-shlibdeps"})
             if (!OnPath(tool))
-                GTEST_SKIP() << tool << " is not installed (Debian packages dpkg and dpkg-dev)";
+                GTEST_SKIP() << tool << " is not installed (it comes with dpkg or dpkg-dev)";
     }
 
     // Packs this build tree; the path of the .deb, empty on failure.
