@@ -56,9 +56,12 @@ std::vector<Line> SplitLines(std::string_view data) {
 }
 
 // Said once per file and run: its settings are not used, and it is not
-// written over until it can be read again.
+// written over until it can be read again. The settings are first read
+// before the window has a desktop to show the box; the box then comes with
+// the first read once there is one.
 void TellUnreadable(const std::string& path) {
-    static std::set<std::string> told;
+    static std::set<std::string> shown, printed;
+    std::set<std::string>& told = GetDesktop() ? shown : printed;
     if (told.insert(path).second)
         ShowSorry("Could not read file: " + path +
                   "\nIts settings are not used, and changes are not saved to it.");
