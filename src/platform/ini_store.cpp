@@ -316,7 +316,9 @@ bool WriteProfileSection(const std::string& path, const std::string& section,
     std::vector<Line> replacement;
     replacement.push_back(Line{"[" + section + "]", ending});
     std::vector<std::string_view> written;
-    for (const auto& [key, value] : entries) {
+    for (const auto& entry : entries) {
+        const std::string& key = entry.first;
+        const std::string& value = entry.second;
         auto same = [&key](std::string_view name) { return SameName(name, key); };
         if (key.empty() || std::any_of(written.begin(), written.end(), same))
             continue;
