@@ -54,6 +54,23 @@ bool SendBinaryFile(int slot, std::FILE* file, const std::string& name, int64_t 
     return true;
 }
 
+// Appends `c`, doubling a "." that starts a line: in a dot-terminated block
+// only the terminator may be a line that starts with one.
+void PutStuffed(std::string& out, char c, bool& atLineStart) {
+    if (atLineStart && c == '.')
+        out += '.';
+    out += c;
+    atLineStart = c == '\n';
+}
+
+std::string DotStuffed(const std::string& text) {
+    std::string out;
+    bool atLineStart = true;
+    for (char c : text)
+        PutStuffed(out, c, atLineStart);
+    return out;
+}
+
 // The file as a text-mode read gives it (CR LF pairs become LF, Ctrl-Z ends
 // it), as lines of a dot-terminated block: a line that starts with "." gets
 // a second one, and a last line without its end gets one, so that only the
@@ -91,12 +108,7 @@ public:
     }
 
 private:
-    void Put(std::string& out, char c) {
-        if (atLineStart_ && c == '.')
-            out += '.';
-        out += c;
-        atLineStart_ = c == '\n';
-    }
+    void Put(std::string& out, char c) { PutStuffed(out, c, atLineStart_); }
 
     bool pendingCr_ = false; // a CR at the end of the previous block
     bool atLineStart_ = true;
@@ -223,7 +235,8 @@ bool SendAskAnswers(int slot, const AskBlock& block, int32_t remaining, bool bin
                     AskFile* file) {
     int64_t left = remaining;
     for (const std::string& line : AskAnswerLines(block)) {
-        if (!Send(slot, line) || !Send(slot, "\r\n"))
+        // Counted exactly in binary mode; a dot-terminated block otherwise.
+        if (!Send(slot, binary ? line : DotStuffed(line)) || !Send(slot, "\r\n"))
             return false;
         left -= static_cast<int64_t>(line.size()) + 2;
     }

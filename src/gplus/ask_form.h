@@ -45,8 +45,9 @@ std::optional<AskFile> OpenAskFile(const std::string& answer, bool binary);
 int32_t AskDataSize(const AskBlock& block, const AskFile* file);
 
 // Sends the answer lines, then `file` if any: exactly `remaining` bytes in
-// all when `binary`, otherwise the file as text (CR LF read as LF, Ctrl-Z
-// ends it), dot-stuffed and with its last line ended. False after a message
+// all when `binary`; otherwise every line that starts with "." gets a second
+// one, and the file goes as text (CR LF read as LF, Ctrl-Z ends it) with its
+// last line ended. False after a message
 // when the file cannot be read or has changed size, or when a send fails.
 bool SendAskAnswers(int slot, const AskBlock& block, int32_t remaining, bool binary, AskFile* file);
 
