@@ -28,6 +28,9 @@ std::string Lower(std::string s) {
 std::vector<std::string> SectionNames(std::string_view text) {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
     std::vector<std::string> names;
+    // A UTF-8 byte-order mark before the first line is no part of it.
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);

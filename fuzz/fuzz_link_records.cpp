@@ -21,6 +21,24 @@ void LoadAll(std::FILE* file, CGopherMenu& menu) {
     }
 }
 
+// Writes every record of `from` as a bookmark file does, then loads the
+// bytes into `to`.
+void SaveAndLoad(const CGopherMenu& from, CGopherMenu& to) {
+    char* saved = nullptr;
+    size_t savedSize = 0;
+    std::FILE* out = open_memstream(&saved, &savedSize);
+    for (const auto& item : from.items)
+        Check(item->WriteLinkRecord(out), "writing a record failed");
+    std::fclose(out);
+    if (savedSize > 0) {
+        std::FILE* in = fmemopen(saved, savedSize, "rb");
+        LoadAll(in, to);
+        std::fclose(in);
+    }
+    Consume(std::string_view(saved, savedSize));
+    std::free(saved);
+}
+
 std::string FullSelector(const CGopherItem& item) {
     if (auto* index = dynamic_cast<const CGopherIndexItem*>(&item);
         index && !index->searchWords.empty())
@@ -50,21 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(item->host.size() <= kLinkLineMax, "host longer than a line");
     }
 
-    // Save, then load again.
-    char* saved = nullptr;
-    size_t savedSize = 0;
-    std::FILE* out = open_memstream(&saved, &savedSize);
-    for (const auto& item : loaded.items)
-        Check(item->WriteLinkRecord(out), "writing a record failed");
-    std::fclose(out);
     CGopherMenu reloaded;
-    if (savedSize > 0) {
-        std::FILE* in = fmemopen(saved, savedSize, "rb");
-        LoadAll(in, reloaded);
-        std::fclose(in);
-    }
-    Consume(std::string_view(saved, savedSize));
-    std::free(saved);
+    SaveAndLoad(loaded, reloaded);
 
     Check(reloaded.Count() == loaded.Count(), "round trip changed the count");
     for (int i = 0; i < loaded.Count(); ++i) {
@@ -80,5 +85,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (a.type != '7')
             Check(a.Has(HasAsk) == b.Has(HasAsk), "round trip changed HasAsk");
     }
+
+    // Any bytes as the fields of an item (a server's listing may hold CR and
+    // LF anywhere): written, the record stays one record and the one after
+    // it keeps its host and port.
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const size_t third = text.size() / 3;
+    CGopherMenu built;
+    CreateItem('1', std::string(text.substr(0, third)), 70, std::string(text.substr(third, third)),
+               std::string(text.substr(2 * third)), '\0', &built);
+    CreateItem('0', "After", 7071, "after.example", "/after", '\0', &built);
+    CGopherMenu back;
+    SaveAndLoad(built, back);
+    Check(back.Count() == 2, "a record's fields made more or fewer records");
+    if (back.Count() == 2)
+        Check(back.At(1)->host == "after.example" && back.At(1)->port == 7071,
+              "a record's fields moved the next one");
     return 0;
 }

@@ -1,8 +1,10 @@
 #include "config/gopher_setup.h"
 
+#include "platform/file_replace.h"
 #include "platform/ini_store.h"
 #include "platform/paths.h"
 
+#include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -31,9 +33,9 @@ std::string SettingsFilePath(const std::string& name) {
 void EnsureDefaultIni() {
     const std::string path = SettingsFilePath(kIniName);
     struct stat st {};
-    if (stat(path.c_str(), &st) == 0)
-        return;
-    ReplaceFileAtomically(
+    if (stat(path.c_str(), &st) == 0 || errno != ENOENT)
+        return; // a file that is there, or may be, is never written over
+    ReplaceFile(
         path,
         std::string(reinterpret_cast<const char*>(EmbeddedDefaultIni), EmbeddedDefaultIniSize),
         0600);
@@ -56,13 +58,13 @@ void CGopherSetup::LoadSettings() {
 
     GopherServer =
         GetProfileString(ini, "InitialConnection", "GopherServer", CORVANE_DEFAULT_SERVER_HOST);
-    GopherPort = static_cast<int16_t>(GetProfileInt(ini, "InitialConnection", "GopherPort", 70));
+    GopherPort = static_cast<uint16_t>(GetProfileInt(ini, "InitialConnection", "GopherPort", 70));
     GopherSelector = GetProfileString(ini, "InitialConnection", "GopherSelector", "");
     TopTitle = GetProfileString(ini, "InitialConnection", "TopTitle", "Top Level Menu");
     TmpDir = GetProfileString(ini, "files", "TmpDir", DefaultTempDirectory());
     FetchAttributes =
         static_cast<uint16_t>(GetProfileInt(ini, "InitialConnection", "FetchAttributes", 34));
-    MenuRetain = static_cast<int16_t>(GetProfileInt(ini, "Menus", "MenuRetain", 600));
+    MenuRetain = GetProfileInt(ini, "Menus", "MenuRetain", 600);
     InitialBookMarks = GetProfileString(ini, "Menus", "InitialBookMarks", "");
     NetworkFlags = 0;
     if (IsYes(GetProfileString(ini, "Network", "UseVendor", "yes")))

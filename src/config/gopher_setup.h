@@ -28,11 +28,14 @@ public:
     void LoadSettings();
 
     std::string GopherServer;
-    int16_t GopherPort = 70;
+    uint16_t GopherPort = 70;
     std::string TopTitle;
     std::string GopherSelector;
     uint16_t FetchAttributes = 34;
-    int16_t MenuRetain = 600;
+    // Seconds, as the file holds them, so that the set-up dialog shows and
+    // takes back the stored value. The menu cache takes it as a 16-bit
+    // signed number widened with its sign (MenuCache::SetRetention).
+    int32_t MenuRetain = 600;
     std::string InitialBookMarks;
     uint16_t NetworkFlags = NetUseVendor;
     std::string WindowsDir;

@@ -1,12 +1,6 @@
 #include "config/resolver_file.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <string_view>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -43,29 +37,6 @@ std::string ValueAfter(std::string_view line, std::string_view keyword) {
     return std::string(line.substr(0, kResolverFieldLimit));
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-    return true;
-}
-
-bool WriteAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 } // namespace
 
 ResolverFields ParseResolverFields(const std::string& text) {
@@ -84,7 +55,7 @@ ResolverFields ParseResolverFields(const std::string& text) {
 
 ResolverFields ReadResolverFields(const std::string& path) {
     std::string text;
-    if (!ReadWholeFile(path, text))
+    if (ReadWholeFile(path, text) != FileRead::Read)
         return {};
     return ParseResolverFields(text);
 }
@@ -111,38 +82,27 @@ std::string BuildResolverFile(const ResolverFields& fields, const std::string& o
     return out;
 }
 
-ResolverFileRewrite::ResolverFileRewrite(std::string resolvPath, std::string tempPath)
-    : resolvPath_(std::move(resolvPath)), tempPath_(std::move(tempPath)) {}
-
-ResolverFileRewrite::~ResolverFileRewrite() {
-    if (fd_ >= 0)
-        close(fd_);
-}
+ResolverFileRewrite::ResolverFileRewrite(std::string resolvPath)
+    : resolvPath_(std::move(resolvPath)), replacement_(resolvPath_, 0600) {}
 
 bool ResolverFileRewrite::CreateTemporary() {
-    if (fd_ >= 0)
-        close(fd_);
-    fd_ = open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    return fd_ >= 0;
+    oldText_.clear();
+    // A missing file adds nothing.
+    oldFileUnreadable_ = ReadWholeFile(resolvPath_, oldText_) == FileRead::Unreadable;
+    return !oldFileUnreadable_ && replacement_.Create();
 }
 
 ResolverFileRewrite::Result ResolverFileRewrite::Finish(const ResolverFields& fields) {
-    std::string oldText;
-    ReadWholeFile(resolvPath_, oldText); // a missing file adds nothing
-    const std::string contents = BuildResolverFile(fields, oldText);
-
-    bool written = fd_ >= 0 && WriteAll(fd_, contents) && fsync(fd_) == 0;
-    if (fd_ >= 0 && close(fd_) != 0)
-        written = false;
-    fd_ = -1;
-    if (!written) {
-        unlink(tempPath_.c_str());
+    if (oldFileUnreadable_)
+        return Result::WriteFailed;
+    switch (replacement_.Commit(BuildResolverFile(fields, oldText_))) {
+    case FileReplacement::Result::Replaced:
+        return Result::Replaced;
+    case FileReplacement::Result::RenameFailed:
+        return Result::RenameFailed;
+    default:
         return Result::WriteFailed;
     }
-    // rename() replaces the old file in one step; it is never deleted first.
-    if (std::rename(tempPath_.c_str(), resolvPath_.c_str()) != 0)
-        return Result::RenameFailed;
-    return Result::Replaced;
 }
 
 } // namespace corvane

@@ -1,7 +1,9 @@
 // RESOLV.CF as the Network Setup dialog sees it: the local domain and three
-// name servers read from it, and the rewrite through RESOLV.TMP that keeps
-// the file's other lines.
+// name servers read from it, and the rewrite that keeps the file's other
+// lines.
 #pragma once
+
+#include "platform/file_replace.h"
 
 #include <array>
 #include <string>
@@ -9,7 +11,6 @@
 namespace corvane {
 
 inline constexpr const char* kResolverFileName = "RESOLV.CF";
-inline constexpr const char* kResolverTempName = "RESOLV.TMP";
 
 // Field values are cut to this many characters (the dialog's read limit).
 inline constexpr size_t kResolverFieldLimit = 254;
@@ -33,30 +34,30 @@ ResolverFields ReadResolverFields(const std::string& path);
 std::string BuildResolverFile(const ResolverFields& fields, const std::string& oldText);
 
 // Rewrites RESOLV.CF in two steps so that the caller can act in between:
-// CreateTemporary opens RESOLV.TMP (emptying it), Finish writes it and
-// renames it over RESOLV.CF. The old file is never deleted first, so a
-// failed rename leaves it in place.
+// CreateTemporary reads the old file and opens the new one beside it (beside
+// the file a link leads to), Finish writes it and renames it over RESOLV.CF,
+// which keeps its mode. The old file is never deleted first, so whatever
+// fails leaves it in place.
 class ResolverFileRewrite {
 public:
     enum class Result { Replaced, WriteFailed, RenameFailed };
 
-    ResolverFileRewrite(std::string resolvPath, std::string tempPath);
-    ~ResolverFileRewrite();
-    ResolverFileRewrite(const ResolverFileRewrite&) = delete;
-    ResolverFileRewrite& operator=(const ResolverFileRewrite&) = delete;
+    explicit ResolverFileRewrite(std::string resolvPath);
 
+    // False when RESOLV.CF exists but cannot be read whole (OldFileUnreadable;
+    // rewriting it would lose its other lines) or the new file cannot be made.
     bool CreateTemporary();
-    // WriteFailed: RESOLV.TMP could not be written in full; it is removed
-    // and RESOLV.CF left as it was.
+    bool OldFileUnreadable() const { return oldFileUnreadable_; }
+    // WriteFailed: the new file could not be created or written in full.
     Result Finish(const ResolverFields& fields);
 
     const std::string& ResolvPath() const { return resolvPath_; }
-    const std::string& TempPath() const { return tempPath_; }
 
 private:
     std::string resolvPath_;
-    std::string tempPath_;
-    int fd_ = -1;
+    FileReplacement replacement_;
+    std::string oldText_;
+    bool oldFileUnreadable_ = false;
 };
 
 } // namespace corvane

@@ -6,13 +6,15 @@
 #include "net/connection_table.h"
 #include "platform/desktop.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
-#include <memory>
 
 namespace corvane {
 
@@ -23,11 +25,6 @@ constexpr char kCtrlZ = 0x1A;
 
 const char* const kAskDisabled =
     "This item requires ASK Block processing\nWhich is currently disabled";
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 bool Send(int slot, const std::string& text) {
     return SendBytes(slot, text.data(), text.size()) == text.size();
@@ -57,42 +54,95 @@ bool SendBinaryFile(int slot, std::FILE* file, const std::string& name, int64_t 
     return true;
 }
 
-// The file as a text-mode read gives it: CR LF pairs become LF, Ctrl-Z ends it.
+// Appends `c`, doubling a "." that starts a line: in a dot-terminated block
+// only the terminator may be a line that starts with one.
+void PutStuffed(std::string& out, char c, bool& atLineStart) {
+    if (atLineStart && c == '.')
+        out += '.';
+    out += c;
+    atLineStart = c == '\n';
+}
+
+std::string DotStuffed(const std::string& text) {
+    std::string out;
+    bool atLineStart = true;
+    for (char c : text)
+        PutStuffed(out, c, atLineStart);
+    return out;
+}
+
+// The file as a text-mode read gives it (CR LF pairs become LF, Ctrl-Z ends
+// it), as lines of a dot-terminated block: a line that starts with "." gets
+// a second one, and a last line without its end gets one, so that only the
+// terminator the caller sends next can end the block.
+class TextFileLines {
+public:
+    // The bytes to send for one block read from the file.
+    std::string Block(const char* data, size_t size, bool& end) {
+        std::string out;
+        for (size_t i = 0; i < size && !end; ++i) {
+            const char c = data[i];
+            if (pendingCr_) {
+                pendingCr_ = false;
+                if (c != '\n')
+                    Put(out, '\r');
+            }
+            if (c == kCtrlZ)
+                end = true;
+            else if (c == '\r')
+                pendingCr_ = true;
+            else
+                Put(out, c);
+        }
+        return out;
+    }
+    // What is still due once the file has ended.
+    std::string Finish() {
+        std::string out;
+        if (pendingCr_)
+            Put(out, '\r');
+        pendingCr_ = false;
+        if (!atLineStart_)
+            Put(out, '\n');
+        return out;
+    }
+
+private:
+    void Put(std::string& out, char c) { PutStuffed(out, c, atLineStart_); }
+
+    bool pendingCr_ = false; // a CR at the end of the previous block
+    bool atLineStart_ = true;
+};
+
 bool SendTextFile(int slot, std::FILE* file, const std::string& name) {
     char block[kFileBlock];
-    std::string out;
-    bool pendingCr = false; // a CR at the end of the previous block
+    TextFileLines lines;
     for (;;) {
         const size_t n = std::fread(block, 1, sizeof block, file);
         if (std::ferror(file)) {
             ShowSorry("Cannot read the file:" + name);
             return false;
         }
-        out.clear();
         bool end = n == 0;
-        for (size_t i = 0; i < n; ++i) {
-            const char c = block[i];
-            if (pendingCr) {
-                pendingCr = false;
-                if (c != '\n')
-                    out += '\r';
-            }
-            if (c == kCtrlZ) {
-                end = true;
-                break;
-            }
-            if (c == '\r')
-                pendingCr = true;
-            else
-                out += c;
-        }
-        if (end && pendingCr)
-            out += '\r';
+        std::string out = lines.Block(block, n, end);
+        if (end)
+            out += lines.Finish();
         if (!out.empty() && !Send(slot, out))
             return false;
         if (end)
             return true;
     }
+}
+
+// The full path of the open file itself, so that the box names what is sent.
+std::string OpenFilePath(std::FILE* file, const std::string& opened) {
+    std::error_code error;
+    const std::filesystem::path link = "/proc/self/fd/" + std::to_string(fileno(file));
+    const std::filesystem::path target = std::filesystem::read_symlink(link, error);
+    if (!error && !target.empty())
+        return target.string();
+    const std::filesystem::path full = std::filesystem::weakly_canonical(opened, error);
+    return error ? opened : full.string();
 }
 
 } // namespace
@@ -127,65 +177,73 @@ const CGopherAskItem* AskFileQuestion(const AskBlock& block) {
     return file;
 }
 
-std::string AskFilePath(const std::string& answer) {
-    if (answer.empty())
-        return answer;
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(answer, error);
-    if (error)
-        return answer;
-    std::filesystem::path full = std::filesystem::weakly_canonical(absolute, error);
-    if (error)
-        full = absolute.lexically_normal();
-    return full.string();
-}
-
 bool ConfirmAskFile(const std::string& fullPath, const std::string& host) {
     return ShowBox("Send the local file\n" + fullPath + "\nto the server " + host + "?",
                    kAskDialogCaption, BoxIcon::Question, BoxButtons::YesNo) == BoxAnswer::Yes;
 }
 
-int32_t AskDataSize(const AskBlock& block) {
+std::optional<AskFile> OpenAskFile(const std::string& answer, bool binary) {
+    // Relative names are taken from the current directory; links and ".."
+    // are resolved once, by the open itself.
+    std::error_code error;
+    const std::string path =
+        answer.empty() ? answer : std::filesystem::absolute(answer, error).string();
+    // Opened without waiting, so that a pipe cannot stall the window.
+    const int fd = path.empty() ? -1 : open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const bool missing = path.empty() || errno == ENOENT || errno == ENOTDIR;
+        ShowSorry((binary && missing ? "Could not locate file:" : "Cannot open the file:") +
+                  answer);
+        return std::nullopt;
+    }
+    struct stat st {};
+    const int flags = fcntl(fd, F_GETFL);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags == -1 ||
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        // A directory or a device has no contents to send.
+        close(fd);
+        ShowSorry("Cannot read the file:" + answer);
+        return std::nullopt;
+    }
+    AskFile file;
+    file.file.reset(fdopen(fd, "rb"));
+    if (!file.file) {
+        close(fd);
+        ShowSorry("Cannot open the file:" + answer);
+        return std::nullopt;
+    }
+    file.name = answer;
+    file.path = OpenFilePath(file.file.get(), path);
+    file.size = static_cast<int64_t>(st.st_size);
+    return file;
+}
+
+int32_t AskDataSize(const AskBlock& block, const AskFile* file) {
     int64_t total = 0;
     for (const std::string& line : AskAnswerLines(block))
         total += static_cast<int64_t>(line.size()) + 2;
-    std::string name;
-    if (const CGopherAskItem* file = AskFileQuestion(block)) {
-        name = file->answer;
-        const std::string path = AskFilePath(name);
-        struct stat st {};
-        if (path.empty() || stat(path.c_str(), &st) != 0) {
-            ShowSorry("Could not locate file:" + name);
-            return -1;
-        }
-        total += static_cast<int64_t>(st.st_size);
-    }
+    if (file)
+        total += file->size;
     if (total > std::numeric_limits<int32_t>::max()) {
-        ShowSorry("Size Error on file:" + name);
+        ShowSorry("Size Error on file:" + (file ? file->name : std::string()));
         return -1;
     }
     return static_cast<int32_t>(total);
 }
 
-bool SendAskAnswers(int slot, const AskBlock& block, int32_t remaining, bool binary) {
+bool SendAskAnswers(int slot, const AskBlock& block, int32_t remaining, bool binary,
+                    AskFile* file) {
     int64_t left = remaining;
     for (const std::string& line : AskAnswerLines(block)) {
-        if (!Send(slot, line) || !Send(slot, "\r\n"))
+        // Counted exactly in binary mode; a dot-terminated block otherwise.
+        if (!Send(slot, binary ? line : DotStuffed(line)) || !Send(slot, "\r\n"))
             return false;
         left -= static_cast<int64_t>(line.size()) + 2;
     }
-    const CGopherAskItem* question = AskFileQuestion(block);
-    if (!question)
+    if (!file)
         return true;
-    const std::string& name = question->answer;
-    const std::string path = AskFilePath(name);
-    File file(path.empty() ? nullptr : std::fopen(path.c_str(), "rbe"));
-    if (!file) {
-        ShowSorry("Cannot open the file:" + name);
-        return false;
-    }
-    return binary ? SendBinaryFile(slot, file.get(), name, left)
-                  : SendTextFile(slot, file.get(), name);
+    return binary ? SendBinaryFile(slot, file->file.get(), file->name, left)
+                  : SendTextFile(slot, file->file.get(), file->name);
 }
 
 bool CGopherItem::PrepareAsk(CGopherSetup& settings) {
@@ -207,23 +265,30 @@ bool CGopherItem::SendAskData(CGopherSetup& settings, int slot) {
     const bool binary = settings.FetchAttributes & AttrAskFilesBinary;
     const bool text = settings.FetchAttributes & AttrAskFilesText;
     const AskBlock& askBlock = AttributesOrEmpty().askBlock;
+    // The chosen file is opened once: its size, the path the user confirms
+    // and the bytes sent all come from that one open file.
+    std::optional<AskFile> file;
+    if (const CGopherAskItem* question = AskFileQuestion(askBlock)) {
+        file = OpenAskFile(question->answer, binary);
+        if (!file)
+            return false;
+    }
+    AskFile* chosen = file ? &*file : nullptr;
     int32_t total = -1;
     if (binary) {
-        total = AskDataSize(askBlock);
+        total = AskDataSize(askBlock, chosen);
         if (total <= 0)
             return false;
     }
     // No byte of a local file leaves without the user's word.
-    if (const CGopherAskItem* file = AskFileQuestion(askBlock)) {
-        if (!file->answer.empty() && !ConfirmAskFile(AskFilePath(file->answer), host))
-            return false;
-    }
+    if (chosen && !ConfirmAskFile(chosen->path, host))
+        return false;
     if (SendString(slot, "\t") != 0 || SendString(slot, "1") != 0 || SendString(slot, "\r\n") != 0)
         return false;
     if (SendString(slot, binary ? "+" + std::to_string(total) : std::string("+-1")) != 0 ||
         SendString(slot, "\r\n") != 0)
         return false;
-    if (!SendAskAnswers(slot, askBlock, total, binary))
+    if (!SendAskAnswers(slot, askBlock, total, binary, chosen))
         return false;
     if (text && (SendString(slot, ".") != 0 || SendString(slot, "\r\n") != 0))
         return false;

@@ -11,6 +11,12 @@ namespace corvane {
 
 namespace {
 
+// A field as far as its first CR or LF: one value is one line, however
+// a server spelled it.
+std::string_view OneLine(std::string_view field) {
+    return field.substr(0, field.find_first_of("\r\n"));
+}
+
 // Lines end with CR LF on disk; callers open the file in binary mode.
 bool WriteRecord(std::FILE* file, char type, const char* mark, const std::string& displayName,
                  const std::string& path, const std::string* searchWords, const std::string& host,
@@ -18,30 +24,37 @@ bool WriteRecord(std::FILE* file, char type, const char* mark, const std::string
     std::string record = "#\r\nType=";
     record += type;
     record += mark;
-    record += "\r\nName=" + displayName;
-    record += "\r\nPath=" + path;
-    if (searchWords && !searchWords->empty())
-        record += "\t" + *searchWords;
-    record += "\r\nHost=" + host;
+    record += "\r\nName=";
+    record += OneLine(displayName);
+    record += "\r\nPath=";
+    record += OneLine(path);
+    if (searchWords && !OneLine(*searchWords).empty()) {
+        record += "\t";
+        record += OneLine(*searchWords);
+    }
+    record += "\r\nHost=";
+    record += OneLine(host);
     record += "\r\nPort=" + std::to_string(port) + "\r\n";
     return std::fwrite(record.data(), 1, record.size(), file) == record.size();
 }
 
-// One piece of a line: at most kLinkLineMax bytes, through the first LF.
-// False at the end of the file or on a read error.
-bool ReadPiece(std::FILE* file, std::string& piece) {
-    piece.clear();
-    while (piece.size() < kLinkLineMax) {
-        const int c = std::getc(file);
-        if (c == EOF)
-            break;
-        piece.push_back(static_cast<char>(c));
+// One line through its LF, of which the first kLinkLineMax bytes are kept:
+// the rest of a longer line is skipped, never read as a line of its own, so
+// a long field cannot smuggle in a key. False at the end of the file or on
+// a read error.
+bool ReadLine(std::FILE* file, std::string& line) {
+    line.clear();
+    bool any = false;
+    for (int c = std::getc(file); c != EOF; c = std::getc(file)) {
+        any = true;
+        if (line.size() < kLinkLineMax)
+            line.push_back(static_cast<char>(c));
         if (c == '\n')
             break;
     }
     if (std::ferror(file))
         return false;
-    return !piece.empty();
+    return any;
 }
 
 std::string_view CutLineEnd(std::string_view line) {
@@ -74,11 +87,11 @@ bool ReadLinkRecord(std::FILE* file, CGopherMenu* menu) {
     char mark = 0;
     std::string displayName, selector, host;
     uint16_t port = 0;
-    std::string piece;
-    while (seen != kAllKeys && ReadPiece(file, piece)) {
-        if (piece[0] == '#')
+    std::string text;
+    while (seen != kAllKeys && ReadLine(file, text)) {
+        if (text[0] == '#')
             continue;
-        const std::string_view line = CutLineEnd(piece);
+        const std::string_view line = CutLineEnd(text);
         if (line.starts_with("Type=")) {
             type = line.size() > 5 ? line[5] : '\0';
             mark = line.size() > 6 ? line[6] : '\0';

@@ -7,7 +7,7 @@ namespace corvane {
 
 class CGopherMenu;
 
-// Longest line piece the reader takes; a longer line is read as several pieces.
+// Longest line the reader takes; the rest of a longer line is skipped.
 inline constexpr size_t kLinkLineMax = 1023;
 
 // Reads the next record from the file's current position and appends its item

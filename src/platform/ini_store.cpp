@@ -1,15 +1,15 @@
 #include "platform/ini_store.h"
 
 #include "platform/decimal.h"
+#include "platform/desktop.h"
+#include "platform/file_replace.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cerrno>
 #include <ctime>
-#include <fcntl.h>
-#include <fstream>
-#include <sstream>
+#include <set>
 #include <string_view>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace corvane {
 
@@ -20,14 +20,20 @@ struct Line {
     std::string ending; // "\n", "\r\n" or "" for a last line without one
 };
 
-std::vector<Line> ParseFile(const std::string& path) {
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+struct IniText {
+    bool readable = true;       // false: the file exists but could not be read whole
+    bool byteOrderMark = false; // kept when the file is written back
     std::vector<Line> lines;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return lines;
-    std::ostringstream all;
-    all << in.rdbuf();
-    const std::string data = all.str();
+};
+
+bool IsMissing(int error) {
+    return error == ENOENT || error == ENOTDIR;
+}
+
+std::vector<Line> SplitLines(std::string_view data) {
+    std::vector<Line> lines;
     size_t start = 0;
     while (start < data.size()) {
         size_t lf = data.find('\n', start);
@@ -49,13 +55,45 @@ std::vector<Line> ParseFile(const std::string& path) {
     return lines;
 }
 
+// Said once per file and run: its settings are not used, and it is not
+// written over until it can be read again. The settings are first read
+// before the window has a desktop to show the box; the box then comes with
+// the first read once there is one.
+void TellUnreadable(const std::string& path) {
+    static std::set<std::string> shown, printed;
+    std::set<std::string>& told = GetDesktop() ? shown : printed;
+    if (told.insert(path).second)
+        ShowSorry("Could not read file: " + path +
+                  "\nIts settings are not used, and changes are not saved to it.");
+}
+
+IniText ParseFile(const std::string& path, bool exists) {
+    IniText text;
+    std::string data;
+    const FileRead result = exists ? ReadWholeFile(path, data) : FileRead::Unreadable;
+    if (result == FileRead::Missing)
+        return text;
+    if (result == FileRead::Unreadable) {
+        text.readable = false;
+        TellUnreadable(path);
+        return text;
+    }
+    std::string_view view(data);
+    if (view.starts_with(kByteOrderMark)) {
+        text.byteOrderMark = true;
+        view.remove_prefix(kByteOrderMark.size());
+    }
+    text.lines = SplitLines(view);
+    return text;
+}
+
 // The last file parsed, kept while the file is unchanged. A file changed
 // within the last seconds is parsed afresh every time: its time stamp is
 // too coarse to tell two quick writes of the same size apart.
 struct ParsedFile {
     std::string path;
     struct stat identity {};
-    std::vector<Line> lines;
+    IniText text;
 };
 
 bool SameFile(const struct stat& a, const struct stat& b) {
@@ -63,25 +101,31 @@ bool SameFile(const struct stat& a, const struct stat& b) {
            a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
-const std::vector<Line>& ReadLines(const std::string& path) {
+const IniText& ReadText(const std::string& path) {
     static ParsedFile cached;
-    static const std::vector<Line> none;
+    static IniText scratch;
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
         cached.path.clear();
-        return none;
+        // A file that may exist behind a directory we cannot search is not missing.
+        scratch = IsMissing(errno) ? IniText{} : ParseFile(path, false);
+        return scratch;
     }
     if (cached.path == path && SameFile(cached.identity, st))
-        return cached.lines;
+        return cached.text;
     cached.path.clear();
-    cached.lines = ParseFile(path);
+    cached.text = ParseFile(path, true);
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    if (st.st_mtim.tv_sec + 2 < now.tv_sec) {
+    if (cached.text.readable && st.st_mtim.tv_sec + 2 < now.tv_sec) {
         cached.path = path;
         cached.identity = st;
     }
-    return cached.lines;
+    return cached.text;
+}
+
+const std::vector<Line>& ReadLines(const std::string& path) {
+    return ReadText(path).lines;
 }
 
 std::string_view Trim(std::string_view s) {
@@ -180,6 +224,13 @@ std::string PreferredEnding(const std::vector<Line>& lines) {
     return "\n";
 }
 
+bool WriteLines(const std::string& path, bool byteOrderMark, const std::vector<Line>& lines) {
+    std::string contents(byteOrderMark ? kByteOrderMark : std::string_view());
+    for (const Line& line : lines)
+        contents += line.text + line.ending;
+    return ReplaceFile(path, contents, 0600);
+}
+
 } // namespace
 
 std::string GetProfileString(const std::string& path, const std::string& section,
@@ -203,7 +254,11 @@ int GetProfileInt(const std::string& path, const std::string& section, const std
 bool WriteProfileString(const std::string& path, const std::string& section,
                         const std::optional<std::string>& key,
                         const std::optional<std::string>& value) {
-    std::vector<Line> lines = ReadLines(path);
+    const IniText& text = ReadText(path);
+    if (!text.readable)
+        return false;
+    const bool byteOrderMark = text.byteOrderMark;
+    std::vector<Line> lines = text.lines;
     const std::string ending = PreferredEnding(lines);
     auto range = FindSection(lines, section);
 
@@ -243,12 +298,44 @@ bool WriteProfileString(const std::string& path, const std::string& section,
         }
     }
 
-    std::string contents;
-    for (const Line& line : lines)
-        contents += line.text + line.ending;
-    struct stat st {};
-    unsigned mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600;
-    return ReplaceFileAtomically(path, contents, mode);
+    return WriteLines(path, byteOrderMark, lines);
+}
+
+bool WriteProfileSection(const std::string& path, const std::string& section,
+                         const std::vector<std::pair<std::string, std::string>>& entries) {
+    const IniText& text = ReadText(path);
+    if (!text.readable)
+        return false;
+    const bool byteOrderMark = text.byteOrderMark;
+    std::vector<Line> lines = text.lines;
+    const std::string ending = PreferredEnding(lines);
+    auto range = FindSection(lines, section);
+    if (!range && entries.empty())
+        return true;
+
+    std::vector<Line> replacement;
+    replacement.push_back(Line{"[" + section + "]", ending});
+    std::vector<std::string_view> written;
+    for (const auto& entry : entries) {
+        const std::string& key = entry.first;
+        const std::string& value = entry.second;
+        auto same = [&key](std::string_view name) { return SameName(name, key); };
+        if (key.empty() || std::any_of(written.begin(), written.end(), same))
+            continue;
+        written.push_back(key);
+        replacement.push_back({key + "=" + value, ending});
+    }
+    if (entries.empty())
+        replacement.clear();
+
+    // As a delete of the section and a write of each key: the section
+    // moves to the end of the file.
+    if (range)
+        lines.erase(lines.begin() + range->first, lines.begin() + range->second);
+    if (!lines.empty() && !EndsLine(lines.back()) && !replacement.empty())
+        lines.back().ending = ending;
+    lines.insert(lines.end(), replacement.begin(), replacement.end());
+    return WriteLines(path, byteOrderMark, lines);
 }
 
 std::vector<std::string> GetProfileKeys(const std::string& path, const std::string& section,
@@ -269,33 +356,6 @@ std::vector<std::string> GetProfileKeys(const std::string& path, const std::stri
         keys.emplace_back(kv->first);
     }
     return keys;
-}
-
-bool ReplaceFileAtomically(const std::string& path, const std::string& contents, unsigned mode) {
-    std::string tmp = path + ".XXXXXX";
-    int fd = mkstemp(tmp.data());
-    if (fd < 0)
-        return false;
-    fchmod(fd, mode);
-    size_t done = 0;
-    bool ok = true;
-    while (done < contents.size()) {
-        ssize_t n = write(fd, contents.data() + done, contents.size() - done);
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (ok && fsync(fd) != 0)
-        ok = false;
-    if (close(fd) != 0)
-        ok = false;
-    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0)
-        ok = false;
-    if (!ok)
-        unlink(tmp.c_str());
-    return ok;
 }
 
 } // namespace corvane

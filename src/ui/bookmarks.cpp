@@ -1,48 +1,14 @@
-// The bookmark list of the window: its commands, the save offer and the
-// bookmark files.
+// The bookmark list of the window: its commands and the save offer. The
+// files themselves are read and written by browser/bookmark_file.
 #include "ui/bookmarks.h"
 
+#include "browser/bookmark_file.h"
 #include "items/gopher_menu.h"
 #include "items/item_images.h"
-#include "items/link_record.h"
-#include "platform/ini_store.h"
 #include "ui/dialogs/bookmark_edit_dialog.h"
 #include "ui/gopher_frame.h"
 
-#include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace corvane {
-
-namespace {
-
-// The mode a new file would get from the C library; an existing one keeps its own.
-unsigned FileModeFor(const std::string& path) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        return st.st_mode & 07777;
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666u & ~static_cast<unsigned>(mask);
-}
-
-// A bookmark file reached through a symbolic link is replaced where it lives,
-// so the link keeps pointing at it.
-std::string FileToReplace(const std::string& path) {
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return path;
-    char* resolved = realpath(path.c_str(), nullptr);
-    if (!resolved)
-        return path;
-    std::string target(resolved);
-    std::free(resolved);
-    return target;
-}
-
-} // namespace
 
 std::string BookmarkListTitle(const std::string& fileName) {
     return fileName.empty() ? std::string(kUntitledBookmarksTitle)
@@ -65,65 +31,6 @@ std::optional<std::string> ChooseBookmarkFile(bool save) {
     if (!desktop)
         return std::nullopt;
     return desktop->ChooseFile(BookmarkFileRequest(save));
-}
-
-std::FILE* OpenBookmarkFile(const std::string& path) {
-    // Opened without waiting: a pipe or device must not hold up the window.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags != -1)
-        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    // Binary: the reader takes CR LF and LF line ends alike.
-    std::FILE* file = fdopen(fd, "rb");
-    if (!file)
-        ::close(fd);
-    return file;
-}
-
-std::FILE* ReopenIfReplaced(std::FILE* file, const std::string& path) {
-    struct stat opened {};
-    struct stat now {};
-    if (fstat(fileno(file), &opened) != 0 || stat(path.c_str(), &now) != 0)
-        return file;
-    if (opened.st_dev == now.st_dev && opened.st_ino == now.st_ino)
-        return file;
-    std::FILE* fresh = OpenBookmarkFile(path);
-    if (!fresh)
-        return file;
-    std::fclose(file);
-    return fresh;
-}
-
-void ReadBookmarks(std::FILE* file, CGopherMenu& list) {
-    while (ReadLinkRecord(file, &list)) {
-    }
-}
-
-bool WriteBookmarkFile(const std::string& path, const CGopherMenu& list) {
-    char* data = nullptr;
-    size_t size = 0;
-    std::FILE* buffer = open_memstream(&data, &size);
-    if (!buffer)
-        return false;
-    bool ok = true;
-    for (const auto& item : list.items)
-        ok = ok && item->WriteLinkRecord(buffer);
-    ok = std::fclose(buffer) == 0 && ok;
-    std::string contents;
-    if (ok && data)
-        contents.assign(data, size);
-    std::free(data);
-    if (!ok)
-        return false;
-    const std::string target = FileToReplace(path);
-    return ReplaceFileAtomically(target, contents, FileModeFor(target));
 }
 
 // --- the frame's bookmark operations ---

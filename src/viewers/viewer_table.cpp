@@ -10,7 +10,7 @@ namespace corvane {
 namespace {
 
 // Read limits in characters; the store's buffer sizes hold one more.
-constexpr size_t kCommandLimit = 80;
+constexpr size_t kCommandLimit = 254; // what the Viewers dialog accepts
 constexpr size_t kDirectoryLimit = 254;
 constexpr size_t kExtensionLimit = 49;
 constexpr size_t kDisabledLimit = 9;

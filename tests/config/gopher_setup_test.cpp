@@ -2,6 +2,7 @@
 
 #include "platform/ini_store.h"
 #include "platform/paths.h"
+#include "retrieval/menu_cache.h"
 #include "support/temp_home.h"
 
 #include <filesystem>
@@ -92,6 +93,32 @@ TEST(GopherSetup, WindowPositionCountsOnlyWhenAllFourAreSet) {
 
     WriteWindowPosition(-1, 0, 640, 480);
     EXPECT_FALSE(ReadWindowPosition(l, t, r, b));
+}
+
+TEST(GopherSetup, PortsAreUnsignedAndTheRetentionKeepsItsCacheMeaning) {
+    test::TempHome home;
+    struct Case {
+        const char* port;
+        const char* retain;
+        uint16_t portValue;
+        int32_t retainValue;
+        uint32_t cacheRetention; // 16-bit signed, widened with its sign
+    } cases[] = {
+        {"40000", "600", 40000, 600, 600},
+        {"65535", "40000", 65535, 40000, 0xFFFF9C40u},
+        {"70", "-1", 70, -1, 0xFFFFFFFFu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.port);
+        home.Write("CORVANE.INI", std::string("[InitialConnection]\nGopherPort=") + c.port +
+                                      "\n[Menus]\nMenuRetain=" + c.retain + "\n");
+        CGopherSetup setup;
+        EXPECT_EQ(setup.GopherPort, c.portValue);
+        EXPECT_EQ(setup.MenuRetain, c.retainValue);
+        MenuCache cache;
+        cache.SetRetention(setup.MenuRetain);
+        EXPECT_EQ(cache.Retention(), c.cacheRetention);
+    }
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "config/resolver_file.h"
 
+#include "support/file_size_limit.h"
 #include "support/temp_home.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -52,7 +54,9 @@ struct RewriteCase {
     std::string expected;
 };
 
-void PrintTo(const RewriteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RewriteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BuildResolverFileTest : public ::testing::TestWithParam<RewriteCase> {};
 
@@ -90,61 +94,79 @@ INSTANTIATE_TEST_SUITE_P(
                     "# " + std::string(400, 'x') + "\r\nsortlist 10.0.0.0\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ResolverFileRewriteTest, ReplacesTheFileThroughTheTemporary) {
+TEST(ResolverFileRewriteTest, ReplacesTheFileAndLeavesNothingBeside) {
     test::TempHome home;
     home.Write("RESOLV.CF", "search s.example\r\ndomain\told.example\r\nnameserver 10.0.0.1\r\n");
-    ResolverFileRewrite rewrite(home.File("RESOLV.CF"), home.File("RESOLV.TMP"));
+    ResolverFileRewrite rewrite(home.File("RESOLV.CF"));
     ASSERT_TRUE(rewrite.CreateTemporary());
     EXPECT_EQ(rewrite.Finish({"new.example", {"192.0.2.1", "192.0.2.2", ""}}),
               ResolverFileRewrite::Result::Replaced);
     EXPECT_EQ(home.Read("RESOLV.CF"),
               "domain new.example\r\nnameserver 192.0.2.1\r\nnameserver 192.0.2.2\r\n"
               "search s.example\r\n");
-    struct stat st {};
-    EXPECT_NE(stat(home.File("RESOLV.TMP").c_str(), &st), 0);
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(home.path()))
+        ++entries;
+    EXPECT_EQ(entries, 1u);
 }
 
 TEST(ResolverFileRewriteTest, MissingFileIsCreatedFromTheFields) {
     test::TempHome home;
-    ResolverFileRewrite rewrite(home.File("RESOLV.CF"), home.File("RESOLV.TMP"));
+    ResolverFileRewrite rewrite(home.File("RESOLV.CF"));
     ASSERT_TRUE(rewrite.CreateTemporary());
     EXPECT_EQ(rewrite.Finish({"", {"192.0.2.1", "", ""}}), ResolverFileRewrite::Result::Replaced);
     EXPECT_EQ(home.Read("RESOLV.CF"), "nameserver 192.0.2.1\r\n");
 }
 
-TEST(ResolverFileRewriteTest, TemporaryThatCannotBeCreatedFails) {
+TEST(ResolverFileRewriteTest, SymbolicLinkKeptAndItsTargetReplacedWithItsMode) {
     test::TempHome home;
-    ResolverFileRewrite rewrite(home.File("RESOLV.CF"), home.File("missing/RESOLV.TMP"));
-    EXPECT_FALSE(rewrite.CreateTemporary());
-    EXPECT_EQ(rewrite.Finish({"", {"192.0.2.1", "", ""}}),
-              ResolverFileRewrite::Result::WriteFailed);
-}
-
-TEST(ResolverFileRewriteTest, FailedWriteLeavesTheOldFile) {
-    test::TempHome home;
-    home.Write("RESOLV.CF", "nameserver 10.0.0.1\r\n");
-    // Every write to /dev/full fails with "no space left".
-    ASSERT_EQ(symlink("/dev/full", home.File("RESOLV.TMP").c_str()), 0);
-    ResolverFileRewrite rewrite(home.File("RESOLV.CF"), home.File("RESOLV.TMP"));
+    std::filesystem::create_directory(home.File("etc"));
+    home.Write("etc/resolv.conf", "nameserver 10.0.0.1\noptions ndots:2\n");
+    ASSERT_EQ(chmod(home.File("etc/resolv.conf").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("etc/resolv.conf", home.File("RESOLV.CF").c_str()), 0);
+    ResolverFileRewrite rewrite(home.File("RESOLV.CF"));
     ASSERT_TRUE(rewrite.CreateTemporary());
-    EXPECT_EQ(rewrite.Finish({"d.example", {"", "", ""}}),
-              ResolverFileRewrite::Result::WriteFailed);
-    EXPECT_EQ(home.Read("RESOLV.CF"), "nameserver 10.0.0.1\r\n");
+    EXPECT_EQ(rewrite.Finish({"", {"192.0.2.7", "", ""}}), ResolverFileRewrite::Result::Replaced);
+    EXPECT_TRUE(std::filesystem::is_symlink(home.File("RESOLV.CF")));
+    EXPECT_EQ(home.Read("etc/resolv.conf"), "nameserver 192.0.2.7\r\noptions ndots:2\r\n");
     struct stat st {};
-    EXPECT_NE(lstat(home.File("RESOLV.TMP").c_str(), &st), 0);
+    ASSERT_EQ(stat(home.File("etc/resolv.conf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
 
-TEST(ResolverFileRewriteTest, FailedRenameLeavesTheOldFileAndKeepsTheTemporary) {
+TEST(ResolverFileRewriteTest, FailuresLeaveTheOldFile) {
     test::TempHome home;
-    // A directory in the way makes the rename fail.
+    {
+        // No directory to make the new file in.
+        ResolverFileRewrite rewrite(home.File("missing/RESOLV.CF"));
+        EXPECT_FALSE(rewrite.CreateTemporary());
+        EXPECT_EQ(rewrite.Finish({"", {"192.0.2.1", "", ""}}),
+                  ResolverFileRewrite::Result::WriteFailed);
+    }
+    home.Write("RESOLV.CF", "nameserver 10.0.0.1\r\n");
+    {
+        ResolverFileRewrite rewrite(home.File("RESOLV.CF"));
+        ASSERT_TRUE(rewrite.CreateTemporary());
+        const test::FileSizeLimit full(8); // as a full disk
+        EXPECT_EQ(rewrite.Finish({"d.example", {"", "", ""}}),
+                  ResolverFileRewrite::Result::WriteFailed);
+    }
+    EXPECT_EQ(home.Read("RESOLV.CF"), "nameserver 10.0.0.1\r\n");
+    // A RESOLV.CF that cannot be read whole would lose its other lines.
+    std::filesystem::remove(home.File("RESOLV.CF"));
     ASSERT_EQ(mkdir(home.File("RESOLV.CF").c_str(), 0700), 0);
-    home.Write("RESOLV.CF/keep", "x");
-    ResolverFileRewrite rewrite(home.File("RESOLV.CF"), home.File("RESOLV.TMP"));
-    ASSERT_TRUE(rewrite.CreateTemporary());
-    EXPECT_EQ(rewrite.Finish({"d.example", {"", "", ""}}),
-              ResolverFileRewrite::Result::RenameFailed);
-    EXPECT_EQ(home.Read("RESOLV.TMP"), "domain d.example\r\n");
-    EXPECT_EQ(home.Read("RESOLV.CF/keep"), "x");
+    {
+        ResolverFileRewrite rewrite(home.File("RESOLV.CF"));
+        EXPECT_FALSE(rewrite.CreateTemporary());
+        EXPECT_TRUE(rewrite.OldFileUnreadable());
+        EXPECT_EQ(rewrite.Finish({"d.example", {"", "", ""}}),
+                  ResolverFileRewrite::Result::WriteFailed);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(home.File("RESOLV.CF")));
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(home.path()))
+        ++entries;
+    EXPECT_EQ(entries, 1u);
 }
 
 } // namespace

@@ -118,6 +118,18 @@ TEST_F(AskFormTest, ByteStreams) {
          "\t1\r\n+30\r\na\r\nb\r\nPostScript\r\n1\r\npw\r\n1\r\n\r\n",
          true},
         {"notes only, text", {Q(AskNote, "")}, kText, {}, "\t1\r\n+-1\r\n.\r\n", true},
+        {"text answers: lines starting with a dot get a second one",
+         {Q(AskAsk, "."), Q(AskAskL, "one\r\n.\r\n.two")},
+         kText,
+         {},
+         "\t1\r\n+-1\r\n..\r\n3\r\none\r\n..\r\n..two\r\n.\r\n",
+         true},
+        {"binary answers: sent as they are",
+         {Q(AskAsk, ".")},
+         kBinary,
+         {},
+         "\t1\r\n+3\r\n.\r\n",
+         true},
         {"notes only, binary: abandoned", {Q(AskNote, "")}, kBinary, {}, "", false},
         {"neither file mode",
          {Q(AskAsk, "Joe")},
@@ -131,11 +143,23 @@ TEST_F(AskFormTest, ByteStreams) {
          {{"f.txt", crlfFile}},
          "\t1\r\n+-1\r\nJoe\r\nline one\nline two\n.\r\n",
          true},
-        {"text file: a pair split between blocks",
+        {"text file: a pair split between blocks, the last line ended",
          {Q(AskChooseF, "f.txt")},
          kText,
          {{"f.txt", longFile}},
-         "\t1\r\n+-1\r\n" + std::string(1023, 'x') + "\ny.\r\n",
+         "\t1\r\n+-1\r\n" + std::string(1023, 'x') + "\ny\n.\r\n",
+         true},
+        {"text file: lines starting with a dot get a second one",
+         {Q(AskChooseF, "dots.txt")},
+         kText,
+         {{"dots.txt", ".\r\n..x\r\nmid.dle\n."}},
+         "\t1\r\n+-1\r\n..\n...x\nmid.dle\n..\n.\r\n",
+         true},
+        {"binary file: sent as it is",
+         {Q(AskChooseF, "dots.txt")},
+         kBinary,
+         {{"dots.txt", ".\r\n..x"}},
+         "\t1\r\n+6\r\n.\r\n..x",
          true},
         {"binary file: exact count, bytes unchanged",
          {Q(AskAsk, "Joe"), Q(AskChooseF, "f.txt")},
@@ -173,10 +197,6 @@ TEST_F(AskFormTest, ByteStreams) {
 
 TEST_F(AskFormTest, FileFailures) {
     std::filesystem::create_directory(home.File("adir"));
-    home.Write("adir/inside", "x"); // a directory of non-zero size everywhere
-    struct stat dirStat {};
-    ASSERT_EQ(stat(home.File("adir").c_str(), &dirStat), 0);
-    const std::string dirCount = std::to_string(8 + dirStat.st_size); // "Sekrit" CR LF + size
     const CGopherAskItem secret = Q(AskAskP, "Sekrit");
     struct Case {
         const char* name;
@@ -187,12 +207,10 @@ TEST_F(AskFormTest, FileFailures) {
         const char* message;             // the box after the confirmation
     } cases[] = {
         {"missing, binary", "nope.txt", kBinary, nullptr, "", "Could not locate file:nope.txt"},
-        {"missing, text", "nope.txt", kText, nullptr, "\t1\r\n+-1\r\nSekrit\r\n",
-         "Cannot open the file:nope.txt"},
-        {"a directory, binary", "adir", kBinary, nullptr, "\t1\r\n+" + dirCount + "\r\nSekrit\r\n",
-         "Cannot read the file:adir"},
-        {"a directory, text", "adir", kText, nullptr, "\t1\r\n+-1\r\nSekrit\r\n",
-         "Cannot read the file:adir"},
+        // The file is opened before anything of the ASK part is sent.
+        {"missing, text", "nope.txt", kText, nullptr, "", "Cannot open the file:nope.txt"},
+        {"a directory, binary", "adir", kBinary, nullptr, "", "Cannot read the file:adir"},
+        {"a directory, text", "adir", kText, nullptr, "", "Cannot read the file:adir"},
         {"grew after its size was taken", "f.txt", kBinary,
          [this] { home.Write("f.txt", "0123456789ABCDEF"); }, "\t1\r\n+18\r\nSekrit\r\n0123456789",
          "Size Error on file:f.txt"},
@@ -224,6 +242,7 @@ TEST_F(AskFormTest, FileFailures) {
 
 TEST_F(AskFormTest, ConfirmationNoSendsNothingOfTheFile) {
     home.Write("secret.txt", "private bytes");
+    std::filesystem::create_directory(home.File("sub"));
     for (uint16_t attributes : {kBinary, kText}) {
         desktop.boxes.clear();
         desktop.boxAnswers = {BoxAnswer::No};
@@ -252,13 +271,42 @@ TEST_F(AskFormTest, NoAskPartWithoutFetchedForm) {
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
+TEST_F(AskFormTest, TheConfirmedFileIsTheFileSent) {
+    home.Write("a.txt", "AAA");
+    home.Write("b.txt", "BBBBB");
+    std::filesystem::create_symlink("a.txt", home.File("link.txt"));
+    for (uint16_t attributes : {kBinary, kText}) {
+        SCOPED_TRACE(attributes);
+        std::filesystem::remove(home.File("link.txt"));
+        std::filesystem::create_symlink("a.txt", home.File("link.txt"));
+        desktop.boxes.clear();
+        desktop.boxAnswers = {BoxAnswer::Yes};
+        // The link is turned to another file while the box is up.
+        desktop.onBox = [this] {
+            std::filesystem::remove(home.File("link.txt"));
+            std::filesystem::create_symlink("b.txt", home.File("link.txt"));
+        };
+        bool sent = false;
+        const std::string received = Request({Q(AskChooseF, "link.txt")}, attributes, sent);
+        desktop.onBox = nullptr;
+        EXPECT_TRUE(sent);
+        ASSERT_EQ(desktop.boxes.size(), 1u);
+        EXPECT_EQ(desktop.boxes[0].text, Confirmation("a.txt"));
+        EXPECT_EQ(received, attributes == kBinary ? "/form\t1\r\n+3\r\nAAA"
+                                                  : "/form\t1\r\n+-1\r\nAAA\n.\r\n");
+    }
+}
+
 TEST_F(AskFormTest, DataSizeCountsLinesAndFile) {
     home.Write("f.bin", std::string(1000, '\0'));
-    EXPECT_EQ(AskDataSize({}), 0);
-    EXPECT_EQ(AskDataSize({Q(AskAskL, "a\r\nb"), Q(AskNote, "x")}), 3 + 6);
-    EXPECT_EQ(AskDataSize({Q(AskSelect, "0"), Q(AskChooseF, "f.bin")}), 3 + 1000);
+    EXPECT_EQ(AskDataSize({}, nullptr), 0);
+    EXPECT_EQ(AskDataSize({Q(AskAskL, "a\r\nb"), Q(AskNote, "x")}, nullptr), 3 + 6);
+    std::optional<AskFile> file = OpenAskFile("f.bin", true);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->path, dir + "/f.bin");
+    EXPECT_EQ(AskDataSize({Q(AskSelect, "0"), Q(AskChooseF, "f.bin")}, &*file), 3 + 1000);
     EXPECT_TRUE(desktop.boxes.empty());
-    EXPECT_EQ(AskDataSize({Q(AskChooseF, "")}), -1);
+    EXPECT_FALSE(OpenAskFile("", true));
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].text, "Could not locate file:");
 }

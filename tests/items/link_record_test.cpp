@@ -56,6 +56,30 @@ TEST(LinkRecord, WriterFormsPerKind) {
     EXPECT_EQ(Written(*plain), "#\r\nType=7\r\nName=Find\r\nPath=s\r\nHost=h\r\nPort=70\r\n");
 }
 
+TEST(LinkRecord, FieldsAreCutAtTheirFirstLineEnd) {
+    // A server's fields may hold CR or LF; every record must stay six lines,
+    // or the next record would take this one's host and port.
+    CGopherMenu written;
+    CreateItem('1', "Evil\r\nHost=attacker", 70, "good.example\nPort=6666", "/s\rPath=/x", '+',
+               &written);
+    CreateItem('7', "Find", 7070, "h", "q\tword\nHost=other", 0, &written);
+    CreateItem('0', "Next", 71, "next.example", "/n", 0, &written);
+    File file(std::tmpfile());
+    for (const auto& item : written.items)
+        ASSERT_TRUE(item->WriteLinkRecord(file.get()));
+    EXPECT_EQ(Contents(file.get()),
+              "#\r\nType=1+\r\nName=Evil\r\nPath=/s\r\nHost=good.example\r\nPort=70\r\n"
+              "#\r\nType=7\r\nName=Find\r\nPath=q\tword\r\nHost=h\r\nPort=7070\r\n"
+              "#\r\nType=0\r\nName=Next\r\nPath=/n\r\nHost=next.example\r\nPort=71\r\n");
+    std::rewind(file.get());
+    CGopherMenu read;
+    while (ReadLinkRecord(file.get(), &read)) {
+    }
+    ASSERT_EQ(read.Count(), 3);
+    EXPECT_EQ(read.At(2)->host, "next.example");
+    EXPECT_EQ(read.At(2)->port, 71);
+}
+
 TEST(LinkRecord, WriterReportsAFailedWrite) {
     File file = FileWith("");
     File readOnly(std::fopen(("/proc/self/fd/" + std::to_string(fileno(file.get()))).c_str(), "r"));
@@ -179,20 +203,16 @@ TEST(LinkRecord, ShortRecordsMerge) {
     EXPECT_EQ(menu.At(0)->selector, "/b");
 }
 
-TEST(LinkRecord, LongLinesAreReadInPiecesOf1023) {
-    // The Name line is cut after 1023 characters; the rest of it begins with a
-    // key and is read as a line of its own.
+TEST(LinkRecord, LongLinesKeepTheirFirst1023CharactersAndNoMore) {
+    // The rest of a long Name line begins with a key; it is still part of
+    // the Name line and sets no port.
     const std::string longName(1018, 'x');
-    File file = FileWith("Type=0\nName=" + longName + "Port=9\nPath=\nHost=h\n");
+    File file = FileWith("Type=0\nName=" + longName + "Port=9\nPath=\nHost=h\nPort=70\n");
     CGopherMenu menu;
     ASSERT_TRUE(ReadLinkRecord(file.get(), &menu));
     EXPECT_EQ(menu.At(0)->displayName, longName);
-    EXPECT_EQ(menu.At(0)->port, 9);
-
-    // One byte shorter, the whole line fits and no port is seen.
-    File shorter = FileWith("Type=0\nName=" + longName.substr(1) + "Port=9\nPath=\nHost=h\n");
-    CGopherMenu none;
-    EXPECT_FALSE(ReadLinkRecord(shorter.get(), &none));
+    EXPECT_EQ(menu.At(0)->port, 70);
+    EXPECT_FALSE(ReadLinkRecord(file.get(), &menu));
 }
 
 TEST(LinkRecord, BinaryJunkBeforeARecordIsSkipped) {

@@ -1,11 +1,15 @@
 #include "platform/ini_store.h"
 
+#include "support/scripted_desktop.h"
 #include "support/temp_home.h"
 
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace std::string_literals;
 namespace corvane {
@@ -145,6 +149,93 @@ TEST_F(IniStore, FailedWriteLeavesNoTemporaryFile) {
     for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(home.path()))
         ++files;
     EXPECT_EQ(files, 0u);
+}
+
+TEST_F(IniStore, ByteOrderMarkIsSkippedAndKept) {
+    home.Write("CORVANE.INI", "\xEF\xBB\xBF[InitialConnection]\r\nGopherServer=bom.example\r\n");
+    EXPECT_EQ(GetProfileString(ini, "InitialConnection", "GopherServer", ""), "bom.example");
+    EXPECT_EQ(GetProfileKeys(ini, "InitialConnection"), (std::vector<std::string>{"GopherServer"}));
+    EXPECT_TRUE(WriteProfileString(ini, "InitialConnection", "GopherPort", std::string("7070")));
+    EXPECT_EQ(home.Read("CORVANE.INI"), "\xEF\xBB\xBF[InitialConnection]\r\n"
+                                        "GopherServer=bom.example\r\nGopherPort=7070\r\n");
+    // A mark anywhere else is no mark.
+    home.Write("CORVANE.INI", "[a]\n\xEF\xBB\xBF[b]\nk=v\n");
+    EXPECT_EQ(GetProfileString(ini, "b", "k", "none"), "none");
+}
+
+TEST_F(IniStore, WritesThroughASymbolicLink) {
+    std::filesystem::create_directory(home.File("dotfiles"));
+    home.Write("dotfiles/corvane.ini", "[a]\nk=v\n");
+    std::filesystem::create_symlink(home.File("dotfiles/corvane.ini"), ini);
+    EXPECT_TRUE(WriteProfileString(ini, "a", "k", std::string("w")));
+    EXPECT_TRUE(std::filesystem::is_symlink(ini));
+    EXPECT_EQ(home.Read("dotfiles/corvane.ini"), "[a]\nk=w\n");
+}
+
+TEST_F(IniStore, ReplacesAWholeSectionInOneWrite) {
+    home.Write("CORVANE.INI",
+               "[Servers]\nDefault=Fast\n[FastServers]\nold=\n; note\n[Menus]\nx=1\n");
+    EXPECT_TRUE(WriteProfileSection(ini, "fastservers",
+                                    {{"b.example", ""}, {"a.example", ""}, {"B.EXAMPLE", ""}}));
+    EXPECT_EQ(home.Read("CORVANE.INI"),
+              "[Servers]\nDefault=Fast\n[Menus]\nx=1\n[fastservers]\nb.example=\na.example=\n");
+    EXPECT_TRUE(WriteProfileSection(ini, "SlowServers", {{"s.example", ""}}));
+    EXPECT_TRUE(WriteProfileSection(ini, "FastServers", {}));
+    EXPECT_EQ(home.Read("CORVANE.INI"),
+              "[Servers]\nDefault=Fast\n[Menus]\nx=1\n[SlowServers]\ns.example=\n");
+}
+
+// Runs `body` in a child process, as the user nobody when we are root (root
+// reads every file); gives the child's exit status.
+int InChildAsNobody(const std::function<int()>& body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(100);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
+}
+
+TEST_F(IniStore, FileThatCannotBeReadIsNeverWrittenOver) {
+    const std::string settings = "[InitialConnection]\nGopherServer=mine.example\n";
+    home.Write("CORVANE.INI", settings);
+    ASSERT_EQ(chmod(ini.c_str(), 0200), 0); // there, but not readable
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(home.path().c_str(), 65534, 65534), 0);
+        ASSERT_EQ(chown(ini.c_str(), 65534, 65534), 0);
+    }
+    const std::string path = ini;
+    const int result = InChildAsNobody([&path] {
+        test::ScriptedDesktop desktop;
+        if (GetProfileString(path, "InitialConnection", "GopherServer", "default") != "default")
+            return 1;
+        if (WriteProfileString(path, "Position", "Left", std::string("1")))
+            return 2;
+        if (WriteProfileSection(path, "FastServers", {{"h", ""}}))
+            return 3;
+        if (desktop.boxes.size() != 1)
+            return 4; // told once
+        const test::RecordedBox& box = desktop.boxes[0];
+        if (box.text.rfind("Could not read file: " + path + "\n", 0) != 0 ||
+            box.caption != kSorryCaption || box.icon != BoxIcon::Warning)
+            return 5;
+        return 0;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(home.Read("CORVANE.INI"), settings);
+}
+
+TEST_F(IniStore, PipeInPlaceOfTheFileIsNeitherReadNorReplaced) {
+    ASSERT_EQ(mkfifo(ini.c_str(), 0600), 0);
+    test::ScriptedDesktop desktop;
+    EXPECT_EQ(GetProfileString(ini, "a", "k", "default"), "default");
+    EXPECT_FALSE(WriteProfileString(ini, "a", "k", std::string("v")));
+    EXPECT_TRUE(std::filesystem::is_fifo(ini));
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text.substr(0, 21 + ini.size()), "Could not read file: " + ini);
 }
 
 } // namespace

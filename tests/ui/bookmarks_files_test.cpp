@@ -1,10 +1,9 @@
 // Bookmark files through the window's commands: save, load, append, the
 // save offer, and files that are damaged or not files at all.
 #include "frame_fixture.h"
+#include "support/file_size_limit.h"
 
-#include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace corvane::test {
@@ -158,26 +157,6 @@ TEST_F(BookmarkFiles, EmptyListGivesAnEmptyFileAndTheNextSaveNeedsNoDialog) {
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
-// Writes fail past `bytes` while it lives (the way a full disk fails them).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
-
 TEST_F(BookmarkFiles, FailedSaveKeepsThePreviousFileAndTheListModified) {
     const std::string path = home.File("keep.gbm");
     home.Write("keep.gbm", kTwoRecords);
@@ -249,6 +228,32 @@ TEST_F(BookmarkFiles, SaveKeepsTheModeAndWritesThroughASymbolicLink) {
     struct stat st {};
     ASSERT_EQ(stat(real.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(BookmarkFiles, NewFileIsPrivateWhateverTheUmask) {
+    const mode_t previous = umask(022);
+    AddMark("Secret search");
+    desktop.fileAnswers = {home.File("new.gbm")};
+    frame->OnCommand(121);
+    umask(previous);
+    struct stat st {};
+    ASSERT_EQ(stat(home.File("new.gbm").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(BookmarkFiles, LineEndsInsideFieldsCannotMoveTheNextBookmark) {
+    CGopherMenu& list = *frame->bookmarks;
+    CreateItem('1', "Evil\r\nHost=attacker.example", 70, "h\nPort=6666", "/e\r\nPath=/x", '\0',
+               &list);
+    CreateItem('1', "Next", 7071, "next.example", "/next", '\0', &list);
+    desktop.fileAnswers = {home.File("cut.gbm")};
+    frame->OnCommand(121);
+    frame->OnCommand(402);
+    desktop.fileAnswers = {home.File("cut.gbm")};
+    frame->OnCommand(403);
+    EXPECT_EQ(FieldsOf(list), (std::vector<Fields>{
+                                  {'1', "Evil", "/e", "", "h", 70, false, false},
+                                  {'1', "Next", "/next", "", "next.example", 7071, false, false}}));
 }
 
 TEST_F(BookmarkFiles, LoadWhileModifiedOffersToSaveFirst) {

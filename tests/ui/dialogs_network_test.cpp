@@ -2,12 +2,16 @@
 
 #include "config/gopher_setup.h"
 #include "dialogs_test_support.h"
+#include "support/file_size_limit.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_home.h"
 
 #include <QCheckBox>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,11 +32,6 @@ const char* const kResolv = "search s.example\r\n"
                             "nameserver 10.0.0.2\r\n"
                             "nameserver 10.0.0.3\r\n"
                             "nameserver 10.0.0.4\r\n";
-
-bool Exists(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0;
-}
 
 class NetworkSetUpTest : public ::testing::Test {
 protected:
@@ -80,7 +79,9 @@ TEST_F(NetworkSetUpTest, OkayRewritesResolvCfAndTheNetworkKeys) {
                                       "nameserver 192.0.2.2\r\n"
                                       "search s.example\r\n"
                                       "nameserver 10.0.0.4\r\n");
-    EXPECT_FALSE(Exists(home.File("RESOLV.TMP")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.path()),
+                            std::filesystem::directory_iterator()),
+              2); // CORVANE.INI and RESOLV.CF, nothing beside them
     EXPECT_EQ(home.Read("CORVANE.INI"), "[Network]\nUseVendor=yes\nUseDNS=no\n");
     EXPECT_EQ(dialog->dlgUseVendor, 1);
     EXPECT_EQ(dialog->dlgUseDns, 0);
@@ -96,53 +97,52 @@ TEST_F(NetworkSetUpTest, WithoutResolvCfTheFieldsAreEmptyAndOkayCreatesIt) {
     EXPECT_EQ(home.Read("CORVANE.INI"), "[Network]\nUseVendor=no\nUseDNS=yes\n");
 }
 
-TEST_F(NetworkSetUpTest, TemporaryThatCannotBeCreatedKeepsTheDialogOpenAndWritesNothing) {
-    home.Write("RESOLV.CF", kResolv);
-    ASSERT_EQ(mkdir(home.File("RESOLV.TMP").c_str(), 0700), 0);
-    auto dialog = Open();
-    Type(dialog.get(), Dlg::kFirstServer, "192.0.2.1");
-    Click(dialog.get(), Dlg::kUseVendor);
-    Click(dialog.get(), Dlg::kOkay);
+TEST_F(NetworkSetUpTest, FileThatCannotBeMadeOrReadKeepsTheDialogOpenAndWritesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        const char* message;
+    } cases[] = {
+        // A link into a directory that does not exist: no new file can be made.
+        {"no directory", [this] { symlink("nodir/resolv.conf", home.File("RESOLV.CF").c_str()); },
+         "Could not open file: "},
+        // Rewriting a file that cannot be read whole would lose its other lines.
+        {"unreadable", [this] { mkdir(home.File("RESOLV.CF").c_str(), 0700); },
+         "Could not read file: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(home.File("RESOLV.CF"));
+        home.Write("CORVANE.INI", kIni);
+        c.prepare();
+        desktop.boxes.clear();
+        auto dialog = Open();
+        Type(dialog.get(), Dlg::kFirstServer, "192.0.2.1");
+        Click(dialog.get(), Dlg::kUseVendor);
+        Click(dialog.get(), Dlg::kOkay);
 
-    ASSERT_EQ(desktop.boxes.size(), 1u);
-    EXPECT_EQ(desktop.boxes[0].text, "Could not open file: " + home.File("RESOLV.TMP"));
-    EXPECT_EQ(desktop.boxes[0].caption, "Internal Error");
-    EXPECT_EQ(desktop.boxes[0].icon, BoxIcon::Exclamation);
-    EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(home.Read("RESOLV.CF"), kResolv);
-    EXPECT_EQ(home.Read("CORVANE.INI"), kIni);
+        ASSERT_EQ(desktop.boxes.size(), 1u);
+        EXPECT_EQ(desktop.boxes[0].text, c.message + home.File("RESOLV.CF"));
+        EXPECT_EQ(desktop.boxes[0].caption, "Internal Error");
+        EXPECT_EQ(desktop.boxes[0].icon, BoxIcon::Exclamation);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(home.Read("CORVANE.INI"), kIni);
+    }
 }
 
 TEST_F(NetworkSetUpTest, FailedWriteIsReportedAndResolvCfKept) {
     home.Write("RESOLV.CF", kResolv);
-    ASSERT_EQ(symlink("/dev/full", home.File("RESOLV.TMP").c_str()), 0);
     auto dialog = Open();
     Type(dialog.get(), Dlg::kFirstServer, "192.0.2.1");
-    Click(dialog.get(), Dlg::kOkay);
-
+    {
+        const test::FileSizeLimit full(8); // as a full disk
+        Click(dialog.get(), Dlg::kOkay);
+    }
     ASSERT_EQ(desktop.boxes.size(), 1u);
-    EXPECT_EQ(desktop.boxes[0].text, "Could not write file: " + home.File("RESOLV.TMP"));
+    EXPECT_EQ(desktop.boxes[0].text, "Could not write file: " + home.File("RESOLV.CF"));
     EXPECT_EQ(desktop.boxes[0].caption, "Internal Error");
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(home.Read("RESOLV.CF"), kResolv);
-}
-
-TEST_F(NetworkSetUpTest, FailedRenameIsReportedAndTheDialogStillCloses) {
-    // A directory where RESOLV.CF should be cannot be renamed over.
-    ASSERT_EQ(mkdir(home.File("RESOLV.CF").c_str(), 0700), 0);
-    home.Write("RESOLV.CF/keep", "x");
-    auto dialog = Open();
-    Type(dialog.get(), Dlg::kLocalDomain, "d.example");
-    Click(dialog.get(), Dlg::kOkay);
-
-    ASSERT_EQ(desktop.boxes.size(), 1u);
-    EXPECT_EQ(desktop.boxes[0].text, "Could not rename resolv.tmp to resolv.cf");
-    EXPECT_EQ(desktop.boxes[0].caption, "Internal Error");
-    EXPECT_EQ(desktop.boxes[0].icon, BoxIcon::Exclamation);
-    EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_EQ(home.Read("RESOLV.TMP"), "domain d.example\r\n");
-    EXPECT_EQ(home.Read("RESOLV.CF/keep"), "x");
-    EXPECT_EQ(home.Read("CORVANE.INI"), "[Network]\nUseVendor=no\nUseDNS=yes\n");
 }
 
 TEST_F(NetworkSetUpTest, CancelWritesNothingAndGivesTheSwitchesReadAtOpen) {
@@ -162,7 +162,7 @@ TEST_F(NetworkSetUpTest, CancelWritesNothingAndGivesTheSwitchesReadAtOpen) {
 }
 
 TEST_F(NetworkSetUpTest, CancelAfterAFailedOkayGivesTheCheckBoxStates) {
-    ASSERT_EQ(mkdir(home.File("RESOLV.TMP").c_str(), 0700), 0);
+    ASSERT_EQ(symlink("nodir/resolv.conf", home.File("RESOLV.CF").c_str()), 0);
     test::WhenModal<Dlg>([](Dlg* dialog) {
         Click(dialog, Dlg::kUseVendor);
         Click(dialog, Dlg::kOkay);

@@ -2,7 +2,9 @@
 #include "ui/dialogs/servers_dialog.h"
 #include "ui/dialogs/viewers_dialog.h"
 
+#include "config/gopher_setup.h"
 #include "dialogs_test_support.h"
+#include "platform/ini_store.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_home.h"
 
@@ -157,6 +159,19 @@ TEST_F(ViewersDialogTest, AcceptKeepsTheBytesOfAnUneditedValue) {
     EXPECT_NE(ini.find("[Views]\nfile=vi %f\n[Dir]\nfile=/caf\xe9\n"), std::string::npos) << ini;
 }
 
+TEST_F(ViewersDialogTest, LongCommandIsShownAndWrittenBackWhole) {
+    const std::string command =
+        "/usr/bin/viewer --geometry 800x600 " + std::string(200, 'o') + " %f";
+    ASSERT_EQ(command.size(), 238u); // past the old 80, within the 254 the edit takes
+    home.Write("CORVANE.INI", "[Views]\nfile=" + command + "\n");
+    Viewers fresh;
+    fresh.show();
+    ClickEntry(FindControl<QListWidget>(&fresh, Viewers::kViewTypes), "file");
+    EXPECT_EQ(TextOf(&fresh, Viewers::kViewer).toStdString(), command);
+    Click(&fresh, Viewers::kAccept);
+    EXPECT_NE(home.Read("CORVANE.INI").find("file=" + command + "\n"), std::string::npos);
+}
+
 TEST_F(ViewersDialogTest, UnacceptedEditsAreLostAndUndoRestores) {
     ClickEntry(List(), "image/gif");
     Type(&dialog, Viewers::kViewer, "changed");
@@ -294,6 +309,30 @@ TEST_F(ServersDialogTest, HostAddedTwiceIsListedTwiceAndWrittenOnce) {
                                         "[SlowServers]\n"
                                         "b.example=\n"
                                         "slow.example=\n");
+}
+
+TEST(ServersDialogBudgetTest, OkayKeepsTheHostsBeyondTheListingBudget) {
+    // 300 hosts of 13 bytes each with their terminators: about 157 fit the
+    // 2048 bytes a list is filled from.
+    std::string ini = "[FastServers]\n";
+    std::vector<std::string> hosts;
+    for (int i = 0; i < 300; ++i) {
+        hosts.push_back("h" + std::to_string(100 + i) + ".example");
+        ini += hosts.back() + "=\n";
+    }
+    test::HomeWithIni home(ini + "[Servers]\nDefault=Fast\n");
+    test::ScriptedDesktop desktop;
+    Servers dialog;
+    dialog.show();
+    QListWidget* fast = FindControl<QListWidget>(&dialog, Servers::kFastServers);
+    ASSERT_GT(fast->count(), 100);
+    ASSERT_LT(fast->count(), 300);
+    ClickEntry(fast, "h100.example");
+    Click(&dialog, Servers::kDelete);
+    Click(&dialog, Servers::kOkay);
+
+    const std::vector<std::string> kept = GetProfileKeys(IniPath(), "FastServers", SIZE_MAX);
+    EXPECT_EQ(kept, std::vector<std::string>(hosts.begin() + 1, hosts.end()));
 }
 
 TEST_F(ServersDialogTest, CancelWritesNothing) {

@@ -173,8 +173,37 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadNumberCase{"70a", "600", "Port MUST be a whole number"},
                       BadNumberCase{" 70", "600", "Port MUST be a whole number"},
                       BadNumberCase{"70a", "x", "Port MUST be a whole number"},
+                      BadNumberCase{"65536", "600", "Port MUST be a whole number"},
                       BadNumberCase{"70", "-5", "Menu Retension MUST be a whole number"},
                       BadNumberCase{"", "6 0", "Menu Retension MUST be a whole number"}));
+
+TEST_F(SetUpBoxTest, StoredValuesAreShownAndTakenBackAsTheyAre) {
+    struct Case {
+        const char* ini;
+        const char* port;
+        const char* retain;
+        uint16_t portValue;
+        int32_t retainValue;
+    } cases[] = {
+        {"GopherPort=40000\n[Menus]\nMenuRetain=40000\n", "40000", "40000", 40000, 40000},
+        {"GopherPort=65535\n[Menus]\nMenuRetain=-1\n", "65535", "-1", 65535, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        home.Write("CORVANE.INI", std::string("[InitialConnection]\n") + c.ini);
+        CGopherSetup fromFile;
+        desktop.boxes.clear();
+        Box box(fromFile);
+        box.show();
+        EXPECT_EQ(TextOf(&box, Box::kPort), c.port);
+        EXPECT_EQ(TextOf(&box, Box::kMenuRetain), c.retain);
+        Click(&box, Box::kOk);
+        EXPECT_TRUE(desktop.boxes.empty());
+        EXPECT_EQ(box.result(), QDialog::Accepted);
+        EXPECT_EQ(fromFile.GopherPort, c.portValue);
+        EXPECT_EQ(fromFile.MenuRetain, c.retainValue);
+    }
+}
 
 TEST_F(SetUpBoxTest, SaveWritesTheControlsAsTyped) {
     const auto before = Fields(settings);

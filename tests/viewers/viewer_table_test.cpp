@@ -111,10 +111,11 @@ TEST_F(ViewerTableTest, NamesInFileOrderAndReadAfresh) {
 }
 
 TEST_F(ViewerTableTest, ReadLimits) {
-    const std::string longCommand(100, 'c');
+    const std::string longCommand(300, 'c');
     home.Write("CORVANE.INI", "[Views]\nt=" + longCommand + "\n[Dir]\nt=/" + std::string(300, 'd') +
                                   "\n[Ext]\nt=" + std::string(60, 'e') + "\n");
-    EXPECT_EQ(ViewerCommand("t"), std::string(80, 'c'));
+    // Commands as long as the Viewers dialog takes them.
+    EXPECT_EQ(ViewerCommand("t"), std::string(254, 'c'));
     EXPECT_EQ(WorkingDirectory("t").size(), 254u);
     EXPECT_EQ(ExtensionList("t").size(), 49u);
 }

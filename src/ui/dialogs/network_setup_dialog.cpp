@@ -86,7 +86,6 @@ CGopherNetworkSetUp::CGopherNetworkSetUp(QWidget* parent) : QDialog(parent) {
 
 void CGopherNetworkSetUp::InitNetworkSetUp() {
     resolvPath_ = SettingsFilePath(kResolverFileName);
-    tempPath_ = SettingsFilePath(kResolverTempName);
 
     const std::string ini = IniPath();
     dlgUseVendor = IsYes(GetProfileString(ini, "Network", "UseVendor", "yes")) ? 1 : 0;
@@ -103,13 +102,15 @@ void CGopherNetworkSetUp::InitNetworkSetUp() {
 
 void CGopherNetworkSetUp::AcceptNetworkSetUp() {
     resolvPath_ = SettingsFilePath(kResolverFileName);
-    tempPath_ = SettingsFilePath(kResolverTempName);
     dlgUseVendor = FindControl<QCheckBox>(this, kUseVendor)->isChecked() ? 1 : 0;
     dlgUseDns = FindControl<QCheckBox>(this, kUseDns)->isChecked() ? 1 : 0;
 
-    ResolverFileRewrite rewrite(resolvPath_, tempPath_);
+    ResolverFileRewrite rewrite(resolvPath_);
     if (!rewrite.CreateTemporary()) {
-        ShowBox("Could not open file: " + tempPath_, kInternalErrorCaption, BoxIcon::Exclamation);
+        // Nothing is written: a file that could not be read whole is kept.
+        ShowBox((rewrite.OldFileUnreadable() ? "Could not read file: " : "Could not open file: ") +
+                    resolvPath_,
+                kInternalErrorCaption, BoxIcon::Exclamation);
         return;
     }
 
@@ -127,7 +128,8 @@ void CGopherNetworkSetUp::AcceptNetworkSetUp() {
         break;
     case ResolverFileRewrite::Result::WriteFailed:
         // RESOLV.CF is untouched; the user may try again or cancel.
-        ShowBox("Could not write file: " + tempPath_, kInternalErrorCaption, BoxIcon::Exclamation);
+        ShowBox("Could not write file: " + resolvPath_, kInternalErrorCaption,
+                BoxIcon::Exclamation);
         return;
     case ResolverFileRewrite::Result::RenameFailed:
         ShowBox("Could not rename resolv.tmp to resolv.cf", kInternalErrorCaption,

@@ -37,7 +37,6 @@ public:
 private:
     std::string Bytes(int id) const;
     std::string resolvPath_;
-    std::string tempPath_;
 };
 
 struct NetworkSetUpResult {

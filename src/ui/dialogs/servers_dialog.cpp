@@ -16,7 +16,10 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace corvane {
 
@@ -78,10 +81,8 @@ CGopherServersDialog::CGopherServersDialog(QWidget* parent) : QDialog(parent) {
     QPushButton* cancel = addButton(kCancel, "&Cancel", 190, 102);
 
     const std::string ini = IniPath();
-    for (const std::string& host : GetProfileKeys(ini, "FastServers"))
-        AddSorted(fast_, host);
-    for (const std::string& host : GetProfileKeys(ini, "SlowServers"))
-        AddSorted(slow_, host);
+    unlistedFast_ = FillList(fast_, "FastServers");
+    unlistedSlow_ = FillList(slow_, "SlowServers");
     delete_->setEnabled(false);
     ClearButtons(speeds);
     const std::string speed = GetProfileString(ini, "Servers", "Default", "", kSpeedLimit + 1);
@@ -126,16 +127,29 @@ void CGopherServersDialog::DeleteSelected() {
     delete_->setEnabled(false);
 }
 
-void CGopherServersDialog::WriteList(const char* section, const QListWidget* list) {
+std::vector<std::string> CGopherServersDialog::FillList(QListWidget* list, const char* section) {
     const std::string ini = IniPath();
-    WriteProfileString(ini, section, std::nullopt, std::nullopt);
+    const std::vector<std::string> listed = GetProfileKeys(ini, section);
+    for (const std::string& host : listed)
+        AddSorted(list, host);
+    std::vector<std::string> all = GetProfileKeys(ini, section, SIZE_MAX);
+    all.erase(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(listed.size()));
+    return all;
+}
+
+void CGopherServersDialog::WriteList(const char* section, const QListWidget* list,
+                                     const std::vector<std::string>& unlisted) {
+    std::vector<std::pair<std::string, std::string>> entries;
     for (int i = 0; i < list->count(); ++i)
-        WriteProfileString(ini, section, EntryBytes(list->item(i)), std::string());
+        entries.emplace_back(EntryBytes(list->item(i)), std::string());
+    for (const std::string& host : unlisted)
+        entries.emplace_back(host, std::string());
+    WriteProfileSection(IniPath(), section, entries);
 }
 
 void CGopherServersDialog::WriteAndClose() {
-    WriteList("FastServers", fast_);
-    WriteList("SlowServers", slow_);
+    WriteList("FastServers", fast_, unlistedFast_);
+    WriteList("SlowServers", slow_, unlistedSlow_);
     const std::string ini = IniPath();
     if (defaultFast_->isChecked())
         WriteProfileString(ini, "Servers", "Default", std::string("Fast"));

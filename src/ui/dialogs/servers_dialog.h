@@ -4,6 +4,9 @@
 
 #include <QDialog>
 
+#include <string>
+#include <vector>
+
 class QListWidget;
 class QPushButton;
 class QRadioButton;
@@ -30,20 +33,26 @@ public:
     void AddServer(QListWidget* target);
     // Removes the selected entry; beeps when there is none.
     void DeleteSelected();
-    // Okay: replaces [FastServers] and [SlowServers] whole, writes the
-    // default speed and closes.
+    // Okay: replaces [FastServers] and [SlowServers] whole with the lists
+    // and the hosts that were not listed (those beyond the listing budget),
+    // writes the default speed and closes.
     void WriteAndClose();
 
 private:
     // A selection in one list clears the other's, so at most one has one.
     void SelectionChanged(QListWidget* changed, QListWidget* other);
-    void WriteList(const char* section, const QListWidget* list);
+    // Lists the keys of `section` that fit the listing budget; the others.
+    std::vector<std::string> FillList(QListWidget* list, const char* section);
+    void WriteList(const char* section, const QListWidget* list,
+                   const std::vector<std::string>& unlisted);
 
     QListWidget* fast_ = nullptr;
     QListWidget* slow_ = nullptr;
     QRadioButton* defaultFast_ = nullptr;
     QRadioButton* defaultSlow_ = nullptr;
     QPushButton* delete_ = nullptr;
+    std::vector<std::string> unlistedFast_;
+    std::vector<std::string> unlistedSlow_;
 };
 
 class CGopherAddServerDialog : public QDialog {

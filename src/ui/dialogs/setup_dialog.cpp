@@ -46,6 +46,11 @@ bool AllDigits(const QString& text) {
     return true;
 }
 
+// Digits only, and a value a port can have (an empty text is port 0).
+bool IsPortText(const QString& text) {
+    return AllDigits(text) && ParseDecimal(text.toStdString()) <= 65535;
+}
+
 // Wide enough for a host name or a path, in dialog units.
 constexpr int kEditWidth = 110;
 
@@ -153,29 +158,36 @@ void CGopherSetUpBox::ShowValues(const CGopherSetup& values) {
     for (const AttributeControl& control : kAttributeControls)
         SetOn(control.id, (values.FetchAttributes & control.bit) != 0);
     SetText(kTopTitle, values.TopTitle);
-    SetText(kMenuRetain, std::to_string(values.MenuRetain));
+    ShowRetention(std::to_string(values.MenuRetain));
     SetText(kBookmarks, values.InitialBookMarks);
+}
+
+void CGopherSetUpBox::ShowRetention(const std::string& text) {
+    SetText(kMenuRetain, text);
+    shownRetention_ = Text(kMenuRetain);
 }
 
 void CGopherSetUpBox::AcceptSetUpBox() {
     const QString port = Text(kPort);
-    if (!AllDigits(port)) {
+    if (!IsPortText(port)) {
         ShowBox("Port MUST be a whole number", kInternalErrorCaption, BoxIcon::Exclamation);
         return;
     }
+    // The value shown is taken back as it is, even one the file holds
+    // with a sign.
     const QString retain = Text(kMenuRetain);
-    if (!AllDigits(retain)) {
+    if (retain != shownRetention_ && !AllDigits(retain)) {
         ShowBox("Menu Retension MUST be a whole number", kInternalErrorCaption,
                 BoxIcon::Exclamation);
         return;
     }
-    settings_.GopherPort = ParseDecimal16(Bytes(kPort));
+    settings_.GopherPort = static_cast<uint16_t>(ParseDecimal(Bytes(kPort)));
     settings_.GopherServer = Bytes(kServer);
     settings_.GopherSelector = Bytes(kSelector);
     settings_.TopTitle = Bytes(kTopTitle);
     settings_.TmpDir = Bytes(kTmpDir);
     settings_.FetchAttributes = AttributeBits();
-    settings_.MenuRetain = ParseDecimal16(Bytes(kMenuRetain));
+    settings_.MenuRetain = ParseDecimal(Bytes(kMenuRetain));
     settings_.InitialBookMarks = Bytes(kBookmarks);
     accept();
 }
@@ -210,7 +222,7 @@ void CGopherSetUpBox::FactorySetUpBox() {
     SetOn(kProcessAsk, false);
     SetOn(kAskFilesBinary, false);
     SetOn(kAskFilesText, true);
-    SetText(kMenuRetain, "600");
+    ShowRetention("600");
     SetText(kBookmarks, "");
 }
 

@@ -54,6 +54,7 @@ public:
 
 private:
     void ShowValues(const CGopherSetup& values);
+    void ShowRetention(const std::string& text);
     void SetText(int id, const std::string& bytes);
     QString Text(int id) const;
     std::string Bytes(int id) const;
@@ -64,6 +65,7 @@ private:
     CGopherSetup& settings_;
     QButtonGroup* prefetchGroup_ = nullptr;
     QButtonGroup* askFilesGroup_ = nullptr;
+    QString shownRetention_; // the retention text last put into the edit
 };
 
 // Runs the dialog modally on `settings`; true when it closed with OK.

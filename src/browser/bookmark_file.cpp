@@ -1,0 +1,70 @@
+#include "browser/bookmark_file.h"
+
+#include "items/gopher_menu.h"
+#include "items/link_record.h"
+#include "platform/file_replace.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace corvane {
+
+std::FILE* OpenBookmarkFile(const std::string& path) {
+    // Opened without waiting: a pipe or device must not hold up the window.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags != -1)
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    // Binary: the reader takes CR LF and LF line ends alike.
+    std::FILE* file = fdopen(fd, "rb");
+    if (!file)
+        ::close(fd);
+    return file;
+}
+
+std::FILE* ReopenIfReplaced(std::FILE* file, const std::string& path) {
+    struct stat opened {};
+    struct stat now {};
+    if (fstat(fileno(file), &opened) != 0 || stat(path.c_str(), &now) != 0)
+        return file;
+    if (opened.st_dev == now.st_dev && opened.st_ino == now.st_ino)
+        return file;
+    std::FILE* fresh = OpenBookmarkFile(path);
+    if (!fresh)
+        return file;
+    std::fclose(file);
+    return fresh;
+}
+
+void ReadBookmarks(std::FILE* file, CGopherMenu& list) {
+    while (ReadLinkRecord(file, &list)) {
+    }
+}
+
+bool WriteBookmarkFile(const std::string& path, const CGopherMenu& list) {
+    char* data = nullptr;
+    size_t size = 0;
+    std::FILE* buffer = open_memstream(&data, &size);
+    if (!buffer)
+        return false;
+    bool ok = true;
+    for (const auto& item : list.items)
+        ok = ok && item->WriteLinkRecord(buffer);
+    ok = std::fclose(buffer) == 0 && ok;
+    std::string contents;
+    if (ok && data)
+        contents.assign(data, size);
+    std::free(data);
+    return ok && ReplaceFile(path, contents, 0600);
+}
+
+} // namespace corvane

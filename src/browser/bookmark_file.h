@@ -1,0 +1,29 @@
+// Bookmark files ("*.gbm"): link records one after another, nothing else.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace corvane {
+
+class CGopherMenu;
+
+// Opens a bookmark file for reading; nullptr when it cannot be opened or is
+// no regular file (a directory or a device holds no bookmarks, and a pipe
+// would stall the window).
+std::FILE* OpenBookmarkFile(const std::string& path);
+
+// The same file opened afresh when `path` now names another file than the
+// one `file` reads (it was replaced meanwhile); else `file` itself.
+std::FILE* ReopenIfReplaced(std::FILE* file, const std::string& path);
+
+// Appends every complete record of the file to `list`.
+void ReadBookmarks(std::FILE* file, CGopherMenu& list);
+
+// Writes the list's records to `path` with the file-replace helper: a link
+// is replaced where it leads, an existing file keeps its mode, a new one is
+// made 0600 (bookmarks hold search words). False, and the old file
+// untouched, when anything fails.
+bool WriteBookmarkFile(const std::string& path, const CGopherMenu& list);
+
+} // namespace corvane

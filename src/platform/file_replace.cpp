@@ -1,0 +1,147 @@
+#include "platform/file_replace.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace corvane {
+
+namespace {
+
+// As many links as the kernel follows before it gives up (ELOOP).
+constexpr int kMaxLinks = 40;
+
+std::string DirectoryOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+bool WriteAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The rename itself reaches the disk only with its directory.
+void SyncDirectory(const std::string& directory) {
+    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fsync(fd);
+    close(fd);
+}
+
+} // namespace
+
+FileRead ReadWholeFile(const std::string& path, std::string& data) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? FileRead::Missing : FileRead::Unreadable;
+    struct stat st {};
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok) {
+        const int flags = fcntl(fd, F_GETFL);
+        ok = flags != -1 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+    }
+    char block[65536];
+    while (ok) {
+        const ssize_t n = read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ok = false;
+        if (n <= 0)
+            break;
+        data.append(block, static_cast<size_t>(n));
+    }
+    close(fd);
+    return ok ? FileRead::Read : FileRead::Unreadable;
+}
+
+std::string ReplacementTarget(const std::string& path) {
+    std::string current = path;
+    for (int i = 0; i < kMaxLinks; ++i) {
+        struct stat st {};
+        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t n = readlink(current.c_str(), link.data(), link.size());
+        if (n <= 0 || static_cast<size_t>(n) >= link.size())
+            return current;
+        link.resize(static_cast<size_t>(n));
+        current = link.front() == '/' ? link : DirectoryOf(current) + "/" + link;
+    }
+    return current;
+}
+
+FileReplacement::FileReplacement(const std::string& path, unsigned newFileMode)
+    : target_(ReplacementTarget(path)), mode_(newFileMode) {}
+
+FileReplacement::~FileReplacement() {
+    Discard();
+}
+
+void FileReplacement::Discard() {
+    if (fd_ >= 0)
+        close(fd_);
+    fd_ = -1;
+    if (!temporary_.empty())
+        unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+bool FileReplacement::Create() {
+    Discard();
+    std::string name = target_ + ".XXXXXX";
+    fd_ = mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ < 0)
+        return false;
+    temporary_ = name;
+    struct stat st {};
+    const bool exists = stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (exists && st.st_gid != getegid() && fchown(fd_, static_cast<uid_t>(-1), st.st_gid) != 0) {
+        // Not a member of the file's group: the new file keeps ours.
+    }
+    fchmod(fd_, exists ? (st.st_mode & 07777) : mode_);
+    return true;
+}
+
+FileReplacement::Result FileReplacement::Commit(const std::string& contents) {
+    if (fd_ < 0)
+        return Result::CreateFailed;
+    bool written = WriteAll(fd_, contents) && fsync(fd_) == 0;
+    if (close(fd_) != 0)
+        written = false;
+    fd_ = -1;
+    if (!written) {
+        Discard();
+        return Result::WriteFailed;
+    }
+    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        Discard();
+        return Result::RenameFailed;
+    }
+    temporary_.clear();
+    SyncDirectory(DirectoryOf(target_));
+    return Result::Replaced;
+}
+
+bool ReplaceFile(const std::string& path, const std::string& contents, unsigned newFileMode) {
+    FileReplacement replacement(path, newFileMode);
+    if (!replacement.Create())
+        return false;
+    return replacement.Commit(contents) == FileReplacement::Result::Replaced;
+}
+
+} // namespace corvane
