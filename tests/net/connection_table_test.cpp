@@ -175,7 +175,7 @@ TEST_F(NetTest, FailedOpensGiveTheirCodesAndFreeTheSlot) {
     EXPECT_EQ(Open(UnusedLoopbackPort(SOCK_STREAM)), -4);
     EXPECT_EQ(GetSlotState(0), Idle);
     // Unknown host: no service knows it.
-    SetStackLookupForTesting([](const std::string&) { return std::nullopt; });
+    SetStackLookupForTesting([](const std::string&) { return HostAddresses(); });
     EXPECT_EQ(OpenConnection("no.such.host", "x", 70, 1), -2);
     SetStackLookupForTesting({});
     EXPECT_EQ(GetSlotState(0), Idle);
