@@ -126,9 +126,22 @@ bool ListenOnLoopback(Loopback on, int backlog, std::vector<int>& sockets, uint1
     return true;
 }
 
-StalledListener::StalledListener(Loopback on) {
-    if (!ListenOnLoopback(on, 0, sockets_, port_))
-        throw std::runtime_error("stalled listener: cannot listen");
+StalledListener::StalledListener(Loopback on, uint16_t port) {
+    if (port == 0) {
+        if (!ListenOnLoopback(on, 0, sockets_, port_))
+            throw std::runtime_error("stalled listener: cannot listen");
+    } else {
+        port_ = port;
+        for (int family : {AF_INET, AF_INET6}) {
+            if ((family == AF_INET && on == Loopback::Ipv6) ||
+                (family == AF_INET6 && on == Loopback::Ipv4))
+                continue;
+            int fd = BindLoopback(family, SOCK_STREAM, port);
+            if (fd < 0 || listen(fd, 0) != 0)
+                throw std::runtime_error("stalled listener: port taken");
+            sockets_.push_back(fd);
+        }
+    }
     // Connections nobody accepts fill each queue.
     for (int listener : sockets_) {
         sockaddr_storage address{};

@@ -85,10 +85,11 @@ bool BindLoopbackPair(Loopback on, int type, std::vector<int>& sockets, uint16_t
 bool ListenOnLoopback(Loopback on, int backlog, std::vector<int>& sockets, uint16_t& port);
 
 // A loopback listener whose accept queue is full, so that a connect to it
-// neither succeeds nor fails: it hangs until the client gives up.
+// neither succeeds nor fails: it hangs until the client gives up. `port` 0
+// takes a free port; another must be free on the addresses `on`.
 class StalledListener {
 public:
-    explicit StalledListener(Loopback on = Loopback::Ipv4);
+    explicit StalledListener(Loopback on = Loopback::Ipv4, uint16_t port = 0);
     ~StalledListener();
     StalledListener(const StalledListener&) = delete;
     StalledListener& operator=(const StalledListener&) = delete;
