@@ -173,6 +173,14 @@ TEST_F(ListModeTest, ControlBytesAreEscapedOnlyOnATerminal) {
               "0\tTitle\\x1B]0;owned\\x07 caf\xc3\xa9\t/s\\x9B2J\th\t70\t\n");
 }
 
+TEST_F(ListModeTest, AnIpv6LiteralReachesAServerOnIpv6Only) {
+    ScriptedServer server(Reply("0Doc\t/doc\t::1\t70\r\n.\r\n"), Loopback::Ipv6);
+    const std::string url = "gopher://[::1]:" + std::to_string(server.port()) + "/1/dir";
+    ASSERT_EQ(Corvane({"--list", url}), 0) << err;
+    EXPECT_EQ(server.Received(0), "/dir\r\n");
+    EXPECT_EQ(out, "0\tDoc\t/doc\t::1\t70\t\n");
+}
+
 TEST_F(ListModeTest, AUrlThatWouldAddARequestLineIsRefused) {
     ScriptedServer server(Reply("iSMUGGLED\t\t\t0\r\n.\r\n"));
     const std::string url = Url(server.port(), "/1foo%0D%0ASMUGGLED%20LINE");
