@@ -21,6 +21,8 @@ std::string_view WithoutBrackets(std::string_view host) {
 
 std::optional<HostAddress> NumericHostAddress(std::string_view text) {
     const std::string bare(WithoutBrackets(text));
+    if (bare.find('\0') != std::string::npos)
+        return std::nullopt;
     HostAddress address;
     if (bare.size() == text.size() && inet_pton(AF_INET, bare.c_str(), address.bytes.data()) == 1) {
         address.family = AF_INET;
