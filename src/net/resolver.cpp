@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <resolv.h>
 #include <strings.h>
@@ -422,9 +423,11 @@ std::optional<HostEntry> DnsGetHostByName(const std::string& name) {
     if (s.res.nscount == 0)
         return SearchHostsFile(name);
 
+    // A first, as ever; AAAA then, unless the name does not exist or no
+    // server answered at all, so that a dead server costs no more time.
     std::vector<unsigned char> answer(kAnswerSize);
     std::optional<HostEntry> found;
-    for (int type : {ns_t_aaaa, ns_t_a}) {
+    for (int type : {ns_t_a, ns_t_aaaa}) {
         errno = 0;
         int length = res_nsearch(&s.res, name.c_str(), ns_c_in, type, answer.data(),
                                  static_cast<int>(answer.size()));
@@ -432,17 +435,21 @@ std::optional<HostEntry> DnsGetHostByName(const std::string& name) {
             // glibc reports ECONNREFUSED when no server could be reached at all.
             if (errno == ECONNREFUSED && !found)
                 return SearchHostsFile(name);
+            if (type == ns_t_a && (errno == ETIMEDOUT || s.res.res_h_errno == HOST_NOT_FOUND))
+                break;
             continue;
         }
         std::optional<HostEntry> entry =
             ReadDnsAnswer(answer.data(), std::min<size_t>(length, answer.size()), type);
         if (!entry)
             continue;
-        if (!found)
+        if (!found) {
             found = std::move(entry);
-        else
-            found->addresses.insert(found->addresses.end(), entry->addresses.begin(),
-                                    entry->addresses.end());
+            continue;
+        }
+        // IPv6 first; the name and aliases of the A answer stay.
+        found->addresses.insert(found->addresses.begin(), entry->addresses.begin(),
+                                entry->addresses.end());
     }
     return found;
 }

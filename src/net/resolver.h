@@ -26,7 +26,7 @@ const std::string& ResolverPath();
 void ReloadResolverConfig();
 
 // The DNS host lookup: dotted names and IPv6 addresses are converted, other
-// names searched in DNS (class IN, type AAAA and then type A) with the
+// names searched in DNS (class IN, type A and then type AAAA) with the
 // configured search rules, IPv6 addresses first; when no name server can be
 // reached the hosts file is searched.
 std::optional<HostEntry> DnsGetHostByName(const std::string& name);

@@ -253,6 +253,8 @@ TEST_F(ResolverTest, AaaaAndARecordsIpv6FirstFromAnIpv6NameServer) {
         EXPECT_EQ(Lookup("dual.example"), "2001:db8::7 192.0.2.7") << server;
         EXPECT_EQ(Lookup("v6.example"), "2001:db8::6") << server;
         EXPECT_EQ(Lookup("v4.example"), "192.0.2.4") << server;
+        // A name that does not exist costs no second question.
+        EXPECT_EQ(Lookup("missing.example"), "none") << server;
         EXPECT_EQ(dns.Queries(28), (Names{"dual.example", "v6.example", "v4.example"})) << server;
     }
     // Addresses are converted, never asked.
