@@ -94,6 +94,7 @@ TEST(GopherUrlTest, FormatsItemsThatReadBackTheSame) {
         {"gopher://[::1]/0/a%20b%25c%3Fd%23e", "gopher://[::1]/0/a%20b%25c%3Fd%23e"},
         {"gopher://h:71/7/find%09two words", "gopher://h:71/7/find%09two%20words"},
         {"gopher://h/9/%00%FF%09", "gopher://h/9/%00%FF"},
+        {"gopher://h:40000/1", "gopher://h:40000/1"},
     };
     for (const auto& c : cases) {
         GopherUrl url;
