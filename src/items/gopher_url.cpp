@@ -36,8 +36,7 @@ bool HoldsLineBreak(std::string_view text) {
 
 bool IsIpv6Address(const std::string& text) {
     in6_addr address{};
-    return text.find('\0') == std::string::npos &&
-           inet_pton(AF_INET6, text.c_str(), &address) == 1;
+    return text.find('\0') == std::string::npos && inet_pton(AF_INET6, text.c_str(), &address) == 1;
 }
 
 // The port after the host: "" keeps 70.
