@@ -1,5 +1,5 @@
 // gopher:// URLs from the command line: the parser, the item made from a
-// URL, and percent decoding.
+// URL, the URL written for an item, and percent decoding.
 #include "fuzz_support.h"
 
 #include "items/gopher_item.h"
@@ -17,10 +17,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(url.port != 0, "URL with port 0");
         Check(url.host.find_first_of("/@[") == std::string::npos, "host holds a delimiter");
         Check(url.hasSearch || !url.hasPlus, "Gopher+ string without search words");
+        Check((url.selector + url.search + url.plus).find_first_of("\r\n") == std::string::npos,
+              "a line break in the request");
         const std::unique_ptr<CGopherItem> item = ItemFromUrl(url, "URL");
         Check(item != nullptr, "no item for a URL");
         Check(item->host == url.host && item->port == url.port, "item lost the address");
         Consume(item->selector);
+        // The item's URL reads back to the same item (a raw tab would read
+        // as one more "%09" part).
+        if ((url.selector + url.search).find('\t') == std::string::npos) {
+            const std::string formatted = FormatGopherUrl(*item);
+            GopherUrl again;
+            std::string againError;
+            Check(ParseGopherUrl(formatted, again, againError), "a formatted URL is refused");
+            const std::unique_ptr<CGopherItem> back = ItemFromUrl(again, "URL");
+            Check(back && back->IsSameItem(*item), "a formatted URL names another item");
+        }
     } else {
         Check(!error.empty(), "refused without a reason");
     }

@@ -6,8 +6,10 @@
 #include "config/resolver_file.h"
 #include "net/resolver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/socket.h>
 
 using namespace corvane;
 using namespace corvane::fuzz;
@@ -66,6 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!name.empty()) {
         if (const std::optional<HostEntry> entry = SearchHostsFile(name)) {
             Check(!entry->addresses.empty(), "hosts entry without an address");
+            Check(std::is_partitioned(entry->addresses.begin(), entry->addresses.end(),
+                                      [](const HostAddress& a) { return a.family == AF_INET6; }),
+                  "an IPv4 address before an IPv6 one");
             Consume(entry->name);
         }
     }

@@ -3,6 +3,7 @@
 #include "net/connection_table.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <poll.h>
 
@@ -22,7 +23,82 @@ void OnInterrupt(int) {
     interrupted = 1;
 }
 
+void AppendByteEscape(std::string& out, unsigned char c) {
+    static const char hex[] = "0123456789ABCDEF";
+    out += "\\x";
+    out += hex[c >> 4];
+    out += hex[c & 15];
+}
+
+// The length of the valid UTF-8 sequence of two or more bytes at `at`, or 0.
+size_t Utf8SequenceLength(std::string_view text, size_t at) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    size_t length = 0;
+    uint32_t value = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        value = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        value = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        value = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size())
+        return 0;
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80)
+            return 0;
+        value = value << 6 | (byte(at + i) & 0x3F);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are no characters.
+    static const uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < smallest[length] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
+        return 0;
+    return length;
+}
+
 } // namespace
+
+std::string EscapeTerminalControls(std::string_view text, bool keepLayout) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            const bool layout = keepLayout && (c == '\t' || c == '\n');
+            if ((c < 0x20 && !layout) || c == 0x7F)
+                AppendByteEscape(out, c);
+            else
+                out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        const size_t length = Utf8SequenceLength(text, i);
+        if (length == 0) {
+            // A byte outside UTF-8: a C1 control on an 8-bit terminal.
+            if (c <= 0x9F)
+                AppendByteEscape(out, c);
+            else
+                out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        const bool c1 = length == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        for (size_t k = 0; k < length; ++k) {
+            if (c1)
+                AppendByteEscape(out, static_cast<unsigned char>(text[i + k]));
+            else
+                out += text[i + k];
+        }
+        i += length;
+    }
+    return out;
+}
 
 ConsoleDesktop::ConsoleDesktop() : previous_(GetDesktop()) {
     interrupted = 0;
@@ -41,7 +117,9 @@ ConsoleDesktop::~ConsoleDesktop() {
 
 BoxAnswer ConsoleDesktop::MessageBox(const std::string& text, const std::string& caption, BoxIcon,
                                      BoxButtons buttons) {
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    const std::string line =
+        EscapeTerminalControls(caption, true) + ": " + EscapeTerminalControls(text, true) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
     return SafeAnswer(buttons);
 }

@@ -1,4 +1,5 @@
-// The desktop of the headless modes: boxes go to stderr as "caption: text",
+// The desktop of the headless modes: boxes go to stderr as "caption: text"
+// (control characters escaped),
 // questions get their safe answer, dialogs are cancelled, and the network
 // wait is a poll of at most 100 ms. Ctrl-C marks every busy slot Aborted; a
 // second Ctrl-C before that was seen ends the program.
@@ -7,8 +8,17 @@
 #include "platform/desktop.h"
 
 #include <csignal>
+#include <string>
+#include <string_view>
 
 namespace corvane {
+
+// Server text made safe for a terminal: C0 controls, DEL and C1 controls
+// (raw bytes 0x80-0x9F outside UTF-8 sequences, and U+0080-U+009F written
+// in UTF-8) become "\xHH" escapes, one per byte, so no server can move the
+// cursor, retitle the terminal or write the clipboard. Tab and line feed
+// stay when `keepLayout` is set.
+std::string EscapeTerminalControls(std::string_view text, bool keepLayout);
 
 class ConsoleDesktop : public Desktop {
 public:

@@ -1,5 +1,6 @@
 #include "app/list_mode.h"
 
+#include "app/console_desktop.h"
 #include "app/headless_session.h"
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
@@ -7,6 +8,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace corvane {
 
@@ -20,14 +22,20 @@ const char* Mark(const CGopherItem& item) {
 
 } // namespace
 
-void AppendListingLine(std::string& text, const CGopherItem& item) {
-    const char head[2] = {item.type, '\t'};
-    text.append(head, sizeof head);
-    text.append(item.displayName);
+void AppendListingLine(std::string& text, const CGopherItem& item, bool forTerminal) {
+    const auto field = [&](std::string_view bytes) {
+        if (forTerminal)
+            text += EscapeTerminalControls(bytes, false);
+        else
+            text.append(bytes);
+    };
+    field(std::string_view(&item.type, 1));
     text += '\t';
-    text.append(item.selector);
+    field(item.displayName);
     text += '\t';
-    text.append(item.host);
+    field(item.selector);
+    text += '\t';
+    field(item.host);
     // "\tPORT\tMARK\n" in one piece.
     char tail[16];
     char* end = tail;
@@ -43,10 +51,11 @@ void AppendListingLine(std::string& text, const CGopherItem& item) {
 bool WriteListing(const CGopherMenu& menu, std::FILE* out) {
     // Written in blocks, so a large menu is never held twice.
     constexpr size_t kBlock = 64 * 1024;
+    const bool forTerminal = isatty(fileno(out)) == 1;
     std::string block;
     block.reserve(kBlock + 2048);
     for (const auto& item : menu.items) {
-        AppendListingLine(block, *item);
+        AppendListingLine(block, *item, forTerminal);
         if (block.size() >= kBlock) {
             if (std::fwrite(block.data(), 1, block.size(), out) != block.size())
                 return false;

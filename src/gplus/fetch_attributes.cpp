@@ -17,7 +17,7 @@ void CGopherItem::FetchItemAttributes(CGopherSetup& settings) {
     const int slot = OpenItemConnection(*this, settings);
     if (slot < 0)
         return;
-    if (SendString(slot, selector) != 0 || SendString(slot, "\t!\r\n") != 0) {
+    if (SendRequestField(slot, selector) != 0 || SendString(slot, "\t!\r\n") != 0) {
         CloseConnection(slot);
         return;
     }

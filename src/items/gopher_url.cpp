@@ -2,7 +2,9 @@
 
 #include "items/gopher_item.h"
 
+#include <arpa/inet.h>
 #include <cctype>
+#include <netinet/in.h>
 #include <strings.h>
 
 namespace corvane {
@@ -26,6 +28,109 @@ size_t FindTabEscape(std::string_view text, size_t from) {
             return i;
     }
     return std::string_view::npos;
+}
+
+bool HoldsLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+bool IsIpv6Address(const std::string& text) {
+    in6_addr address{};
+    return text.find('\0') == std::string::npos && inet_pton(AF_INET6, text.c_str(), &address) == 1;
+}
+
+// The port after the host: "" keeps 70.
+bool ParsePort(std::string_view text, uint16_t& port) {
+    if (text.empty())
+        return true;
+    uint32_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9' || value > 65535)
+            return false;
+        value = value * 10 + static_cast<uint32_t>(c - '0');
+    }
+    if (value == 0 || value > 65535)
+        return false;
+    port = static_cast<uint16_t>(value);
+    return true;
+}
+
+// Host and port from "host[:port]" or "[IPv6]:port".
+bool ParseAuthority(std::string_view authority, GopherUrl& url, std::string& error) {
+    if (authority.find('@') != std::string_view::npos) {
+        error = "unsupported host in URL";
+        return false;
+    }
+    std::string_view host;
+    std::string_view port;
+    bool hasPort = false;
+    if (!authority.empty() && authority.front() == '[') {
+        const size_t close = authority.find(']');
+        if (close == std::string_view::npos) {
+            error = "bad IPv6 address in URL";
+            return false;
+        }
+        host = authority.substr(1, close - 1);
+        std::string_view rest = authority.substr(close + 1);
+        if (!rest.empty() && rest.front() != ':') {
+            error = "bad IPv6 address in URL";
+            return false;
+        }
+        if (!rest.empty()) {
+            hasPort = true;
+            port = rest.substr(1);
+        }
+        if (!IsIpv6Address(std::string(host))) {
+            error = "bad IPv6 address in URL";
+            return false;
+        }
+    } else {
+        if (authority.find_first_of("[]") != std::string_view::npos) {
+            error = "unsupported host in URL";
+            return false;
+        }
+        const size_t colon = authority.find(':');
+        host = authority.substr(0, colon);
+        if (colon != std::string_view::npos) {
+            hasPort = true;
+            port = authority.substr(colon + 1);
+            if (port.find(':') != std::string_view::npos) {
+                error = "an IPv6 address in a URL needs brackets";
+                return false;
+            }
+        }
+    }
+    if (hasPort && !ParsePort(port, url.port)) {
+        error = "bad port in URL";
+        return false;
+    }
+    if (host.empty()) {
+        error = "no host in URL";
+        return false;
+    }
+    url.host = std::string(host);
+    return true;
+}
+
+// Bytes a selector keeps as they are in a URL; every other byte is escaped.
+bool KeptInUrl(unsigned char c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+        return true;
+    return std::string_view("-._~/:@!$&'()*+,;=").find(static_cast<char>(c)) !=
+           std::string_view::npos;
+}
+
+void AppendEscaped(std::string& out, std::string_view text) {
+    static const char hex[] = "0123456789ABCDEF";
+    for (unsigned char c : text) {
+        if (KeptInUrl(c)) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
 }
 
 } // namespace
@@ -62,36 +167,8 @@ bool ParseGopherUrl(std::string_view text, GopherUrl& url, std::string& error) {
     std::string_view path =
         slash == std::string_view::npos ? std::string_view() : text.substr(slash + 1);
 
-    if (authority.find('@') != std::string_view::npos ||
-        authority.find('[') != std::string_view::npos) {
-        error = "unsupported host in URL";
+    if (!ParseAuthority(authority, url, error))
         return false;
-    }
-    size_t colon = authority.rfind(':');
-    std::string_view host = authority.substr(0, colon);
-    if (colon != std::string_view::npos) {
-        std::string_view port = authority.substr(colon + 1);
-        if (!port.empty()) {
-            uint32_t value = 0;
-            for (char c : port) {
-                if (c < '0' || c > '9' || value > 65535) {
-                    error = "bad port in URL";
-                    return false;
-                }
-                value = value * 10 + static_cast<uint32_t>(c - '0');
-            }
-            if (value == 0 || value > 65535) {
-                error = "bad port in URL";
-                return false;
-            }
-            url.port = static_cast<uint16_t>(value);
-        }
-    }
-    if (host.empty()) {
-        error = "no host in URL";
-        return false;
-    }
-    url.host = std::string(host);
 
     if (path.empty())
         return true;
@@ -109,7 +186,17 @@ bool ParseGopherUrl(std::string_view text, GopherUrl& url, std::string& error) {
             url.plus = PercentDecode(path.substr(second + 3));
         }
     }
+    if (HoldsLineBreak(url.selector) || HoldsLineBreak(url.search) || HoldsLineBreak(url.plus)) {
+        error = "line break (%0D or %0A) in the URL's selector or search words";
+        return false;
+    }
     return true;
+}
+
+std::string GopherUrlRefusal(std::string_view text) {
+    GopherUrl url;
+    std::string error;
+    return ParseGopherUrl(text, url, error) ? std::string() : error;
 }
 
 std::unique_ptr<CGopherItem> ItemFromUrl(const GopherUrl& url, const std::string& displayName) {
@@ -120,6 +207,43 @@ std::unique_ptr<CGopherItem> ItemFromUrl(const GopherUrl& url, const std::string
     if (url.hasPlus && !url.plus.empty() && (url.plus[0] == '+' || url.plus[0] == '?'))
         plusMark = url.plus[0];
     return CreateItem(url.type, displayName, url.port, url.host, selector, plusMark);
+}
+
+std::string FormatGopherUrl(const GopherUrl& url) {
+    std::string text = "gopher://";
+    if (url.host.find(':') != std::string::npos)
+        text += "[" + url.host + "]";
+    else
+        text += url.host;
+    if (url.port != 70)
+        text += ":" + std::to_string(url.port);
+    text += '/';
+    text += url.type;
+    AppendEscaped(text, url.selector);
+    if (url.hasSearch || url.hasPlus) {
+        text += "%09";
+        AppendEscaped(text, url.search);
+    }
+    if (url.hasPlus) {
+        text += "%09";
+        AppendEscaped(text, url.plus);
+    }
+    return text;
+}
+
+std::string FormatGopherUrl(const CGopherItem& item) {
+    GopherUrl url;
+    url.host = item.host;
+    url.port = item.port;
+    url.type = item.type;
+    url.selector = item.selector;
+    if (const auto* index = dynamic_cast<const CGopherIndexItem*>(&item)) {
+        if (!index->searchWords.empty()) {
+            url.hasSearch = true;
+            url.search = index->searchWords;
+        }
+    }
+    return FormatGopherUrl(url);
 }
 
 } // namespace corvane

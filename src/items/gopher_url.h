@@ -12,7 +12,7 @@ namespace corvane {
 class CGopherItem;
 
 struct GopherUrl {
-    std::string host;
+    std::string host; // an IPv6 literal without its brackets
     uint16_t port = 70;
     char type = '1';
     std::string selector; // percent-decoded
@@ -22,8 +22,14 @@ struct GopherUrl {
     std::string plus; // after the second "%09", decoded
 };
 
-// False with a reason in `error` when `text` is no usable gopher URL.
+// False with a reason in `error` when `text` is no usable gopher URL. A URL
+// whose escapes put a CR or LF into the request is refused: it would make
+// the server read lines the URL's author chose.
 bool ParseGopherUrl(std::string_view text, GopherUrl& url, std::string& error);
+
+// Why `text` cannot be opened (the text ParseGopherUrl gives), or "" when it
+// can: for every place a URL enters.
+std::string GopherUrlRefusal(std::string_view text);
 
 // "%XX" escapes replaced by their bytes; malformed escapes are kept as they are.
 std::string PercentDecode(std::string_view text);
@@ -31,5 +37,12 @@ std::string PercentDecode(std::string_view text);
 // The item the URL names; search words, when there are any, follow the
 // selector after a tab.
 std::unique_ptr<CGopherItem> ItemFromUrl(const GopherUrl& url, const std::string& displayName);
+
+// The URL of an item: gopher://host[:port]/type selector [%09words], the
+// host of an IPv6 address in brackets, the port left out when it is 70, and
+// the bytes a URL cannot hold as they are percent-escaped. ParseGopherUrl
+// reads it back to the same host, port, type, selector and words.
+std::string FormatGopherUrl(const CGopherItem& item);
+std::string FormatGopherUrl(const GopherUrl& url);
 
 } // namespace corvane

@@ -2,6 +2,7 @@
 
 #include "platform/desktop.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace corvane {
 
@@ -180,32 +182,138 @@ int Fail(int slot, int code) {
     return aborted ? -7 : code;
 }
 
-enum ConnectResult { kConnected, kConnectFailed, kConnectStopped };
-
-// A nonblocking connect; waits through the network wait (state Connecting),
-// or blocks when there is no desktop to keep alive.
-ConnectResult Connect(int slot, int fd, const sockaddr_in& address) {
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
-        return kConnected;
-    if (errno != EINPROGRESS && errno != EINTR)
-        return kConnectFailed;
-    for (;;) {
-        pollfd p{fd, POLLOUT, 0};
-        if (GetDesktop() || ClosingDown) {
-            if (!WaitPass(slot, fd, POLLOUT, false))
-                return kConnectStopped;
-            if (poll(&p, 1, 0) <= 0)
-                continue;
-        } else if (poll(&p, 1, -1) <= 0) {
-            continue;
-        }
-        int error = 0;
-        socklen_t length = sizeof error;
-        if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
-            return kConnectFailed;
-        return kConnected;
+// A nonblocking TCP socket for `address` with lingering off and address
+// reuse on; -1 with `code` set to -3 or -5 when it cannot be made.
+int NewSocket(const HostAddress& address, int& code) {
+    int fd = socket(address.family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        code = -3;
+        return -1;
     }
+    linger noLinger{0, 0};
+    setsockopt(fd, SOL_SOCKET, SO_LINGER, &noLinger, sizeof noLinger);
+    int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    int fileFlags = fcntl(fd, F_GETFL);
+    if (fileFlags < 0 || fcntl(fd, F_SETFL, fileFlags | O_NONBLOCK) < 0) {
+        close(fd);
+        code = -5;
+        return -1;
+    }
+    return fd;
 }
+
+// The connects to the addresses of one host, started one after another
+// (a simple form of RFC 8305): the next starts when every attempt under way
+// has failed or the last one has not connected within the delay; the first
+// to connect wins and the others are closed.
+class ConnectRace {
+public:
+    ConnectRace(int slot, const HostAddresses& addresses, uint16_t port)
+        : slot_(slot), addresses_(addresses), port_(port) {}
+    ~ConnectRace() {
+        for (int fd : pending_)
+            close(fd);
+    }
+    ConnectRace(const ConnectRace&) = delete;
+    ConnectRace& operator=(const ConnectRace&) = delete;
+
+    // The connected socket, or -1 with the open's failure code in `code`
+    // (-7 when the wait reported a stop).
+    int Run(int& code) {
+        StartNext();
+        while (winner_ < 0 && !(pending_.empty() && next_ >= addresses_.size())) {
+            if (pending_.empty()) {
+                StartNext();
+                continue;
+            }
+            if (!WaitOnce()) {
+                code = -7;
+                return -1;
+            }
+            if (winner_ < 0 && next_ < addresses_.size() &&
+                (pending_.empty() || Clock::now() >= nextStart_))
+                StartNext();
+        }
+        if (winner_ < 0)
+            code = connectTried_ ? -4 : setupCode_;
+        return winner_;
+    }
+
+private:
+    // Starts connects until one is under way or has connected, or no
+    // address is left.
+    void StartNext() {
+        while (next_ < addresses_.size()) {
+            const HostAddress& address = addresses_[next_++];
+            int fd = NewSocket(address, setupCode_);
+            if (fd < 0)
+                continue;
+            SetSlotState(slot_, Connecting);
+            connectTried_ = true;
+            sockaddr_storage socketAddress;
+            const socklen_t length = SocketAddressOf(address, port_, socketAddress);
+            if (connect(fd, reinterpret_cast<const sockaddr*>(&socketAddress), length) == 0) {
+                winner_ = fd;
+                return;
+            }
+            if (errno == EINPROGRESS || errno == EINTR) {
+                pending_.push_back(fd);
+                nextStart_ =
+                    Clock::now() + std::chrono::milliseconds(kNextAddressDelayMilliseconds);
+                return;
+            }
+            close(fd);
+        }
+    }
+
+    // One wait on the attempts under way; false on a stop.
+    bool WaitOnce() {
+        int timeout = 0;
+        if (GetDesktop() || ClosingDown) {
+            // The newest attempt wakes the wait; the others are looked at
+            // after every pass.
+            if (!WaitPass(slot_, pending_.back(), POLLOUT, false))
+                return false;
+        } else if (next_ < addresses_.size()) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(nextStart_ - Clock::now());
+            timeout = static_cast<int>(std::max<int64_t>(0, left.count()));
+        } else {
+            timeout = -1;
+        }
+        std::vector<pollfd> polls;
+        for (int fd : pending_)
+            polls.push_back({fd, POLLOUT, 0});
+        if (poll(polls.data(), polls.size(), timeout) <= 0)
+            return true;
+        std::vector<int> still;
+        for (const pollfd& p : polls) {
+            if (p.revents == 0 || winner_ >= 0) {
+                still.push_back(p.fd);
+                continue;
+            }
+            int error = 0;
+            socklen_t length = sizeof error;
+            if (getsockopt(p.fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0)
+                winner_ = p.fd;
+            else
+                close(p.fd);
+        }
+        pending_ = std::move(still);
+        return true;
+    }
+
+    int slot_;
+    const HostAddresses& addresses_;
+    uint16_t port_;
+    size_t next_ = 0;
+    std::vector<int> pending_; // connects under way, oldest first
+    int winner_ = -1;
+    bool connectTried_ = false;
+    int setupCode_ = -3;
+    Clock::time_point nextStart_;
+};
 
 } // namespace
 
@@ -228,34 +336,19 @@ int OpenConnection(const std::string& host, const std::string& displayName, uint
     SetSlotPeer(slot, displayName, host, std::to_string(port));
     SetSlotState(slot, Resolving);
 
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    if (inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1) {
-        std::optional<uint32_t> found = LookUpHost(host, networkFlags);
-        if (!found)
-            return Fail(slot, -2);
-        address.sin_addr.s_addr = *found;
-    }
-    address.sin_port = htons(port);
+    HostAddresses addresses;
+    if (std::optional<HostAddress> numeric = NumericHostAddress(host))
+        addresses.push_back(*numeric);
+    else
+        addresses = LookUpHost(host, networkFlags);
+    if (addresses.empty())
+        return Fail(slot, -2);
 
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return Fail(slot, -3);
-    linger noLinger{0, 0};
-    setsockopt(fd, SOL_SOCKET, SO_LINGER, &noLinger, sizeof noLinger);
-    int one = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    int fileFlags = fcntl(fd, F_GETFL);
-    if (fileFlags < 0 || fcntl(fd, F_SETFL, fileFlags | O_NONBLOCK) < 0) {
-        close(fd);
-        return Fail(slot, -5);
-    }
-    SetSlotState(slot, Connecting);
-    ConnectResult connected = Connect(slot, fd, address);
-    if (connected != kConnected) {
-        close(fd);
-        int code = Fail(slot, -4);
-        return connected == kConnectStopped ? -7 : code;
+    int code = 0;
+    int fd = ConnectRace(slot, addresses, port).Run(code);
+    if (fd < 0) {
+        const int failed = Fail(slot, code == -7 ? -4 : code);
+        return code == -7 ? -7 : failed;
     }
     c.socket = fd;
     c.bytesReceived = 0;

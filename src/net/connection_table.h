@@ -2,6 +2,8 @@
 // byte reads over nonblocking sockets.
 #pragma once
 
+#include "net/host_address.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -40,8 +42,12 @@ public:
 
 // Opens a connection: the slot number (0..2), or -2 unknown host, -3 no
 // socket, -4 connect failed, -5 nonblocking refused, -6 all slots busy,
-// -7 aborted while opening. The connect waits through the network wait in
-// state Connecting; without a desktop it blocks.
+// -7 aborted while opening. Every address of the host is tried in order:
+// each connect runs nonblocking through the network wait in state
+// Connecting, and the next address starts when one fails or has not
+// connected within kNextAddressDelay (earlier attempts stay open; the first
+// to connect wins). Without a desktop it blocks.
+inline constexpr int kNextAddressDelayMilliseconds = 250;
 int OpenConnection(const std::string& host, const std::string& displayName, uint16_t port,
                    uint16_t networkFlags);
 // The message for a failed open (valid until the next call).
@@ -85,9 +91,11 @@ SlotInfo GetSlotInfo(int slot);
 // Set while Exit waits for connections to end.
 extern bool ClosingDown;
 
-// An IPv4 address in network byte order, or nothing.
-std::optional<uint32_t> LookUpHost(const std::string& host, uint16_t networkFlags);
-// The dotted address of `host`, or the host text when no lookup knows it.
+// Every address of the host through the name services the flags name, in
+// the order to try them; empty when none knows the host.
+HostAddresses LookUpHost(const std::string& host, uint16_t networkFlags);
+// The first address of `host` in its usual text form (dotted, or IPv6
+// without brackets), or the host text when no lookup knows it.
 std::string ResolveToAddressText(const std::string& host, uint16_t networkFlags);
 
 } // namespace corvane

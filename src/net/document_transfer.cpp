@@ -144,9 +144,9 @@ bool CGopherItem::FetchToFile(const std::string& plusRequest, int transferType,
     if (slot < 0)
         return false;
 
-    SendString(slot, selector);
+    SendRequestField(slot, selector);
     if (!plusRequest.empty())
-        SendString(slot, plusRequest);
+        SendRequestField(slot, plusRequest);
     if (!EndRequest(*this, settings, slot))
         return false;
 

@@ -4,7 +4,9 @@
 #include "net/connection_table.h"
 #include "net/resolver.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <cstring>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -24,72 +26,83 @@ StackLookupFunction& StackHook() {
     return hook;
 }
 
-std::optional<uint32_t> DnsLookUpHost(const std::string& host) {
+HostAddresses DnsLookUpHost(const std::string& host) {
     std::optional<HostEntry> entry = DnsGetHostByName(host);
-    if (!entry || entry->addresses.empty())
-        return std::nullopt;
-    return entry->addresses.front();
+    return entry ? std::move(entry->addresses) : HostAddresses();
 }
 
 } // namespace
 
-std::optional<uint32_t> StackLookUpHost(const std::string& host) {
+HostAddresses StackLookUpHost(const std::string& host) {
     if (StackHook())
         return StackHook()(host);
     if (host.empty())
-        return std::nullopt;
+        return {};
     addrinfo hints{};
-    hints.ai_family = AF_INET;
+    hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0)
-        return std::nullopt;
-    std::optional<uint32_t> address;
+        return {};
+    HostAddresses addresses;
     for (addrinfo* a = found; a; a = a->ai_next) {
-        if (a->ai_family == AF_INET && a->ai_addr) {
-            address = reinterpret_cast<const sockaddr_in*>(a->ai_addr)->sin_addr.s_addr;
-            break;
+        if (!a->ai_addr)
+            continue;
+        HostAddress address;
+        if (a->ai_family == AF_INET) {
+            address.family = AF_INET;
+            std::memcpy(address.bytes.data(),
+                        &reinterpret_cast<const sockaddr_in*>(a->ai_addr)->sin_addr, 4);
+        } else if (a->ai_family == AF_INET6) {
+            address.family = AF_INET6;
+            std::memcpy(address.bytes.data(),
+                        &reinterpret_cast<const sockaddr_in6*>(a->ai_addr)->sin6_addr, 16);
+        } else {
+            continue;
         }
+        if (std::find(addresses.begin(), addresses.end(), address) == addresses.end())
+            addresses.push_back(address);
     }
     freeaddrinfo(found);
-    return address;
+    return addresses;
 }
 
 void SetStackLookupForTesting(StackLookupFunction lookup) {
     StackHook() = std::move(lookup);
 }
 
-std::optional<uint32_t> LookUpHost(const std::string& host, uint16_t networkFlags) {
+HostAddresses LookUpHost(const std::string& host, uint16_t networkFlags) {
     if (networkFlags != previousFlags) {
         DnsAnswered = false;
         StackAnswered = false;
     }
     previousFlags = networkFlags;
 
-    std::optional<uint32_t> entry;
+    HostAddresses entry;
     if (StackAnswered && !DnsAnswered)
         entry = StackLookUpHost(host);
-    if (!entry && (networkFlags & NetUseDns)) {
+    if (entry.empty() && (networkFlags & NetUseDns)) {
         entry = DnsLookUpHost(host);
-        DnsAnswered = entry.has_value();
+        DnsAnswered = !entry.empty();
     }
-    if (!entry && (networkFlags & NetUseVendor)) {
+    if (entry.empty() && (networkFlags & NetUseVendor)) {
         entry = StackLookUpHost(host);
-        StackAnswered = entry.has_value();
+        StackAnswered = !entry.empty();
     }
     return entry;
 }
 
 std::string ResolveToAddressText(const std::string& host, uint16_t networkFlags) {
-    std::optional<uint32_t> address = LookUpHost(host, networkFlags);
-    if (!address)
+    const std::string bare(WithoutBrackets(host));
+    HostAddresses addresses;
+    if (std::optional<HostAddress> numeric = NumericHostAddress(bare); numeric && bare != host)
+        addresses.push_back(*numeric); // "[v6]": the address inside
+    else
+        addresses = LookUpHost(host, networkFlags);
+    if (addresses.empty())
         return host;
-    in_addr a{};
-    a.s_addr = *address;
-    char text[INET_ADDRSTRLEN] = {};
-    if (!inet_ntop(AF_INET, &a, text, sizeof text))
-        return host;
-    return text;
+    const std::string text = AddressText(addresses.front());
+    return text.empty() ? host : text;
 }
 
 } // namespace corvane

@@ -2,17 +2,19 @@
 // system's own lookup.
 #pragma once
 
+#include "net/host_address.h"
+
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 
 namespace corvane {
 
-using StackLookupFunction = std::function<std::optional<uint32_t>(const std::string& host)>;
+using StackLookupFunction = std::function<HostAddresses(const std::string& host)>;
 
-// The system's own lookup (getaddrinfo, IPv4).
-std::optional<uint32_t> StackLookUpHost(const std::string& host);
+// The system's own lookup (getaddrinfo): every IPv6 and IPv4 address of the
+// host in the system's order of preference; empty when none is known.
+HostAddresses StackLookUpHost(const std::string& host);
 
 // Tests: replaces the system's lookup; an empty function restores it.
 void SetStackLookupForTesting(StackLookupFunction lookup);

@@ -16,6 +16,15 @@ int OpenItemConnection(const CGopherItem& item, const CGopherSetup& settings) {
     return slot;
 }
 
+std::string_view RequestField(std::string_view text) {
+    return text.substr(0, text.find_first_of("\r\n"));
+}
+
+int SendRequestField(int slot, std::string_view text) {
+    const std::string_view field = RequestField(text);
+    return SendBytes(slot, field.data(), field.size()) == field.size() ? 0 : -1;
+}
+
 bool EndRequest(CGopherItem& item, CGopherSetup& settings, int slot) {
     if (!item.Has(HasAsk) || !item.Has(AttributesFetched)) {
         SendString(slot, "\r\n");

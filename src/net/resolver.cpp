@@ -2,12 +2,14 @@
 
 #include "config/gopher_setup.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <arpa/nameser.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <resolv.h>
 #include <strings.h>
@@ -20,7 +22,9 @@ namespace {
 constexpr size_t kDomainLimit = 256;
 constexpr size_t kLineSize = 512; // lines of up to 511 characters
 constexpr int kMaxServers = 3;
-constexpr size_t kAnswerSize = 1024;
+// The largest DNS message: an answer that came by TCP after a truncated
+// datagram is read whole.
+constexpr size_t kAnswerSize = 65535;
 
 std::string configurationPath;
 uint16_t nameServerPort = 0;
@@ -94,6 +98,49 @@ bool ReadConfigLine(std::FILE* file, std::string& line) {
     return true;
 }
 
+// A "nameserver" or hosts-file address: dotted-decimal IPv4, or IPv6.
+std::optional<HostAddress> AddressWord(const std::string& word) {
+    in_addr v4{};
+    if (inet_aton(word.c_str(), &v4))
+        return Ipv4Address(v4.s_addr);
+    HostAddress v6;
+    v6.family = AF_INET6;
+    if (inet_pton(AF_INET6, word.c_str(), v6.bytes.data()) == 1)
+        return v6;
+    return std::nullopt;
+}
+
+// Puts the servers into the library's state. IPv4 servers go into
+// nsaddr_list; an IPv6 server is an empty nsaddr_list entry with its
+// address in the extension list, which the library owns and frees.
+void SetNameServers(struct __res_state& r, const HostAddress* servers, int count) {
+    const uint16_t port = htons(nameServerPort ? nameServerPort : NAMESERVER_PORT);
+    for (int i = 0; i < MAXNS; ++i) {
+        std::free(r._u._ext.nsaddrs[i]);
+        r._u._ext.nsaddrs[i] = nullptr;
+        r._u._ext.nssocks[i] = -1;
+        std::memset(&r.nsaddr_list[i], 0, sizeof r.nsaddr_list[i]);
+    }
+    r._u._ext.nscount = 0;
+    r.nscount = 0;
+    for (int i = 0; i < count && i < MAXNS; ++i) {
+        if (servers[i].family == AF_INET6) {
+            auto* address = static_cast<sockaddr_in6*>(std::calloc(1, sizeof(sockaddr_in6)));
+            if (!address)
+                break;
+            address->sin6_family = AF_INET6;
+            address->sin6_port = port;
+            std::memcpy(&address->sin6_addr, servers[i].bytes.data(), 16);
+            r._u._ext.nsaddrs[i] = address;
+        } else {
+            r.nsaddr_list[i].sin_family = AF_INET;
+            r.nsaddr_list[i].sin_port = port;
+            std::memcpy(&r.nsaddr_list[i].sin_addr, servers[i].bytes.data(), 4);
+        }
+        r.nscount = i + 1;
+    }
+}
+
 // Builds the resolver state from the configuration file.
 void BuildState() {
     ResolverState& s = State();
@@ -108,7 +155,7 @@ void BuildState() {
     std::string defaultDomain;
     std::vector<std::string> searchList;
     bool haveSearch = false;
-    in_addr servers[kMaxServers] = {};
+    HostAddress servers[kMaxServers];
     int serverCount = 0;
 
     const char* localDomain = std::getenv("LOCALDOMAIN");
@@ -140,10 +187,10 @@ void BuildState() {
                 haveSearch = true;
             } else if (StartsWith(line, "nameserver")) {
                 std::vector<std::string> words = Words(AfterKeyword(line, 10));
-                in_addr address{};
-                if (serverCount < kMaxServers && !words.empty() &&
-                    inet_aton(words.front().c_str(), &address))
-                    servers[serverCount++] = address;
+                if (serverCount < kMaxServers && !words.empty()) {
+                    if (std::optional<HostAddress> address = AddressWord(words.front()))
+                        servers[serverCount++] = *address;
+                }
             }
         }
         std::fclose(file);
@@ -169,15 +216,7 @@ void BuildState() {
     }
 
     struct __res_state& r = s.res;
-    r.nscount = serverCount;
-    for (int i = 0; i < MAXNS; ++i) {
-        std::memset(&r.nsaddr_list[i], 0, sizeof r.nsaddr_list[i]);
-        if (i < serverCount) {
-            r.nsaddr_list[i].sin_family = AF_INET;
-            r.nsaddr_list[i].sin_port = htons(nameServerPort ? nameServerPort : NAMESERVER_PORT);
-            r.nsaddr_list[i].sin_addr = servers[i];
-        }
-    }
+    SetNameServers(r, servers, serverCount);
     std::memset(r.defdname, 0, sizeof r.defdname);
     std::strncpy(r.defdname, defaultDomain.c_str(), sizeof r.defdname - 1);
     for (int i = 0; i <= MAXDNSRCH; ++i)
@@ -203,34 +242,98 @@ bool IsDottedName(const std::string& name) {
     return true;
 }
 
-std::optional<HostEntry> ParseAnswer(const unsigned char* answer, int length) {
-    ns_msg message;
-    if (ns_initparse(answer, length, &message) < 0)
-        return std::nullopt;
-    HostEntry entry;
-    int count = ns_msg_count(message, ns_s_an);
-    for (int i = 0; i < count; ++i) {
-        ns_rr record;
-        if (ns_parserr(&message, ns_s_an, i, &record) < 0)
-            break;
-        if (ns_rr_class(record) != ns_c_in)
-            continue;
-        if (ns_rr_type(record) == ns_t_a && ns_rr_rdlen(record) == 4) {
-            uint32_t address;
-            std::memcpy(&address, ns_rr_rdata(record), 4);
-            if (entry.addresses.empty())
-                entry.name = ns_rr_name(record);
-            entry.addresses.push_back(address);
-        } else if (ns_rr_type(record) == ns_t_cname) {
-            entry.aliases.push_back(ns_rr_name(record));
-        }
-    }
-    if (entry.addresses.empty())
-        return std::nullopt;
-    return entry;
+// DNS names compare without regard to case or a final dot.
+bool SameName(std::string a, std::string b) {
+    if (!a.empty() && a.back() == '.')
+        a.pop_back();
+    if (!b.empty() && b.back() == '.')
+        b.pop_back();
+    return strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+bool InChain(const std::vector<std::string>& chain, const std::string& name) {
+    for (const std::string& link : chain)
+        if (SameName(link, name))
+            return true;
+    return false;
+}
+
+// IPv6 addresses before IPv4 ones, each family in its own order.
+void Ipv6First(HostAddresses& addresses) {
+    std::stable_partition(addresses.begin(), addresses.end(),
+                          [](const HostAddress& a) { return a.family == AF_INET6; });
 }
 
 } // namespace
+
+std::optional<HostEntry> ReadDnsAnswer(const unsigned char* message, size_t length, int type) {
+    const size_t addressLength = type == ns_t_aaaa ? 16 : 4;
+    const int family = type == ns_t_aaaa ? AF_INET6 : AF_INET;
+    ns_msg parsed;
+    if (length > kAnswerSize || ns_initparse(message, static_cast<int>(length), &parsed) < 0)
+        return std::nullopt;
+    ns_rr question;
+    if (ns_msg_count(parsed, ns_s_qd) < 1 || ns_parserr(&parsed, ns_s_qd, 0, &question) < 0)
+        return std::nullopt;
+
+    struct Record {
+        std::string owner;
+        bool alias;         // a CNAME; `target` holds where it points
+        std::string target; // or the address bytes
+    };
+    std::vector<Record> records;
+    const int count = ns_msg_count(parsed, ns_s_an);
+    for (int i = 0; i < count; ++i) {
+        ns_rr record;
+        if (ns_parserr(&parsed, ns_s_an, i, &record) < 0)
+            break;
+        if (ns_rr_class(record) != ns_c_in)
+            continue;
+        if (ns_rr_type(record) == ns_t_cname) {
+            char target[NS_MAXDNAME];
+            if (ns_name_uncompress(ns_msg_base(parsed), ns_msg_end(parsed), ns_rr_rdata(record),
+                                   target, sizeof target) < 0)
+                continue;
+            records.push_back({ns_rr_name(record), true, target});
+        } else if (ns_rr_type(record) == type && ns_rr_rdlen(record) == addressLength) {
+            records.push_back(
+                {ns_rr_name(record), false,
+                 std::string(reinterpret_cast<const char*>(ns_rr_rdata(record)), addressLength)});
+        }
+    }
+
+    // The chain of names from the question through its CNAME records, in
+    // whatever order the records came; a loop ends it.
+    std::vector<std::string> chain{ns_rr_name(question)};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const Record& record : records) {
+            if (record.alias && SameName(record.owner, chain.back()) &&
+                !InChain(chain, record.target)) {
+                chain.push_back(record.target);
+                grew = true;
+                break;
+            }
+        }
+    }
+
+    HostEntry entry;
+    for (const Record& record : records) {
+        if (record.alias || !InChain(chain, record.owner))
+            continue;
+        HostAddress address;
+        address.family = family;
+        std::memcpy(address.bytes.data(), record.target.data(), addressLength);
+        if (std::find(entry.addresses.begin(), entry.addresses.end(), address) ==
+            entry.addresses.end())
+            entry.addresses.push_back(address);
+    }
+    if (entry.addresses.empty())
+        return std::nullopt;
+    entry.name = chain.back();
+    entry.aliases.assign(chain.begin(), chain.end() - 1);
+    return entry;
+}
 
 void SetResolverPath(const std::string& path) {
     if (!path.empty())
@@ -262,26 +365,33 @@ std::optional<HostEntry> SearchHostsFile(const std::string& name) {
         return std::nullopt;
     std::optional<HostEntry> result;
     std::string line;
-    while (!result && ReadConfigLine(file, line)) {
+    while (ReadConfigLine(file, line)) {
         size_t hash = line.find('#');
         if (hash != std::string::npos)
             line.resize(hash);
         std::vector<std::string> words = Words(line);
-        in_addr address{};
-        if (words.size() < 2 || !inet_aton(words[0].c_str(), &address))
+        if (words.size() < 2)
+            continue;
+        std::optional<HostAddress> address = AddressWord(words[0]);
+        if (!address)
             continue;
         for (size_t i = 1; i < words.size(); ++i) {
-            if (strcasecmp(words[i].c_str(), name.c_str()) == 0) {
-                HostEntry entry;
-                entry.name = words[1];
-                entry.aliases.assign(words.begin() + 2, words.end());
-                entry.addresses.push_back(address.s_addr);
-                result = std::move(entry);
-                break;
+            if (strcasecmp(words[i].c_str(), name.c_str()) != 0)
+                continue;
+            if (!result) {
+                result.emplace();
+                result->name = words[1];
+                result->aliases.assign(words.begin() + 2, words.end());
             }
+            if (std::find(result->addresses.begin(), result->addresses.end(), *address) ==
+                result->addresses.end())
+                result->addresses.push_back(*address);
+            break;
         }
     }
     std::fclose(file);
+    if (result)
+        Ipv6First(result->addresses);
     return result;
 }
 
@@ -294,7 +404,17 @@ std::optional<HostEntry> DnsGetHostByName(const std::string& name) {
             return std::nullopt;
         HostEntry entry;
         entry.name = name;
-        entry.addresses.push_back(address.s_addr);
+        entry.addresses.push_back(Ipv4Address(address.s_addr));
+        return entry;
+    }
+    if (name.find(':') != std::string::npos) {
+        // No host name holds a colon: an IPv6 address, or nothing.
+        std::optional<HostAddress> address = NumericHostAddress(name);
+        if (!address || address->family != AF_INET6)
+            return std::nullopt;
+        HostEntry entry;
+        entry.name = name;
+        entry.addresses.push_back(*address);
         return entry;
     }
     ResolverState& s = State();
@@ -303,18 +423,35 @@ std::optional<HostEntry> DnsGetHostByName(const std::string& name) {
     if (s.res.nscount == 0)
         return SearchHostsFile(name);
 
-    unsigned char answer[kAnswerSize];
-    errno = 0;
-    int length = res_nsearch(&s.res, name.c_str(), ns_c_in, ns_t_a, answer, sizeof answer);
-    if (length < 0) {
-        // glibc reports ECONNREFUSED when no server could be reached at all.
-        if (errno == ECONNREFUSED)
-            return SearchHostsFile(name);
-        return std::nullopt;
+    // A first, as ever; AAAA then, unless the name does not exist or no
+    // server answered at all, so that a dead server costs no more time.
+    std::vector<unsigned char> answer(kAnswerSize);
+    std::optional<HostEntry> found;
+    for (int type : {ns_t_a, ns_t_aaaa}) {
+        errno = 0;
+        int length = res_nsearch(&s.res, name.c_str(), ns_c_in, type, answer.data(),
+                                 static_cast<int>(answer.size()));
+        if (length < 0) {
+            // glibc reports ECONNREFUSED when no server could be reached at all.
+            if (errno == ECONNREFUSED && !found)
+                return SearchHostsFile(name);
+            if (type == ns_t_a && (errno == ETIMEDOUT || s.res.res_h_errno == HOST_NOT_FOUND))
+                break;
+            continue;
+        }
+        std::optional<HostEntry> entry =
+            ReadDnsAnswer(answer.data(), std::min<size_t>(length, answer.size()), type);
+        if (!entry)
+            continue;
+        if (!found) {
+            found = std::move(entry);
+            continue;
+        }
+        // IPv6 first; the name and aliases of the A answer stay.
+        found->addresses.insert(found->addresses.begin(), entry->addresses.begin(),
+                                entry->addresses.end());
     }
-    if (length > static_cast<int>(sizeof answer))
-        length = sizeof answer;
-    return ParseAnswer(answer, length);
+    return found;
 }
 
 } // namespace corvane

@@ -3,6 +3,8 @@
 // reached.
 #pragma once
 
+#include "net/host_address.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,11 +12,11 @@
 
 namespace corvane {
 
-// One lookup result; callers use the first address.
+// One lookup result: every address, in the order to try them.
 struct HostEntry {
     std::string name;
     std::vector<std::string> aliases;
-    std::vector<uint32_t> addresses; // IPv4, network byte order
+    HostAddresses addresses;
 };
 
 // The configuration file the next resolver set-up reads; "" leaves it as it is.
@@ -23,12 +25,21 @@ const std::string& ResolverPath();
 // Reads the configuration file now.
 void ReloadResolverConfig();
 
-// The DNS host lookup: dotted names are converted, other names searched in
-// DNS (class IN, type A) with the configured search rules; when no name
-// server can be reached the hosts file is searched.
+// The DNS host lookup: dotted names and IPv6 addresses are converted, other
+// names searched in DNS (class IN, type A and then type AAAA) with the
+// configured search rules, IPv6 addresses first; when no name server can be
+// reached the hosts file is searched.
 std::optional<HostEntry> DnsGetHostByName(const std::string& name);
 
-// The hosts file: $CORVANE_HOSTS_FILE, else /etc/hosts.
+// The addresses a DNS answer gives for the name it was asked: records of
+// `type` (ns_t_a or ns_t_aaaa) whose owner is the question's name or a
+// target of the CNAME chain from it; records for any other owner are
+// ignored. Nothing when the message cannot be read or holds no address.
+std::optional<HostEntry> ReadDnsAnswer(const unsigned char* message, size_t length, int type);
+
+// The hosts file: $CORVANE_HOSTS_FILE, else /etc/hosts. Every line that
+// names the host adds its address (IPv6 ones first); the first such line
+// gives the official name and the aliases.
 std::string HostsFilePath();
 std::optional<HostEntry> SearchHostsFile(const std::string& name);
 

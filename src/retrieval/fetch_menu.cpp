@@ -23,7 +23,7 @@ std::unique_ptr<CGopherMenu> CGopherDirItem::FetchMenu(CGopherSetup& settings,
     const int slot = OpenItemConnection(*this, settings);
     if (slot < 0)
         return nullptr;
-    SendString(slot, selector);
+    SendRequestField(slot, selector);
     const bool plus =
         forceGopherPlus || (Has(GopherPlus) && (settings.FetchAttributes & AttrNoPrefetch) == 0);
     if (plus)

@@ -58,9 +58,9 @@ std::unique_ptr<CGopherMenu> CGopherIndexItem::SearchIndex(CGopherSetup& setting
     const int slot = OpenItemConnection(*this, settings);
     if (slot < 0)
         return nullptr;
-    SendString(slot, selector);
+    SendRequestField(slot, selector);
     SendString(slot, "\t");
-    SendString(slot, searchWords);
+    SendRequestField(slot, searchWords);
     if (!EndRequest(*this, settings, slot))
         return nullptr;
 

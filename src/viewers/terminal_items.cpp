@@ -3,6 +3,7 @@
 #include "config/gopher_setup.h"
 #include "items/gopher_item.h"
 #include "net/connection_table.h"
+#include "net/host_address.h"
 #include "net/resolver.h"
 #include "platform/desktop.h"
 #include "viewers/launch_viewer.h"
@@ -49,6 +50,8 @@ void StartTerminalProgram(const CGopherItem& item, const std::string& directory,
 } // namespace
 
 bool IsPlainHostName(const std::string& host) {
+    if (IsIpv6AddressText(host))
+        return true;
     if (host.empty() || host.front() == '-')
         return false;
     for (char c : host) {

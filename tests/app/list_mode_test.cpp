@@ -7,8 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -42,6 +46,43 @@ protected:
         out = home.Read("out");
         err = home.Read("err");
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    // Runs corvane with its standard output on a terminal; what it printed.
+    std::string CorvaneOnTerminal(std::vector<std::string> args) {
+        args.insert(args.begin(), CORVANE_BINARY);
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int master = -1, slave = -1;
+        termios raw{};
+        cfmakeraw(&raw); // no CR added before each line feed
+        if (openpty(&master, &slave, nullptr, &raw, nullptr) != 0)
+            return "no terminal";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, slave, 1);
+        posix_spawn_file_actions_addclose(&actions, master);
+        pid_t pid = -1;
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(slave);
+        std::string printed;
+        char buffer[4096];
+        for (;;) {
+            pollfd p{master, POLLIN, 0};
+            if (poll(&p, 1, 10000) <= 0)
+                break;
+            ssize_t n = read(master, buffer, sizeof buffer);
+            if (n <= 0)
+                break; // EIO once the program has closed its side
+            printed.append(buffer, static_cast<size_t>(n));
+        }
+        close(master);
+        int status = 0;
+        if (spawned == 0)
+            waitpid(pid, &status, 0);
+        return printed;
     }
     static std::string Url(uint16_t port, const std::string& path) {
         return "gopher://127.0.0.1:" + std::to_string(port) + path;
@@ -119,6 +160,34 @@ TEST_F(ListModeTest, SearchWithWords) {
     ASSERT_EQ(Corvane({"--list", Url(server.port(), "/7/search%09maps%20of%20Europe")}), 0) << err;
     EXPECT_EQ(server.Received(0), "/search\tmaps of Europe\r\n");
     EXPECT_EQ(out, "0\tMap \0one\t/maps/1\th\t70\t\n1\tMore\t/m\th\t71\t\n"s);
+}
+
+TEST_F(ListModeTest, ControlBytesAreEscapedOnlyOnATerminal) {
+    const std::string menu = "0Title\x1b]0;owned\x07 caf\xc3\xa9\t/s\x9b"
+                             "2J\th\t70\r\n.\r\n";
+    ScriptedServer server(Reply(menu));
+    ASSERT_EQ(Corvane({"--list", Url(server.port(), "/1/")}), 0) << err;
+    EXPECT_EQ(out, "0\tTitle\x1b]0;owned\x07 caf\xc3\xa9\t/s\x9b"
+                   "2J\th\t70\t\n");
+    EXPECT_EQ(CorvaneOnTerminal({"--list", Url(server.port(), "/1/")}),
+              "0\tTitle\\x1B]0;owned\\x07 caf\xc3\xa9\t/s\\x9B2J\th\t70\t\n");
+}
+
+TEST_F(ListModeTest, AnIpv6LiteralReachesAServerOnIpv6Only) {
+    ScriptedServer server(Reply("0Doc\t/doc\t::1\t70\r\n.\r\n"), Loopback::Ipv6);
+    const std::string url = "gopher://[::1]:" + std::to_string(server.port()) + "/1/dir";
+    ASSERT_EQ(Corvane({"--list", url}), 0) << err;
+    EXPECT_EQ(server.Received(0), "/dir\r\n");
+    EXPECT_EQ(out, "0\tDoc\t/doc\t::1\t70\t\n");
+}
+
+TEST_F(ListModeTest, AUrlThatWouldAddARequestLineIsRefused) {
+    ScriptedServer server(Reply("iSMUGGLED\t\t\t0\r\n.\r\n"));
+    const std::string url = Url(server.port(), "/1foo%0D%0ASMUGGLED%20LINE");
+    EXPECT_EQ(Corvane({"--list", url}), 2);
+    EXPECT_EQ(err, "corvane: line break (%0D or %0A) in the URL's selector or search words: " +
+                       url + "\nUsage: corvane --list URL\n");
+    EXPECT_EQ(server.Connections(), 0);
 }
 
 TEST_F(ListModeTest, Failures) {

@@ -1,5 +1,9 @@
 #include "items/gopher_item.h"
+#include "items/gopher_menu.h"
 #include "items/gopher_url.h"
+#include "items/link_record.h"
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +36,9 @@ TEST(GopherUrlTest, ParsesTheParts) {
          "+text/plain"},
         {"gopher://h/0/%00x?q#f", "h", 70, '0', std::string("/\0x?q#f", 7), false, "", false, ""},
         {"gopher://h/1", "h", 70, '1', "", false, "", false, ""},
+        {"gopher://[2001:db8::1]:70/1/", "2001:db8::1", 70, '1', "/", false, "", false, ""},
+        {"gopher://[::1]:65535", "::1", 65535, '1', "", false, "", false, ""},
+        {"gopher://[::ffff:192.0.2.1]/0x", "::ffff:192.0.2.1", 70, '0', "x", false, "", false, ""},
     };
     for (const UrlCase& c : cases) {
         GopherUrl url;
@@ -51,12 +58,74 @@ TEST(GopherUrlTest, ParsesTheParts) {
 TEST(GopherUrlTest, RefusesWhatIsNoGopherUrl) {
     for (const char* text :
          {"http://example.org/", "gopher:/h", "gopher://", "gopher://:70/", "gopher://h:0/",
-          "gopher://h:65536/", "gopher://h:7a/", "gopher://u@h/", "gopher://[::1]/", ""}) {
+          "gopher://h:65536/", "gopher://h:7a/", "gopher://u@h/", "gopher://::1/", "gopher://[::1/",
+          "gopher://[::1]x/", "gopher://[host]/", "gopher://[::1]:0/", "gopher://h[1]/", ""}) {
         GopherUrl url;
         std::string error;
         EXPECT_FALSE(ParseGopherUrl(text, url, error)) << text;
         EXPECT_FALSE(error.empty()) << text;
     }
+}
+
+TEST(GopherUrlTest, RefusesLineBreaksInTheRequest) {
+    const std::string refusal = "line break (%0D or %0A) in the URL's selector or search words";
+    for (const char* text :
+         {"gopher://h:7070/1foo%0D%0ASMUGGLED%20LINE", "gopher://h/1a%0Ab", "gopher://h/0a%0d",
+          "gopher://h/7/find%09two%0Alines", "gopher://h/1/x%09%09+%0D", "gopher://h/1a\nb"}) {
+        GopherUrl url;
+        std::string error;
+        EXPECT_FALSE(ParseGopherUrl(text, url, error)) << text;
+        EXPECT_EQ(error, refusal) << text;
+        EXPECT_EQ(GopherUrlRefusal(text), refusal) << text;
+    }
+    EXPECT_EQ(GopherUrlRefusal("gopher://h/1a%09b"), "");
+    EXPECT_EQ(GopherUrlRefusal("gopher://h/1a%0Gb"), "");
+    EXPECT_EQ(GopherUrlRefusal("http://h/"), "not a gopher:// URL");
+}
+
+TEST(GopherUrlTest, FormatsItemsThatReadBackTheSame) {
+    struct {
+        std::string url;       // parsed into an item
+        std::string formatted; // FormatGopherUrl of that item
+    } cases[] = {
+        {"gopher://example.org/1/dir", "gopher://example.org/1/dir"},
+        {"gopher://example.org:70/1", "gopher://example.org/1"},
+        {"gopher://[2001:db8::1]:7070/1/", "gopher://[2001:db8::1]:7070/1/"},
+        {"gopher://[::1]/0/a%20b%25c%3Fd%23e", "gopher://[::1]/0/a%20b%25c%3Fd%23e"},
+        {"gopher://h:71/7/find%09two words", "gopher://h:71/7/find%09two%20words"},
+        {"gopher://h/9/%00%FF%09", "gopher://h/9/%00%FF"},
+        {"gopher://h:40000/1", "gopher://h:40000/1"},
+    };
+    for (const auto& c : cases) {
+        GopherUrl url;
+        std::string error;
+        ASSERT_TRUE(ParseGopherUrl(c.url, url, error)) << c.url;
+        std::unique_ptr<CGopherItem> item = ItemFromUrl(url, "name");
+        const std::string formatted = FormatGopherUrl(*item);
+        EXPECT_EQ(formatted, c.formatted) << c.url;
+        GopherUrl again;
+        ASSERT_TRUE(ParseGopherUrl(formatted, again, error)) << formatted;
+        std::unique_ptr<CGopherItem> back = ItemFromUrl(again, "name");
+        EXPECT_TRUE(back->IsSameItem(*item)) << formatted;
+    }
+}
+
+TEST(GopherUrlTest, AnIpv6UrlSurvivesABookmarkFile) {
+    GopherUrl url;
+    std::string error;
+    const std::string text = "gopher://[2001:db8::1]:7070/1/sub%20dir";
+    ASSERT_TRUE(ParseGopherUrl(text, url, error));
+    std::unique_ptr<CGopherItem> item = ItemFromUrl(url, "v6 menu");
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(item->WriteLinkRecord(file));
+    std::rewind(file);
+    CGopherMenu menu;
+    ASSERT_TRUE(ReadLinkRecord(file, &menu));
+    std::fclose(file);
+    ASSERT_EQ(menu.Count(), 1);
+    EXPECT_EQ(menu.At(0)->host, "2001:db8::1");
+    EXPECT_EQ(FormatGopherUrl(*menu.At(0)), text);
 }
 
 TEST(GopherUrlTest, MakesTheItem) {

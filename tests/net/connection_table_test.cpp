@@ -1,8 +1,11 @@
+#include "config/gopher_setup.h"
 #include "net/connection_table.h"
 #include "net/host_lookup.h"
+#include "net/resolver.h"
 #include "net_fixture.h"
 #include "support/free_port.h"
 #include "support/scripted_server.h"
+#include "support/temp_home.h"
 
 #include <arpa/inet.h>
 #include <chrono>
@@ -175,7 +178,7 @@ TEST_F(NetTest, FailedOpensGiveTheirCodesAndFreeTheSlot) {
     EXPECT_EQ(Open(UnusedLoopbackPort(SOCK_STREAM)), -4);
     EXPECT_EQ(GetSlotState(0), Idle);
     // Unknown host: no service knows it.
-    SetStackLookupForTesting([](const std::string&) { return std::nullopt; });
+    SetStackLookupForTesting([](const std::string&) { return HostAddresses(); });
     EXPECT_EQ(OpenConnection("no.such.host", "x", 70, 1), -2);
     SetStackLookupForTesting({});
     EXPECT_EQ(GetSlotState(0), Idle);
@@ -238,40 +241,8 @@ TEST_F(NetTest, OpenWhileClosingDownReportsAbortedAndGivesMinusSeven) {
     EXPECT_EQ(GetSlotState(0), Idle);
 }
 
-// A listener whose accept queue is full: further connects hang in SYN-SENT.
-class FullListener {
-public:
-    FullListener() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(fd_, 0);
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        for (int& f : fillers_) {
-            f = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-            connect(f, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        }
-        usleep(50000);
-    }
-    ~FullListener() {
-        for (int f : fillers_)
-            close(f);
-        close(fd_);
-    }
-    uint16_t port() const { return port_; }
-
-private:
-    int fd_;
-    int fillers_[4];
-    uint16_t port_;
-};
-
 TEST_F(NetTest, AbortWhileConnectingGivesMinusSeven) {
-    FullListener listener;
+    StalledListener listener;
     int passes = 0;
     desktop.onWaitPass = [&] {
         EXPECT_EQ(GetSlotState(0), Connecting);
@@ -287,7 +258,7 @@ TEST_F(NetTest, AbortWhileConnectingGivesMinusSeven) {
 }
 
 TEST_F(NetTest, SlotIsTakenWhileItsConnectWaits) {
-    FullListener listener;
+    StalledListener listener;
     ScriptedServer other(ServerScript{HoldOpen()});
     int nested = -1;
     desktop.onWaitPass = [&] {
@@ -300,6 +271,96 @@ TEST_F(NetTest, SlotIsTakenWhileItsConnectWaits) {
     EXPECT_EQ(Open(listener.port()), -7);
     EXPECT_EQ(nested, 1);
     EXPECT_EQ(GetSlotState(1), Connecting);
+}
+
+// Hosts named in a hosts file, found through the own resolver without a
+// name server.
+class Ipv6ConnectTest : public NetTest {
+protected:
+    Ipv6ConnectTest() {
+        home.Write("RESOLV.CF", "domain test\n");
+        home.Write("hosts", "::1 v6only.test dual.test\n127.0.0.1 dual.test\n");
+        setenv("CORVANE_HOSTS_FILE", home.File("hosts").c_str(), 1);
+        SetResolverPath(home.File("RESOLV.CF"));
+        ReloadResolverConfig();
+    }
+    ~Ipv6ConnectTest() override { unsetenv("CORVANE_HOSTS_FILE"); }
+    // Opens `host` at `port`, says hello and reads the answer line.
+    std::string Exchange(const std::string& host, uint16_t port) {
+        const int slot = OpenConnection(host, "v6 item", port, NetUseDns);
+        if (slot < 0)
+            return "open failed: " + std::to_string(slot);
+        SendString(slot, "hello\r\n");
+        char line[64] = {};
+        const int r = ReadLine(slot, line, sizeof line);
+        CloseConnection(slot);
+        return r > 0 ? std::string(line) : "read failed";
+    }
+    TempHome home;
+};
+
+TEST_F(Ipv6ConnectTest, OpensByAddressAndByNameOverEitherFamily) {
+    struct {
+        Loopback server;
+        std::string host;
+    } cases[] = {
+        {Loopback::Ipv6, "::1"},         {Loopback::Ipv6, "[::1]"},
+        {Loopback::Ipv6, "v6only.test"}, {Loopback::Both, "dual.test"},
+        {Loopback::Ipv4, "dual.test"},   {Loopback::Ipv6, "dual.test"},
+        {Loopback::Both, "127.0.0.1"},
+    };
+    for (const auto& c : cases) {
+        ScriptedServer server(Reply("hi\r\n"), c.server);
+        EXPECT_EQ(Exchange(c.host, server.port()), "hi\r\n") << c.host;
+        EXPECT_EQ(server.Connections(), 1) << c.host;
+    }
+    ScriptedServer v4only(Reply("hi\r\n"), Loopback::Ipv4);
+    // Nothing on ::1 at this port: the design's failure and text.
+    EXPECT_EQ(Exchange("v6only.test", v4only.port()), "open failed: -4");
+    EXPECT_EQ(ConnectFailureText(-4, "v6only.test", 70),
+              "Cannot establish a network connection\n"
+              "(could not connect to remote computer 'v6only.test' at port 70)");
+}
+
+TEST_F(Ipv6ConnectTest, ADeadFirstAddressFallsThroughAfterTheDelay) {
+    ScriptedServer v4(Reply("hi\r\n"), Loopback::Ipv4);
+    StalledListener deadV6(Loopback::Ipv6, v4.port());
+    std::vector<SlotState> duringWaits;
+    desktop.waitPassMilliseconds = 20;
+    desktop.onWaitPass = [&] {
+        duringWaits.push_back(GetSlotState(0));
+        return true;
+    };
+    const auto start = std::chrono::steady_clock::now();
+    const int slot = OpenConnection("dual.test", "x", v4.port(), NetUseDns);
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(slot, 0);
+    // The IPv6 connect hangs; IPv4 starts after the delay, not after the
+    // system's connect time-out of minutes, and the slot shows Connecting
+    // all along.
+    EXPECT_GE(took, std::chrono::milliseconds(kNextAddressDelayMilliseconds));
+    EXPECT_LT(took, 10s);
+    ASSERT_FALSE(duringWaits.empty());
+    EXPECT_EQ(duringWaits, std::vector<SlotState>(duringWaits.size(), Connecting));
+    CloseConnection(slot);
+    ASSERT_TRUE(v4.WaitForFinished(1));
+    EXPECT_EQ(v4.Connections(), 1);
+}
+
+TEST_F(Ipv6ConnectTest, AbortStopsEveryAttempt) {
+    StalledListener dead(Loopback::Both);
+    int passes = 0;
+    desktop.waitPassMilliseconds = 20;
+    desktop.onWaitPass = [&] {
+        EXPECT_EQ(GetSlotState(0), Connecting);
+        // Past the delay, so both attempts run when Abort comes.
+        if (++passes == 20)
+            SetSlotState(0, Aborted);
+        return true;
+    };
+    EXPECT_EQ(OpenConnection("dual.test", "x", dead.port(), NetUseDns), -7);
+    EXPECT_EQ(passes, 20);
+    EXPECT_EQ(GetSlotState(0), Idle);
 }
 
 TEST_F(NetTest, StopDuringReadsGivesTheStopResults) {

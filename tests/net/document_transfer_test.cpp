@@ -58,7 +58,9 @@ struct TextCase {
     std::string stored;
 };
 
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TextTransferTest : public TransferTest, public ::testing::WithParamInterface<TextCase> {};
 

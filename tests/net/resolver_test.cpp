@@ -42,15 +42,17 @@ private:
     std::optional<std::string> old_;
 };
 
-std::string Dotted(uint32_t address) {
-    in_addr a{};
-    a.s_addr = address;
-    return inet_ntoa(a);
+// The addresses in text form, separated by blanks; "none" for nothing.
+std::string Texts(const HostAddresses& addresses) {
+    std::string text;
+    for (const HostAddress& a : addresses)
+        text += (text.empty() ? "" : " ") + AddressText(a);
+    return text.empty() ? "none" : text;
 }
 
 std::string Lookup(const std::string& name) {
     std::optional<HostEntry> entry = DnsGetHostByName(name);
-    return entry ? Dotted(entry->addresses.at(0)) : "none";
+    return entry ? Texts(entry->addresses) : "none";
 }
 
 class ResolverTest : public ::testing::Test {
@@ -59,7 +61,9 @@ protected:
         home.Write("hosts", "# test hosts\n"
                             "10.9.9.9   Listed.Example   alias1 # a comment\n"
                             "::1        v6only.example\n"
-                            "10.8.8.8\tsecond.example\n");
+                            "10.8.8.8\tsecond.example\n"
+                            "10.7.7.7 dual.example\n"
+                            "2001:db8::7 dual.example dual-alias\n");
         SetNameServerPortForTesting(dns.port());
     }
     ~ResolverTest() override {
@@ -142,7 +146,9 @@ TEST_F(ResolverTest, HostsFileWhenNoServerCanBeReached) {
     EXPECT_EQ(Lookup("LISTED.example"), "10.9.9.9");
     EXPECT_EQ(Lookup("alias1"), "10.9.9.9");
     EXPECT_EQ(Lookup("second.example"), "10.8.8.8");
-    EXPECT_EQ(Lookup("v6only.example"), "none");
+    EXPECT_EQ(Lookup("v6only.example"), "::1");
+    EXPECT_EQ(Lookup("dual.example"), "2001:db8::7 10.7.7.7");
+    EXPECT_EQ(Lookup("dual-alias"), "2001:db8::7");
     EXPECT_EQ(Lookup("unknown"), "none");
     EXPECT_TRUE(dns.Queries().empty());
 
@@ -189,16 +195,15 @@ TEST_F(ResolverTest, LookUpHostOrderWithBothServices) {
     dns.Add("both", "192.0.2.2");
     Configure("nameserver 127.0.0.1\n");
     Names stackAsked;
-    SetStackLookupForTesting([&](const std::string& host) -> std::optional<uint32_t> {
+    SetStackLookupForTesting([&](const std::string& host) -> HostAddresses {
         stackAsked.push_back(host);
         if (host == "stack-only" || host == "both")
-            return htonl(0x0A000001);
-        return std::nullopt;
+            return {Ipv4Address(htonl(0x0A000001))};
+        return {};
     });
     const uint16_t both = NetUseVendor | NetUseDns;
     auto look = [&](const std::string& host, uint16_t flags) {
-        std::optional<uint32_t> a = LookUpHost(host, flags);
-        return a ? Dotted(*a) : std::string("none");
+        return Texts(LookUpHost(host, flags));
     };
 
     // DNS first while it answers.
@@ -236,6 +241,56 @@ TEST_F(ResolverTest, LookUpHostOrderWithBothServices) {
 
     EXPECT_EQ(ResolveToAddressText("both", NetUseDns), "192.0.2.2");
     EXPECT_EQ(ResolveToAddressText("nobody", NetUseDns), "nobody");
+}
+
+TEST_F(ResolverTest, AaaaAndARecordsIpv6FirstFromAnIpv6NameServer) {
+    dns.Add("dual.example", "192.0.2.7");
+    dns.Add("dual.example", "2001:db8::7");
+    dns.Add("v6.example", "2001:DB8:0:0::6");
+    dns.Add("v4.example", "192.0.2.4");
+    for (const char* server : {"127.0.0.1", "::1"}) {
+        Configure(std::string("nameserver ") + server + "\n");
+        EXPECT_EQ(Lookup("dual.example"), "2001:db8::7 192.0.2.7") << server;
+        EXPECT_EQ(Lookup("v6.example"), "2001:db8::6") << server;
+        EXPECT_EQ(Lookup("v4.example"), "192.0.2.4") << server;
+        // A name that does not exist costs no second question.
+        EXPECT_EQ(Lookup("missing.example"), "none") << server;
+        EXPECT_EQ(dns.Queries(28), (Names{"dual.example", "v6.example", "v4.example"})) << server;
+    }
+    // Addresses are converted, never asked.
+    dns.ClearQueries();
+    EXPECT_EQ(Lookup("2001:db8::1"), "2001:db8::1");
+    EXPECT_EQ(Lookup("1::2::3"), "none");
+    EXPECT_TRUE(dns.Queries(28).empty());
+    EXPECT_EQ(ResolveToAddressText("dual.example", NetUseDns), "2001:db8::7");
+    EXPECT_EQ(ResolveToAddressText("[2001:db8::1]", NetUseDns), "2001:db8::1");
+}
+
+TEST_F(ResolverTest, OnlyRecordsOfTheAskedNameAndItsAliasesCount) {
+    dns.AddAlias("www.example", "web.example");
+    dns.AddAlias("web.example", "host.example");
+    dns.Add("host.example", "192.0.2.9");
+    dns.AddForeign("www.example", "victim.example", "192.0.2.66");
+    dns.AddForeign("planted.example", "victim.example", "192.0.2.66");
+    Configure("nameserver 127.0.0.1\n");
+    std::optional<HostEntry> entry = DnsGetHostByName("www.example");
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(Texts(entry->addresses), "192.0.2.9");
+    EXPECT_EQ(entry->name, "host.example");
+    EXPECT_EQ(entry->aliases, (Names{"www.example", "web.example"}));
+    EXPECT_EQ(Lookup("planted.example"), "none");
+}
+
+TEST_F(ResolverTest, AnAnswerTooLongForADatagramIsReadWholeOverTcp) {
+    std::string expected;
+    for (int i = 1; i <= 100; ++i) {
+        const std::string address = "192.0.2." + std::to_string(i);
+        dns.Add("many.example", address);
+        expected += (expected.empty() ? "" : " ") + address;
+    }
+    Configure("nameserver 127.0.0.1\n");
+    EXPECT_EQ(Lookup("many.example"), expected);
+    EXPECT_GE(dns.TcpQueries(), 1);
 }
 
 } // namespace

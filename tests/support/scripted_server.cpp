@@ -42,7 +42,126 @@ bool SendAll(int fd, const std::string& bytes, const std::atomic<bool>& stop) {
     return true;
 }
 
+uint16_t BoundPort(int fd) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    if (address.ss_family == AF_INET6)
+        return ntohs(reinterpret_cast<sockaddr_in6&>(address).sin6_port);
+    return ntohs(reinterpret_cast<sockaddr_in&>(address).sin_port);
+}
+
 } // namespace
+
+int BindLoopback(int family, int type, uint16_t port) {
+    int fd = socket(family, type | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_storage address{};
+    socklen_t length;
+    if (family == AF_INET6) {
+        setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof one);
+        auto& a = reinterpret_cast<sockaddr_in6&>(address);
+        a.sin6_family = AF_INET6;
+        a.sin6_addr = in6addr_loopback;
+        a.sin6_port = htons(port);
+        length = sizeof a;
+    } else {
+        auto& a = reinterpret_cast<sockaddr_in&>(address);
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(port);
+        length = sizeof a;
+    }
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool BindLoopbackPair(Loopback on, int type, std::vector<int>& sockets, uint16_t& port) {
+    std::vector<int> families;
+    if (on != Loopback::Ipv6)
+        families.push_back(AF_INET);
+    if (on != Loopback::Ipv4)
+        families.push_back(AF_INET6);
+    // The second family may find the first one's port taken: try again.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        std::vector<int> bound;
+        uint16_t chosen = 0;
+        for (int family : families) {
+            int fd = BindLoopback(family, type, chosen);
+            if (fd < 0)
+                break;
+            if (chosen == 0)
+                chosen = BoundPort(fd);
+            bound.push_back(fd);
+        }
+        if (bound.size() == families.size()) {
+            sockets.insert(sockets.end(), bound.begin(), bound.end());
+            port = chosen;
+            return true;
+        }
+        for (int fd : bound)
+            close(fd);
+    }
+    return false;
+}
+
+bool ListenOnLoopback(Loopback on, int backlog, std::vector<int>& sockets, uint16_t& port) {
+    std::vector<int> bound;
+    if (!BindLoopbackPair(on, SOCK_STREAM, bound, port))
+        return false;
+    for (int fd : bound) {
+        if (listen(fd, backlog) != 0) {
+            for (int f : bound)
+                close(f);
+            return false;
+        }
+    }
+    sockets.insert(sockets.end(), bound.begin(), bound.end());
+    return true;
+}
+
+StalledListener::StalledListener(Loopback on, uint16_t port) {
+    if (port == 0) {
+        if (!ListenOnLoopback(on, 0, sockets_, port_))
+            throw std::runtime_error("stalled listener: cannot listen");
+    } else {
+        port_ = port;
+        for (int family : {AF_INET, AF_INET6}) {
+            if ((family == AF_INET && on == Loopback::Ipv6) ||
+                (family == AF_INET6 && on == Loopback::Ipv4))
+                continue;
+            int fd = BindLoopback(family, SOCK_STREAM, port);
+            if (fd < 0 || listen(fd, 0) != 0)
+                throw std::runtime_error("stalled listener: port taken");
+            sockets_.push_back(fd);
+        }
+    }
+    // Connections nobody accepts fill each queue.
+    for (int listener : sockets_) {
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+        for (int i = 0; i < 4; ++i) {
+            int f = socket(address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            connect(f, reinterpret_cast<sockaddr*>(&address), length);
+            fillers_.push_back(f);
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+StalledListener::~StalledListener() {
+    for (int f : fillers_)
+        close(f);
+    for (int fd : sockets_)
+        close(fd);
+}
 
 ServerStep ReceiveUntil(std::string terminator) {
     return {ServerStep::Receive, std::move(terminator), 0};
@@ -75,26 +194,15 @@ ServerScript Reply(const std::string& reply, size_t pieceSize, int pauseMillisec
     return script;
 }
 
-ScriptedServer::ScriptedServer(ServerScript script)
-    : ScriptedServer(std::vector<ServerScript>{std::move(script)}) {}
+ScriptedServer::ScriptedServer(ServerScript script, Loopback on)
+    : ScriptedServer(std::vector<ServerScript>{std::move(script)}, on) {}
 
-ScriptedServer::ScriptedServer(std::vector<ServerScript> scripts) : scripts_(std::move(scripts)) {
+ScriptedServer::ScriptedServer(std::vector<ServerScript> scripts, Loopback on)
+    : scripts_(std::move(scripts)) {
     if (scripts_.empty())
         scripts_.emplace_back();
-    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    int one = 1;
-    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listener_, 16) != 0 ||
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        close(listener_);
+    if (!ListenOnLoopback(on, 16, listeners_, port_))
         throw std::runtime_error("scripted server: cannot listen");
-    }
-    port_ = ntohs(address.sin_port);
     acceptor_ = std::thread([this] { AcceptLoop(); });
 }
 
@@ -103,7 +211,8 @@ ScriptedServer::~ScriptedServer() {
     acceptor_.join();
     for (std::thread& t : workers_)
         t.join();
-    close(listener_);
+    for (int fd : listeners_)
+        close(fd);
 }
 
 std::string ScriptedServer::Received(size_t index) const {
@@ -127,19 +236,29 @@ bool ScriptedServer::WaitForFinished(int count, int timeoutMilliseconds) const {
 }
 
 void ScriptedServer::AcceptLoop() {
-    while (WaitFor(listener_, POLLIN, stop_)) {
-        int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
-            continue;
-        int one = 1;
-        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        size_t index;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            index = received_.size();
-            received_.emplace_back();
+    std::vector<pollfd> polls;
+    for (int fd : listeners_)
+        polls.push_back({fd, POLLIN, 0});
+    while (!stop_) {
+        int r = poll(polls.data(), polls.size(), kSlice);
+        if (r < 0 && errno != EINTR)
+            return;
+        for (pollfd& p : polls) {
+            if (r <= 0 || !(p.revents & POLLIN))
+                continue;
+            int fd = accept4(p.fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0)
+                continue;
+            int one = 1;
+            setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+            size_t index;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                index = received_.size();
+                received_.emplace_back();
+            }
+            workers_.emplace_back([this, fd, index] { Serve(fd, index); });
         }
-        workers_.emplace_back([this, fd, index] { Serve(fd, index); });
     }
 }
 

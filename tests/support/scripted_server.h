@@ -39,12 +39,15 @@ using ServerScript = std::vector<ServerStep>;
 // bytes (0: all at once) with `pauseMilliseconds` between them, then closes.
 ServerScript Reply(const std::string& reply, size_t pieceSize = 0, int pauseMilliseconds = 0);
 
+// The loopback addresses a test server listens on (one port for both).
+enum class Loopback { Ipv4, Ipv6, Both };
+
 class ScriptedServer {
 public:
     // Every connection runs `script`.
-    explicit ScriptedServer(ServerScript script);
+    explicit ScriptedServer(ServerScript script, Loopback on = Loopback::Ipv4);
     // Connection i runs scripts[i]; later connections run the last one.
-    explicit ScriptedServer(std::vector<ServerScript> scripts);
+    explicit ScriptedServer(std::vector<ServerScript> scripts, Loopback on = Loopback::Ipv4);
     ~ScriptedServer();
     ScriptedServer(const ScriptedServer&) = delete;
     ScriptedServer& operator=(const ScriptedServer&) = delete;
@@ -62,7 +65,7 @@ private:
     void Record(size_t index, const char* data, size_t length);
 
     std::vector<ServerScript> scripts_;
-    int listener_ = -1;
+    std::vector<int> listeners_;
     uint16_t port_ = 0;
     std::atomic<bool> stop_{false};
     std::atomic<int> finished_{0};
@@ -70,6 +73,32 @@ private:
     std::vector<std::string> received_;
     std::vector<std::thread> workers_;
     std::thread acceptor_;
+};
+
+// A socket of `family` and `type` bound to its loopback address at `port`
+// (0: a free one); -1 on failure.
+int BindLoopback(int family, int type, uint16_t port);
+// Sockets of `type` bound to the loopback addresses `on` at one free port.
+bool BindLoopbackPair(Loopback on, int type, std::vector<int>& sockets, uint16_t& port);
+// Stream sockets listening on the loopback addresses `on` at one free port;
+// false when they could not be made. `backlog` is handed to listen().
+bool ListenOnLoopback(Loopback on, int backlog, std::vector<int>& sockets, uint16_t& port);
+
+// A loopback listener whose accept queue is full, so that a connect to it
+// neither succeeds nor fails: it hangs until the client gives up. `port` 0
+// takes a free port; another must be free on the addresses `on`.
+class StalledListener {
+public:
+    explicit StalledListener(Loopback on = Loopback::Ipv4, uint16_t port = 0);
+    ~StalledListener();
+    StalledListener(const StalledListener&) = delete;
+    StalledListener& operator=(const StalledListener&) = delete;
+    uint16_t port() const { return port_; }
+
+private:
+    std::vector<int> sockets_;
+    std::vector<int> fillers_;
+    uint16_t port_ = 0;
 };
 
 } // namespace corvane::test

@@ -20,7 +20,8 @@ using test::ReadRecord;
 class TerminalItemsTest : public test::ViewersTest {
 protected:
     TerminalItemsTest() {
-        home.Write("hosts", "127.0.0.5 telnet.example.org\n127.0.0.6 cso.example.org\n");
+        home.Write("hosts", "127.0.0.5 telnet.example.org\n127.0.0.6 cso.example.org\n"
+                            "2001:db8::23 v6.example.org\n");
         setenv("CORVANE_HOSTS_FILE", home.File("hosts").c_str(), 1);
         WriteIni("[Views]\nterminal/telnet=" + RecordCommand("%i %p %h") + "\nterminal/tn3270=" +
                  RecordCommand("-3 %i %p") + "\napplication/cso=" + RecordCommand("%i %s") +
@@ -51,6 +52,23 @@ TEST_F(TerminalItemsTest, TelnetStartsWithAddressAfterLoginHint) {
     EXPECT_EQ(desktop.boxes[0].caption, kInformationCaption);
     EXPECT_EQ(desktop.boxes[0].icon, BoxIcon::Information);
     EXPECT_EQ(desktop.boxes[0].buttons, BoxButtons::Ok);
+}
+
+TEST_F(TerminalItemsTest, Ipv6HostsGiveTheAddressWithoutBrackets) {
+    const struct {
+        const char* host;
+        const char* address;
+    } cases[] = {
+        {"v6.example.org", "2001:db8::23"},
+        {"2001:DB8:0::5", "2001:db8::5"},
+        {"[2001:db8::5]", "2001:db8::5"},
+    };
+    for (const auto& c : cases) {
+        CGopherTelnetItem item("Library", 23, c.host, "");
+        EXPECT_EQ(Open(item), (std::vector<std::string>{home.path(), c.address, "23", c.host}))
+            << c.host;
+    }
+    EXPECT_TRUE(desktop.boxes.empty());
 }
 
 std::string CurrentDirectory() {
@@ -105,7 +123,8 @@ TEST_F(TerminalItemsTest, FailuresQuoteTheTemplate) {
 
 TEST_F(TerminalItemsTest, OnlyPlainHostsReachTheProgram) {
     const char* const hostile[] = {
-        "a;touch x", "$(touch x)", "`id`", "-oProxyCommand=x", "a b", "x\ny", "", "h/../x",
+        "a;touch x", "$(touch x)", "`id`",   "-oProxyCommand=x", "a b", "x\ny",
+        "",          "h/../x",     "::1;id", "[::1]x",           "[x]",
     };
     for (const char* host : hostile) {
         desktop.boxes.clear();
@@ -120,7 +139,8 @@ TEST_F(TerminalItemsTest, OnlyPlainHostsReachTheProgram) {
                                              "\nIt is neither a host name nor a dotted address");
         EXPECT_EQ(desktop.boxes[0].caption, kSorryCaption);
     }
-    const char* const plain[] = {"10.1.2.3", "gopher.example.org", "my_host-1", "LOCALHOST"};
+    const char* const plain[] = {"10.1.2.3", "gopher.example.org", "my_host-1", "LOCALHOST",
+                                 "::1",      "[2001:db8::1]"};
     for (const char* host : plain)
         EXPECT_TRUE(IsPlainHostName(host)) << host;
 }
