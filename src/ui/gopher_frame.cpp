@@ -205,8 +205,10 @@ void CGopherFrame::CreateChildren() {
 
     LoadItemImages();
     const QPixmap& previous = ItemImage("previous");
-    cellWidth = static_cast<int16_t>(previous.isNull() ? kImageWidth : previous.width());
-    cellHeight = static_cast<int16_t>(previous.isNull() ? kImageHeight : previous.height());
+    cellWidth =
+        static_cast<int16_t>(previous.isNull() ? kImageWidth : ItemImageSize(previous).width());
+    cellHeight =
+        static_cast<int16_t>(previous.isNull() ? kImageHeight : ItemImageSize(previous).height());
 
     CGopherStatusArea::Images images;
     images.previous = ItemImage("previous");

@@ -194,14 +194,14 @@ void CGopherFrame::PaintMenu(QPainter& painter, const QRect& update) {
         ImageRef icon = item->Has(IconPressed) ? item->GetIconPressed() : item->GetIcon();
         const QPixmap& iconImage = ItemImage(icon);
         if (!iconImage.isNull()) {
-            painter.drawPixmap(textX - cellWidth, y, iconImage, 0, 0, cellWidth, cellHeight);
+            painter.drawPixmap(QRect(textX - cellWidth, y, cellWidth, cellHeight), iconImage);
             if (item->Has(GopherPlus)) {
                 ImageRef marker =
                     item->Has(MarkerPressed) ? item->GetMarkerPressed() : item->GetMarker();
                 const QPixmap& markerImage = ItemImage(marker);
                 if (!markerImage.isNull())
-                    painter.drawPixmap(textX - 2 * cellWidth - 1, y, markerImage, 0, 0, cellWidth,
-                                       cellHeight);
+                    painter.drawPixmap(QRect(textX - 2 * cellWidth - 1, y, cellWidth, cellHeight),
+                                       markerImage);
             }
         } else {
             const QString tag = QLatin1Char(' ') + MenuLineText(item->tag);
