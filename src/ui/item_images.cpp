@@ -155,11 +155,15 @@ const QPixmap& ItemImage(const QString& name) {
     return ItemImage(name, CurrentRatio());
 }
 
-const QPixmap& ItemImage(ImageRef name) {
+const QPixmap& ItemImage(ImageRef name, qreal ratio) {
     static const QPixmap none;
     if (!name)
         return none;
-    return ItemImage(QString::fromLatin1(name));
+    return ItemImage(QString::fromLatin1(name), ratio);
+}
+
+const QPixmap& ItemImage(ImageRef name) {
+    return ItemImage(name, CurrentRatio());
 }
 
 bool HasItemImage(ImageRef name) {

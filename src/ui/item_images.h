@@ -21,6 +21,7 @@ void ReleaseItemImages();
 // application's device pixel ratio or the one given; a null pixmap for an
 // unknown name or a null reference.
 const QPixmap& ItemImage(ImageRef name);
+const QPixmap& ItemImage(ImageRef name, qreal devicePixelRatio);
 const QPixmap& ItemImage(const QString& name);
 const QPixmap& ItemImage(const QString& name, qreal devicePixelRatio);
 // An image's size in logical pixels (21 x 17 for a null one).
