@@ -9,6 +9,7 @@
 #include "ui/navigation.h"
 #include "ui/qt_desktop.h"
 #include "ui/status_area.h"
+#include "ui/window_position.h"
 #include "viewers/launched_viewers.h"
 
 #include <QAction>
@@ -143,13 +144,9 @@ CGopherFrame::CGopherFrame(Desktop* dialogs) : QMainWindow(nullptr) {
     // Scroll bars, images, status strip and filler, line height.
     CreateChildren();
 
-    if (havePosition && right > left && bottom > top) {
-        savedOuter_ = QRect(left, top, right - left, bottom - top);
-        move(left, top);
-        resize(savedOuter_.size());
-    } else {
-        resize(kDefaultWidth, kDefaultHeight);
-    }
+    restorePosition_ = havePosition && right > left && bottom > top;
+    const QRect saved = restorePosition_ ? QRect(left, top, right - left, bottom - top) : QRect();
+    savedOuter_ = PlaceBeforeShow(this, saved, QSize(kDefaultWidth, kDefaultHeight));
 
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
         BusyScope busy(*this);
@@ -205,8 +202,10 @@ void CGopherFrame::CreateChildren() {
 
     LoadItemImages();
     const QPixmap& previous = ItemImage("previous");
-    cellWidth = static_cast<int16_t>(previous.isNull() ? kImageWidth : previous.width());
-    cellHeight = static_cast<int16_t>(previous.isNull() ? kImageHeight : previous.height());
+    cellWidth =
+        static_cast<int16_t>(previous.isNull() ? kImageWidth : ItemImageSize(previous).width());
+    cellHeight =
+        static_cast<int16_t>(previous.isNull() ? kImageHeight : ItemImageSize(previous).height());
 
     CGopherStatusArea::Images images;
     images.previous = ItemImage("previous");
@@ -236,12 +235,8 @@ bool CGopherFrame::InNetworkWait() const {
 
 void CGopherFrame::StartUp(std::unique_ptr<CGopherItem> startItem) {
     show();
-    if (savedOuter_.isValid()) {
-        // The saved rectangle is the outer one, decorations included.
-        const QSize decorations = frameGeometry().size() - size();
-        resize(savedOuter_.size() - decorations);
-        move(savedOuter_.topLeft());
-    }
+    if (restorePosition_)
+        KeepOuterRectangleOnceFramed(this, savedOuter_);
     client_->setFocus();
     client_->repaint();
     startItem_ = std::move(startItem);
@@ -348,7 +343,7 @@ bool CGopherFrame::CloseMainWindow() {
     if (!reset || closed_)
         return closed_;
 
-    const QRect outer = frameGeometry();
+    const QRect outer = OuterRectangle(this);
     WriteWindowPosition(outer.x(), outer.y(), outer.x() + outer.width(),
                         outer.y() + outer.height());
     // The menus, the home and flip items are released with the window object:

@@ -237,6 +237,7 @@ private:
     std::unique_ptr<CGopherMenu> fetchedMenu_; // owns currentMenu while it is a fetched menu
     std::unique_ptr<CGopherItem> startItem_;
     QRect savedOuter_;
+    bool restorePosition_ = false;
 
     CGopherClientArea* client_ = nullptr;
     QScrollBar* vBar_ = nullptr;

@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -162,6 +163,11 @@ void CGopherFrame::SetBarPosition(QScrollBar* bar, int position) {
 // --- painting ---
 
 void CGopherFrame::PaintMenu(QPainter& painter, const QRect& update) {
+    // The images for the surface painted on (a widget's backing store, or
+    // the image it is rendered into), crisp at that surface's pixel ratio.
+    const QPaintDevice* surface =
+        painter.paintEngine() ? painter.paintEngine()->paintDevice() : painter.device();
+    const qreal ratio = surface ? surface->devicePixelRatioF() : 1.0;
     ++paintPasses;
     if (!currentMenu)
         return;
@@ -192,16 +198,16 @@ void CGopherFrame::PaintMenu(QPainter& painter, const QRect& update) {
         painter.fillRect(fillLeft, y, std::max(0, clientWidth - fillLeft), lineHeight, fill);
 
         ImageRef icon = item->Has(IconPressed) ? item->GetIconPressed() : item->GetIcon();
-        const QPixmap& iconImage = ItemImage(icon);
+        const QPixmap& iconImage = ItemImage(icon, ratio);
         if (!iconImage.isNull()) {
-            painter.drawPixmap(textX - cellWidth, y, iconImage, 0, 0, cellWidth, cellHeight);
+            painter.drawPixmap(QRect(textX - cellWidth, y, cellWidth, cellHeight), iconImage);
             if (item->Has(GopherPlus)) {
                 ImageRef marker =
                     item->Has(MarkerPressed) ? item->GetMarkerPressed() : item->GetMarker();
-                const QPixmap& markerImage = ItemImage(marker);
+                const QPixmap& markerImage = ItemImage(marker, ratio);
                 if (!markerImage.isNull())
-                    painter.drawPixmap(textX - 2 * cellWidth - 1, y, markerImage, 0, 0, cellWidth,
-                                       cellHeight);
+                    painter.drawPixmap(QRect(textX - 2 * cellWidth - 1, y, cellWidth, cellHeight),
+                                       markerImage);
             }
         } else {
             const QString tag = QLatin1Char(' ') + MenuLineText(item->tag);

@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,9 +22,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSocketNotifier>
 #include <QStringDecoder>
+#include <QStyle>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <poll.h>
 
@@ -116,6 +122,25 @@ QWidget* QtDesktop::DialogParent() const {
     return QApplication::activeWindow();
 }
 
+namespace {
+
+// Room a title bar takes besides the caption: icon, buttons and padding.
+constexpr int kTitleBarExtras = 140;
+
+// A box at least as wide as its caption needs, so that the window manager
+// shows the caption whole ("About Corvane" over a two-line text).
+void KeepCaptionWhole(QMessageBox& box) {
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int width =
+        QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarExtras;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+} // namespace
+
 BoxAnswer QtDesktop::MessageBox(const std::string& text, const std::string& caption, BoxIcon icon,
                                 BoxButtons buttons) {
     QMessageBox::Icon qtIcon = QMessageBox::NoIcon;
@@ -153,6 +178,7 @@ BoxAnswer QtDesktop::MessageBox(const std::string& text, const std::string& capt
     // Server texts are shown as they are, never as markup.
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    KeepCaptionWhole(box);
     // A question without Cancel asks before something leaves the machine:
     // Enter must not say yes to it.
     if (buttons == BoxButtons::YesNo)
@@ -236,6 +262,35 @@ ControlKind KindOf(const DialogControl& control) {
     }
 }
 
+// The form at its own size, or, when it is taller or wider than the work
+// area of the dialog's screen, in a scroll area as large as that allows.
+void PlaceFormInDialog(QDialog& dialog, QWidget* form) {
+    auto* scroll = new QScrollArea(&dialog);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(form);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+
+    QWidget* parent = dialog.parentWidget();
+    QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    // Room for the window manager's frame around the dialog.
+    const QSize room = screen ? screen->availableGeometry().size() - QSize(40, 80) : form->size();
+    QSize size = form->size();
+    const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (size.height() > room.height()) {
+        size.setHeight(std::max(1, room.height()));
+        size.rwidth() += bar;
+    }
+    if (size.width() > room.width()) {
+        size.setWidth(std::max(1, room.width()));
+        size.rheight() = std::min(size.height() + bar, std::max(1, room.height()));
+    }
+    scroll->setHorizontalScrollBarPolicy(size.width() < form->width() ? Qt::ScrollBarAsNeeded
+                                                                      : Qt::ScrollBarAlwaysOff);
+    dialog.setFixedSize(size);
+}
+
 } // namespace
 
 std::optional<DialogValues> QtDesktop::RunDialog(const RuntimeDialog& description) {
@@ -243,7 +298,10 @@ std::optional<DialogValues> QtDesktop::RunDialog(const RuntimeDialog& descriptio
     dialog.setWindowTitle(ToDisplayText(description.caption));
 
     const DialogUnits units(dialog.font());
-    dialog.setFixedSize(units.Size(description.width, description.height));
+    // The controls sit on a form of the described size, which scrolls when
+    // it is taller than the screen.
+    auto* form = new QWidget;
+    form->setFixedSize(units.Size(description.width, description.height));
 
     std::vector<BuiltControl> built;
     std::map<int, QButtonGroup*> radioGroups;
@@ -257,7 +315,7 @@ std::optional<DialogValues> QtDesktop::RunDialog(const RuntimeDialog& descriptio
         QWidget* widget = nullptr;
         switch (kind) {
         case ControlKind::PushButton: {
-            auto* button = new QPushButton(text, &dialog);
+            auto* button = new QPushButton(text, form);
             const bool isDefault =
                 (control.style & DialogStyle::ButtonKindMask) == DialogStyle::DefaultPushButton;
             button->setDefault(isDefault);
@@ -273,17 +331,17 @@ std::optional<DialogValues> QtDesktop::RunDialog(const RuntimeDialog& descriptio
             break;
         }
         case ControlKind::CheckBox: {
-            auto* box = new WholeAreaButton<QCheckBox>(text, &dialog);
+            auto* box = new WholeAreaButton<QCheckBox>(text, form);
             box->setChecked(control.style & DialogStyle::Checked);
             widget = box;
             break;
         }
         case ControlKind::Radio: {
-            auto* radio = new WholeAreaButton<QRadioButton>(text, &dialog);
+            auto* radio = new WholeAreaButton<QRadioButton>(text, form);
             radio->setAutoExclusive(false);
             QButtonGroup*& set = radioGroups[group];
             if (!set) {
-                set = new QButtonGroup(&dialog);
+                set = new QButtonGroup(form);
                 set->setExclusive(true);
             }
             set->addButton(radio);
@@ -292,7 +350,7 @@ std::optional<DialogValues> QtDesktop::RunDialog(const RuntimeDialog& descriptio
             break;
         }
         case ControlKind::GroupBox: {
-            auto* box = new QGroupBox(text, &dialog);
+            auto* box = new QGroupBox(text, form);
             // Only a frame: clicks go to the controls inside.
             box->setAttribute(Qt::WA_TransparentForMouseEvents);
             box->setFocusPolicy(Qt::NoFocus);
@@ -300,7 +358,7 @@ std::optional<DialogValues> QtDesktop::RunDialog(const RuntimeDialog& descriptio
             break;
         }
         case ControlKind::Static: {
-            auto* label = new QLabel(text, &dialog);
+            auto* label = new QLabel(text, form);
             label->setTextFormat(Qt::PlainText);
             label->setAlignment(
                 ((control.style & DialogStyle::RightAligned) ? Qt::AlignRight : Qt::AlignLeft) |
@@ -309,14 +367,14 @@ std::optional<DialogValues> QtDesktop::RunDialog(const RuntimeDialog& descriptio
             break;
         }
         case ControlKind::LineEdit: {
-            auto* edit = new QLineEdit(text, &dialog);
+            auto* edit = new QLineEdit(text, form);
             if (control.style & DialogStyle::Password)
                 edit->setEchoMode(QLineEdit::Password);
             widget = edit;
             break;
         }
         case ControlKind::TextEdit: {
-            auto* edit = new QPlainTextEdit(&dialog);
+            auto* edit = new QPlainTextEdit(form);
             QString plain = text;
             plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             edit->setPlainText(plain);
@@ -329,7 +387,9 @@ std::optional<DialogValues> QtDesktop::RunDialog(const RuntimeDialog& descriptio
         SetControlId(widget, control.id);
         widget->setGeometry(units.Rect(control.x, control.y, control.width, control.height));
         if (kind != ControlKind::GroupBox && kind != ControlKind::Static) {
-            const bool tab = control.style & DialogStyle::TabStop;
+            // Choices are reached with Tab and moved between with the arrow
+            // keys, whatever the form says of tab stops.
+            const bool tab = (control.style & DialogStyle::TabStop) || kind == ControlKind::Radio;
             widget->setFocusPolicy(tab ? Qt::StrongFocus : Qt::ClickFocus);
             if (tab && !firstFocus)
                 firstFocus = widget;
@@ -340,6 +400,7 @@ std::optional<DialogValues> QtDesktop::RunDialog(const RuntimeDialog& descriptio
     for (const BuiltControl& control : built)
         if (control.kind == ControlKind::GroupBox)
             control.widget->lower();
+    PlaceFormInDialog(dialog, form);
     if (firstFocus)
         firstFocus->setFocus();
 

@@ -19,6 +19,20 @@
 
 namespace corvane {
 
+namespace {
+
+// What the label of a count shows, as one number: counts that give the same
+// label give the same value.
+uint64_t ShownCount(uint32_t count) {
+    if (count < 1024u)
+        return count;
+    if (count < 1024u * 1024u)
+        return (uint64_t{1} << 32) + count / 1024u;
+    return (uint64_t{2} << 32) + count / (1024u * 1024u);
+}
+
+} // namespace
+
 QString FormatByteCount(uint32_t count) {
     if (count < 1024u)
         return QString::number(count);
@@ -43,14 +57,14 @@ void ImageButton::SetImages(const QPixmap& normal, const QPixmap& pressed) {
 }
 
 QSize ImageButton::sizeHint() const {
-    return normal_.isNull() ? QSize(21, 17) : normal_.size();
+    return ItemImageSize(normal_);
 }
 
 void ImageButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QPixmap& image = isDown() ? pressed_ : normal_;
     if (!image.isNull())
-        painter.drawPixmap(0, 0, image);
+        painter.drawPixmap(QRect(QPoint(0, 0), ItemImageSize(image)), image);
 }
 
 // --- CGopherStatusArea ---
@@ -104,44 +118,50 @@ CGopherStatusArea::~CGopherStatusArea() {
 }
 
 QSize CGopherStatusArea::ButtonSize() const {
-    return images_.previous.isNull() ? QSize(21, 17) : images_.previous.size();
+    return ItemImageSize(images_.previous);
+}
+
+QString CGopherStatusArea::LabelFor(int slot, SlotState before, SlotState after) const {
+    switch (after) {
+    case Aborted:
+        return QStringLiteral("Aborted");
+    case Idle:
+        return QString();
+    case Connecting:
+        return QStringLiteral("Connect");
+    case Resolving:
+        return QStringLiteral("Resolve");
+    case Waiting:
+        return before == Connecting ? QStringLiteral("0") : labels_[slot];
+    case Receiving:
+        return FormatByteCount(GetSlotInfo(slot).receivedCount);
+    case Ended:
+        return QStringLiteral("Ended");
+    }
+    return labels_[slot];
 }
 
 void CGopherStatusArea::OnSlotChanged(int slot, SlotState before, SlotState after) {
     if (slot < 0 || slot >= kSlotCount)
         return;
-    QString& label = labels_[slot];
-    switch (after) {
-    case Aborted:
-        label = QStringLiteral("Aborted");
-        break;
-    case Idle:
-        label.clear();
-        break;
-    case Connecting:
-        label = QStringLiteral("Connect");
-        break;
-    case Resolving:
-        label = QStringLiteral("Resolve");
-        break;
-    case Waiting:
-        if (before == Connecting)
-            label = QStringLiteral("0");
-        break;
-    case Receiving:
-        label = FormatByteCount(GetSlotInfo(slot).receivedCount);
-        break;
-    case Ended:
-        label = QStringLiteral("Ended");
-        break;
+    if (after == Receiving) {
+        const uint64_t shown = ShownCount(GetSlotInfo(slot).receivedCount);
+        // Once per receive: nothing to do while the label's number stays.
+        if (states_[slot] == Receiving && shown == shownCount_[slot])
+            return;
+        shownCount_[slot] = shown;
     }
+    QString label = LabelFor(slot, before, after);
+    // Most receives leave the text as it was (it changes once per KiB or
+    // MiB): only a visible change asks for a paint.
+    if (label == labels_[slot] && after == states_[slot])
+        return;
+    labels_[slot] = std::move(label);
     states_[slot] = after;
-    RepaintSlot(slot);
-}
-
-void CGopherStatusArea::RepaintSlot(int slot) {
-    // At once: inside a network wait the next paint event may be far off.
-    repaint(LabelBox(slot).united(ActivitySquare(slot)));
+    // Through the event loop: a network wait dispatches events at least
+    // every 100 ms, so the count stays visible, and a synchronous paint per
+    // receive would cost one X round trip each.
+    update(LabelBox(slot).united(ActivitySquare(slot)));
 }
 
 void CGopherStatusArea::ShowCopyMode(bool on) {
@@ -152,7 +172,7 @@ void CGopherStatusArea::ShowCopyMode(bool on) {
         copyModeButton_->SetImages(ItemImage("filemode"), ItemImage("filemoded"));
     else
         copyModeButton_->SetImages(ItemImage("viewmode"), ItemImage("viewmoded"));
-    copyModeButton_->repaint();
+    copyModeButton_->update();
 }
 
 void CGopherStatusArea::LayoutStrip(int x, int y, int width, int height) {
@@ -170,31 +190,61 @@ void CGopherStatusArea::LayoutStrip(int x, int y, int width, int height) {
             font.setPixelSize(--size);
         labelFont_ = font;
         fontCreated_ = true;
-        boxWidth_ =
+        fullBoxWidth_ =
             std::max(60, QFontMetrics(labelFont_).horizontalAdvance(QStringLiteral("Connect")) + 8);
     }
     stripWidth_ = width;
     stripHeight_ = height;
+    FitSlots();
     PlaceButtons();
     update();
 }
 
+void CGopherStatusArea::FitSlots() {
+    // The boxes keep their full width while they fit left of the right-hand
+    // buttons; a narrow window first narrows them down to the widest state
+    // word, then leaves out the slots that still do not fit.
+    const QFontMetrics metrics(labelFont_);
+    int narrowest = 0;
+    for (const char* word : {"Connect", "Resolve", "Aborted", "Ended", "1023K"})
+        narrowest = std::max(narrowest, metrics.horizontalAdvance(QLatin1String(word)) + 6);
+    narrowest = std::min(narrowest, fullBoxWidth_);
+    const int room = stripWidth_ - 3 * ButtonSize().width() - 4;
+    for (int n = kSlotCount; n > 0; --n) {
+        // Slot n - 1's activity square ends at n * (W + kSlotGap) + 12.
+        const int width = std::min(fullBoxWidth_, (room - n * kSlotGap - 12) / n);
+        if (width >= narrowest) {
+            shownSlots_ = n;
+            boxWidth_ = width;
+            return;
+        }
+    }
+    shownSlots_ = 0;
+    boxWidth_ = fullBoxWidth_;
+}
+
 void CGopherStatusArea::PlaceButtons() {
     const QSize size = ButtonSize();
-    for (int slot = 0; slot < kSlotCount; ++slot)
-        slotButtons_[slot]->setGeometry(LabelBox(slot).left() - 4 - size.width(), 1, size.width(),
-                                        size.height());
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        slotButtons_[slot]->setVisible(slot < shownSlots_);
+        slotButtons_[slot]->setGeometry(40 + slot * (boxWidth_ + kSlotGap) - 4 - size.width(), 1,
+                                        size.width(), size.height());
+    }
     previousButton_->setGeometry(stripWidth_ - size.width(), 1, size.width(), size.height());
     homeButton_->setGeometry(stripWidth_ - 2 * size.width(), 1, size.width(), size.height());
     copyModeButton_->setGeometry(stripWidth_ - 3 * size.width(), 1, size.width(), size.height());
 }
 
 QRect CGopherStatusArea::LabelBox(int slot) const {
-    const int x = 40 + slot * (boxWidth_ + 40);
+    if (slot < 0 || slot >= shownSlots_)
+        return QRect();
+    const int x = 40 + slot * (boxWidth_ + kSlotGap);
     return QRect(QPoint(x, 2), QPoint(x + boxWidth_ - 1, stripHeight_ - 3));
 }
 
 QRect CGopherStatusArea::ActivitySquare(int slot) const {
+    if (slot < 0 || slot >= shownSlots_)
+        return QRect();
     const int right = LabelBox(slot).left() + boxWidth_;
     const int middle = (stripHeight_ - 4) / 2;
     return QRect(QPoint(right + 4, middle - 4), QPoint(right + 11, middle + 3));
@@ -219,7 +269,7 @@ void CGopherStatusArea::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setFont(labelFont_);
     const QColor text = QApplication::palette().color(QPalette::WindowText);
-    for (int slot = 0; slot < kSlotCount; ++slot) {
+    for (int slot = 0; slot < shownSlots_; ++slot) {
         const QRect box = LabelBox(slot);
         painter.setPen(Qt::black);
         painter.drawLine(box.topLeft(), box.topRight());

@@ -79,6 +79,8 @@ public:
     QString SlotLabel(int slot) const { return labels_.at(slot); }
     bool CopyModeShown() const { return copyModeShown_; }
     int BoxWidth() const { return boxWidth_; }
+    // How many slots, from slot 0, the strip's width leaves room for.
+    int ShownSlots() const { return shownSlots_; }
     int StripHeight() const { return stripHeight_; }
     const QFont& LabelFont() const { return labelFont_; }
     QRect LabelBox(int slot) const;
@@ -90,13 +92,16 @@ protected:
 
 private:
     QSize ButtonSize() const;
-    void RepaintSlot(int slot);
+    // The text slot shows after a change from `before` to `after`.
+    QString LabelFor(int slot, SlotState before, SlotState after) const;
+    void FitSlots();
     void PlaceButtons();
 
     CommandSink sendCommand_;
     Images images_;
     std::array<QString, kSlotCount> labels_;
     std::array<SlotState, kSlotCount> states_{Idle, Idle, Idle};
+    std::array<uint64_t, kSlotCount> shownCount_{};
     std::array<ImageButton*, kSlotCount> slotButtons_{};
     ImageButton* copyModeButton_ = nullptr;
     ImageButton* homeButton_ = nullptr;
@@ -106,7 +111,10 @@ private:
     int stripHeight_ = 0;
     QFont labelFont_;
     bool fontCreated_ = false;
+    static constexpr int kSlotGap = 40;
+    int fullBoxWidth_ = 60;
     int boxWidth_ = 60;
+    int shownSlots_ = kSlotCount;
 };
 
 // The "TransferDlg" dialog: Abort (447) and End (453) close it with that id

@@ -9,6 +9,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace corvane {
 namespace {
@@ -70,6 +73,46 @@ TEST_F(AskDialogTest, FilledInAndConfirmed) {
     EXPECT_EQ(block[3].answer, "0");
     EXPECT_EQ(block[4].answer, "s3cret");
     EXPECT_EQ(block[5].answer, "one\r\ntwo");
+}
+
+TEST_F(AskDialogTest, TallFormScrollsAndItsChoicesTakeTabAndArrows) {
+    // Ids: 101-180 the questions, 181-183 the choices, 1 Okay.
+    AskBlock tall;
+    for (int i = 1; i <= 80; ++i)
+        tall.push_back(
+            ParseAskLine("Ask: Question " + std::to_string(i) + "\t" + std::to_string(i)));
+    tall.push_back(ParseAskLine("Choose: Colour?\tRed\tGreen\tBlue"));
+    QString tabbedTo, arrowedTo;
+    bool fitsOnScreen = false, okayShownAfterTab = false;
+    WhenModal<QDialog>([&](QDialog* dialog) {
+        const QRect screen = dialog->screen()->availableGeometry();
+        fitsOnScreen = dialog->height() <= screen.height();
+        auto* scroll = dialog->findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+        QApplication::setActiveWindow(dialog);
+        FindControl<QLineEdit>(dialog, 180)->setFocus();
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+        tabbedTo = dialog->focusWidget()->objectName();
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Right);
+        arrowedTo = dialog->focusWidget()->objectName();
+        // Tab on to Okay, which scrolls into view.
+        for (int i = 0; i < 4 && dialog->focusWidget()->objectName() != "control1"; ++i)
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+        QWidget* okay = dialog->focusWidget();
+        okayShownAfterTab =
+            okay->objectName() == "control1" &&
+            scroll->viewport()->rect().contains(okay->mapTo(scroll->viewport(), QPoint(0, 0)));
+        dialog->grab().save(QStringLiteral(CORVANE_TEST_BINARY_DIR "/ask_dialog_tall.png"));
+        QTest::keyClick(okay, Qt::Key_Return);
+    });
+    ASSERT_TRUE(BuildAskDialog(tall));
+    EXPECT_TRUE(fitsOnScreen);
+    EXPECT_EQ(tabbedTo, "control181");
+    EXPECT_EQ(arrowedTo, "control182");
+    EXPECT_TRUE(okayShownAfterTab);
+    EXPECT_EQ(tall[80].answer, "Green");
+    EXPECT_EQ(tall[79].answer, "80");
 }
 
 TEST_F(AskDialogTest, CancelKeepsEarlierAnswers) {

@@ -335,6 +335,23 @@ TEST(ServersDialogBudgetTest, OkayKeepsTheHostsBeyondTheListingBudget) {
     EXPECT_EQ(kept, std::vector<std::string>(hosts.begin() + 1, hosts.end()));
 }
 
+TEST_F(ServersDialogTest, EnterIsOkayNotAddAServer) {
+    bool addOpened = false;
+    // Were Add a Server to open, this closes it and notes it.
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget(); qobject_cast<AddServer*>(modal)) {
+            addOpened = true;
+            modal->close();
+        }
+    });
+    Fast()->setFocus();
+    QTest::keyClick(Fast(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(addOpened);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
 TEST_F(ServersDialogTest, CancelWritesNothing) {
     Add(Servers::kAddSlow, "new.example");
     test::WhenModal<AddServer>([](AddServer* add) {

@@ -173,6 +173,22 @@ TEST_F(QtDesktopTest, EnterSaysNoToAYesNoQuestion) {
               BoxAnswer::No);
 }
 
+TEST_F(QtDesktopTest, BoxIsWideEnoughForItsWholeCaption) {
+    // The About box: a short text under a longer caption.
+    int width = 0, needed = 0;
+    WhenOpen<QMessageBox>([&](QMessageBox* box) {
+        QFont bold = box->font();
+        bold.setBold(true);
+        needed = QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 140;
+        width = box->width();
+        box->accept();
+    });
+    desktop.MessageBox("Corvane\nVersion 1", "About Corvane and a longer caption",
+                       BoxIcon::Information, BoxButtons::Ok);
+    EXPECT_GT(needed, 140);
+    EXPECT_GE(width, needed);
+}
+
 // The layout of a form with a question, four choices and a check box.
 RuntimeDialog AskForm() {
     using namespace DialogStyle;

@@ -114,6 +114,69 @@ TEST_F(StatusStrip, EndedHoldsWhileCountsArriveUntilIdle) {
     EXPECT_EQ(strip->SlotLabel(0), QString());
 }
 
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST_F(StatusStrip, ReceivesPaintOnlyWhenTheTextChangesAndThroughTheEventLoop) {
+    SetSlotState(0, Connecting);
+    SetSlotState(0, Receiving, 0);
+    QApplication::processEvents();
+    PaintCounter counter(strip);
+    // A thousand receives within the same KiB: the label stays "5K".
+    for (uint32_t count = 5 * 1024; count < 6 * 1024; ++count)
+        SetSlotState(0, Receiving, count);
+    EXPECT_EQ(counter.paints, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 1);
+    EXPECT_EQ(strip->SlotLabel(0), QStringLiteral("5K"));
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 1);
+    // The next KiB shows once the event loop runs, as inside a network wait.
+    SetSlotState(0, Receiving, 6 * 1024);
+    SetSlotState(0, Receiving, 6 * 1024 + 1);
+    EXPECT_EQ(counter.paints, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 2);
+    EXPECT_EQ(strip->SlotLabel(0), QStringLiteral("6K"));
+}
+
+TEST_F(StatusStrip, NarrowStripsNeverOverlap) {
+    for (int width : {640, 420, 400, 330, 250, 180, 100, 40}) {
+        strip->LayoutStrip(0, 40, width, kStripHeight);
+        const QRect buttons = strip->Button(703)->geometry().united(strip->Button(700)->geometry());
+        std::vector<QRect> parts{buttons};
+        for (int slot = 0; slot < strip->ShownSlots(); ++slot) {
+            parts.push_back(strip->Button(720 + slot)->geometry());
+            parts.push_back(strip->LabelBox(slot));
+            parts.push_back(strip->ActivitySquare(slot));
+            EXPECT_GE(strip->Button(720 + slot)->geometry().left(), 0) << width;
+            EXPECT_GE(strip->BoxWidth(),
+                      QFontMetrics(strip->LabelFont()).horizontalAdvance("Connect") + 6)
+                << "no state word is clipped at " << width;
+        }
+        for (size_t a = 0; a < parts.size(); ++a)
+            for (size_t b = a + 1; b < parts.size(); ++b)
+                EXPECT_FALSE(parts[a].intersects(parts[b])) << width << ": " << a << " " << b;
+        for (int slot = strip->ShownSlots(); slot < kSlotCount; ++slot)
+            EXPECT_FALSE(strip->Button(720 + slot)->isVisibleTo(strip)) << width;
+    }
+    strip->LayoutStrip(0, 40, 640, kStripHeight);
+    EXPECT_EQ(strip->ShownSlots(), kSlotCount);
+    EXPECT_EQ(strip->BoxWidth(),
+              std::max(60, QFontMetrics(strip->LabelFont()).horizontalAdvance("Connect") + 8));
+}
+
 TEST_F(StatusStrip, LayoutFollowsTheStripHeight) {
     const int w20 = strip->BoxWidth();
     EXPECT_GE(w20, 60);

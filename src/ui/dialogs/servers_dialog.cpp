@@ -79,6 +79,9 @@ CGopherServersDialog::CGopherServersDialog(QWidget* parent) : QDialog(parent) {
     delete_ = addButton(kDelete, "&Delete", 191, 40);
     QPushButton* okay = addButton(kOkay, "&Okay", 191, 82);
     QPushButton* cancel = addButton(kCancel, "&Cancel", 190, 102);
+    // Enter in the lists or on a choice is Okay; the first button in the
+    // dialog would take it otherwise.
+    okay->setDefault(true);
 
     const std::string ini = IniPath();
     unlistedFast_ = FillList(fast_, "FastServers");
