@@ -121,6 +121,42 @@ TEST_F(AttributeBlocksTest, TextsViewsAndHeaderItems) {
     EXPECT_EQ(item.AttributesOrEmpty().views[1].sizeBytes, 1572864);
 }
 
+// The item of an ADMIN or ABSTRACT header comes from the header line alone.
+TEST_F(AttributeBlocksTest, HeaderItemsNeverReadPastTheirLine) {
+    const struct {
+        const char* what;
+        std::string header;
+    } cases[] = {
+        {"blank before CR LF", "+ADMIN: \r\n"},
+        {"blanks and a tab", "+ADMIN:  \t \r\n"},
+        {"a line lacking fields", "+ADMIN: 1Admin\t/a\r\n"},
+        {"a cut entry", "+ADMIN: 1Admin\t/a\tadm.host"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGopherItem item;
+        const bool cut = c.header.back() != '\n';
+        const std::string blocks =
+            c.header + (cut ? "" : " Admin: A\r\n+INFO: 0Next\t/n\th\t70\r\n");
+        std::string after;
+        EXPECT_EQ(Parse(item, blocks, LengthToClose, &after), cut ? 0 : -2);
+        EXPECT_FALSE(item.AttributesOrEmpty().adminItem);
+        EXPECT_EQ(item.AttributesOrEmpty().adminText, cut ? "" : "Admin: A\n");
+        EXPECT_EQ(after, cut ? "" : "0Next\t/n\th\t70\r\n");
+    }
+}
+
+TEST_F(AttributeBlocksTest, AttributeTextIsBounded) {
+    // 1 MiB of text per item; the parse stops at the line that would pass it.
+    CGopherItem item;
+    const std::string line = " " + std::string(500, 'a') + "\r\n";
+    std::string blocks = "+ABSTRACT:\r\n";
+    for (int i = 0; i < 2200; ++i)
+        blocks += line;
+    EXPECT_EQ(Parse(item, blocks + ".\r\n", LengthDotTerminated), kAttributesCut);
+    EXPECT_EQ(item.AttributesOrEmpty().abstractText.size(), (1024u * 1024u / 501u) * 501u);
+}
+
 TEST_F(AttributeBlocksTest, LineFeedOnlyHeadersLoseNoLine) {
     CGopherItem item;
     const std::string blocks = "+ADMIN:\n Admin: A\n+ABSTRACT:\n+VIEWS:\n text/plain: <1k>\n.\n";
