@@ -12,15 +12,12 @@ namespace corvane {
 
 namespace {
 
-const char* Mark(const CGopherItem& item) {
-    if (item.Has(HasAsk))
-        return "?";
-    return item.Has(GopherPlus) ? "+" : "";
+const char* Mark(const ItemFields& item) {
+    return item.mark == '?' ? "?" : item.mark == '+' ? "+" : "";
 }
 
-} // namespace
-
-void AppendListingLine(std::string& text, const CGopherItem& item) {
+// Made from the compact fields, so that listing a menu makes no full items.
+void AppendListingLine(std::string& text, const ItemFields& item) {
     const char head[2] = {item.type, '\t'};
     text.append(head, sizeof head);
     text.append(item.displayName);
@@ -40,13 +37,19 @@ void AppendListingLine(std::string& text, const CGopherItem& item) {
     text.append(tail, static_cast<size_t>(end - tail));
 }
 
+} // namespace
+
+void AppendListingLine(std::string& text, const CGopherItem& item) {
+    AppendListingLine(text, ItemFieldsOf(item));
+}
+
 bool WriteListing(const CGopherMenu& menu, std::FILE* out) {
     // Written in blocks, so a large menu is never held twice.
     constexpr size_t kBlock = 64 * 1024;
     std::string block;
     block.reserve(kBlock + 2048);
-    for (const auto& item : menu.items) {
-        AppendListingLine(block, *item);
+    for (size_t i = 0; i < menu.items.Count(); ++i) {
+        AppendListingLine(block, menu.items.FieldsAt(i));
         if (block.size() >= kBlock) {
             if (std::fwrite(block.data(), 1, block.size(), out) != block.size())
                 return false;

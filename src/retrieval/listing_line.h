@@ -2,6 +2,8 @@
 // judged as an entry, an info line, the end of the listing or a cut entry.
 #pragma once
 
+#include "items/gopher_menu.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -15,16 +17,8 @@ inline constexpr size_t kHostFieldLimit = 99;
 inline constexpr size_t kRestOfLineLimit = 254;
 inline constexpr size_t kDisplayNameLimit = 99;
 
-// The fields of one entry as the menu keeps them; the texts point into the
-// ListingLine they came from.
-struct EntryFields {
-    char type = 0;
-    std::string_view displayName;
-    std::string_view selector;
-    std::string_view host;
-    uint16_t port = 70;
-    char mark = 0;
-};
+// The fields of one entry; the texts point into the ListingLine they came from.
+using EntryFields = ItemFields;
 
 enum class LineEnd {
     LineFeed,   // a whole line

@@ -55,8 +55,10 @@ ListingResult ReadPlainMenu(int slot, CGopherMenu& menu, std::string_view alread
             result.cut = true;
             return result;
         }
-        if (!AddToMenu(entry, menu))
+        if (!menu.AppendFields(entry))
             return result;
+        if (entry.mark == '+' || entry.mark == '?')
+            menu.hasGopherPlusItems = 1;
         ++result.count;
         if (end != LineEnd::LineFeed)
             return result;
