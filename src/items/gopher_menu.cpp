@@ -1,6 +1,9 @@
 #include "items/gopher_menu.h"
 
+#include "items/prefault.h"
+
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <new>
 #include <utility>
@@ -8,6 +11,9 @@
 namespace corvane {
 
 namespace {
+
+// A slot array this large grows with its new pages made present at once.
+constexpr size_t kPrefaultFrom = 128 * 1024;
 
 char MarkOf(const CGopherItem& item) {
     if (item.Has(HasAsk))
@@ -19,6 +25,36 @@ char MarkOf(const CGopherItem& item) {
 
 ItemFields ItemFieldsOf(const CGopherItem& item) {
     return {item.type, item.displayName, item.selector, item.host, item.port, MarkOf(item)};
+}
+
+void CGopherList::Slots::Grow() {
+    const size_t capacity = capacity_ ? capacity_ * 2 : 16;
+    void* grown = std::realloc(data_, capacity * sizeof(Slot));
+    if (!grown)
+        throw std::bad_alloc();
+    data_ = static_cast<Slot*>(grown);
+    if (capacity_ * sizeof(Slot) >= kPrefaultFrom)
+        Prefault(data_ + capacity_, (capacity - capacity_) * sizeof(Slot));
+    capacity_ = capacity;
+}
+
+void CGopherList::Slots::push_back(const Slot& slot) {
+    if (size_ == capacity_)
+        Grow();
+    data_[size_++] = slot;
+}
+
+void CGopherList::Slots::push_front(const Slot& slot) {
+    if (size_ == capacity_)
+        Grow();
+    std::memmove(data_ + 1, data_, size_ * sizeof(Slot));
+    data_[0] = slot;
+    ++size_;
+}
+
+void CGopherList::Slots::erase(size_t index) {
+    std::memmove(data_ + index, data_ + index + 1, (size_ - index - 1) * sizeof(Slot));
+    --size_;
 }
 
 CGopherList::~CGopherList() {
@@ -114,7 +150,7 @@ CGopherItem* CGopherList::InsertFront(std::unique_ptr<CGopherItem> item) {
         return nullptr;
     Slot slot;
     slot.full = item.get();
-    slots_.insert(slots_.begin(), slot);
+    slots_.push_front(slot);
     return item.release();
 }
 
@@ -132,7 +168,7 @@ std::unique_ptr<CGopherItem> CGopherList::Detach(size_t index) {
     if (!At(index))
         return nullptr;
     std::unique_ptr<CGopherItem> item(slots_[index].full);
-    slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(index));
+    slots_.erase(index);
     return item;
 }
 

@@ -5,10 +5,12 @@
 #include "items/string_arena.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace corvane {
@@ -98,11 +100,36 @@ private:
         char mark = 0;
     };
     static_assert(sizeof(Slot) <= 32);
+    static_assert(std::is_trivially_copyable_v<Slot>);
+
+    // A growable array of slots that grows with realloc: a large one is
+    // moved by remapping its pages, never copied.
+    class Slots {
+    public:
+        Slots() = default;
+        ~Slots() { std::free(data_); }
+        Slots(const Slots&) = delete;
+        Slots& operator=(const Slots&) = delete;
+        size_t size() const { return size_; }
+        Slot& operator[](size_t i) const { return data_[i]; }
+        Slot* begin() const { return data_; }
+        Slot* end() const { return data_ + size_; }
+        void push_back(const Slot& slot);  // std::bad_alloc when full
+        void push_front(const Slot& slot); // the same
+        void erase(size_t index);
+        void clear() { size_ = 0; }
+
+    private:
+        void Grow();
+        Slot* data_ = nullptr;
+        size_t size_ = 0;
+        size_t capacity_ = 0;
+    };
 
     CGopherItem* Make(const Slot& slot) const;
     uint32_t AddHost(std::string_view host);
 
-    mutable std::vector<Slot> slots_;
+    Slots slots_;
     StringArena strings_;
     // The last few distinct hosts and where they are: most listings name few.
     struct KnownHost {
