@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& item : menu.items) {
         const ModelItem& m = expected[static_cast<size_t>(i++)];
         std::string selector = item->selector;
-        if (auto* index = dynamic_cast<CGopherIndexItem*>(item.get());
+        if (auto* index = dynamic_cast<CGopherIndexItem*>(item);
             index && !index->searchWords.empty())
             selector += "\t" + index->searchWords;
         Check(item->type == m.type, "type differs");

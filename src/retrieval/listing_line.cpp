@@ -11,9 +11,6 @@ namespace corvane {
 
 namespace {
 
-// Pieces of a line are read this long; a longer line takes several reads.
-constexpr int kPieceBuffer = 4096;
-
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
@@ -58,7 +55,44 @@ void ListingLine::DropLineEndCr() {
         --stored_[f], --fed_[f];
 }
 
+void ListingLine::SplitInPlace(const char* bytes, size_t count) {
+    std::fill(std::begin(text_), std::end(text_), std::string_view());
+    tabs_ = 0;
+    std::string_view rest(bytes, count);
+    while (tabs_ < kFields - 1) {
+        const size_t tab = rest.find('\t');
+        if (tab == std::string_view::npos)
+            break;
+        text_[tabs_++] = rest.substr(0, tab);
+        rest.remove_prefix(tab + 1);
+    }
+    text_[tabs_] = rest;
+}
+
+void ListingLine::UseFieldBuffers() {
+    for (int f = 0; f < kFields; ++f)
+        text_[f] = f <= tabs_ ? std::string_view(field_[f], stored_[f]) : std::string_view();
+}
+
 LineEnd ListingLine::Read(int slot, std::string_view& pending) {
+    // Most lines come whole in one piece: their fields are used where they lie.
+    if (pending.empty()) {
+        const int r = ReadLine(slot, piece_, sizeof piece_);
+        if (r > 0 && piece_[r - 1] == '\n') {
+            size_t n = static_cast<size_t>(r - 1);
+            if (n > 0 && piece_[n - 1] == '\r')
+                --n;
+            SplitInPlace(piece_, n);
+            return LineEnd::LineFeed;
+        }
+        Clear();
+        if (r == 0)
+            return LineEnd::NoLine;
+        if (r < 0)
+            return LineEnd::NoLineStop;
+        Feed(piece_, static_cast<size_t>(r - 1));
+        return ReadRest(slot, true);
+    }
     Clear();
     bool any = false;
     while (!pending.empty()) {
@@ -69,37 +103,41 @@ LineEnd ListingLine::Read(int slot, std::string_view& pending) {
         pending.remove_prefix(lf == std::string_view::npos ? take : take + 1);
         if (lf != std::string_view::npos) {
             DropLineEndCr();
+            UseFieldBuffers();
             return LineEnd::LineFeed;
         }
     }
-    char piece[kPieceBuffer];
-    for (;;) {
-        const int r = ReadLine(slot, piece, sizeof piece);
-        if (r == 0)
-            return any ? LineEnd::EndOfData : LineEnd::NoLine;
-        if (r < 0)
-            return any ? LineEnd::Stopped : LineEnd::NoLineStop;
-        any = true;
-        const size_t n = static_cast<size_t>(r - 1);
-        const bool lineFeed = piece[n] == '\n';
-        // A CR that ends a piece pairs with the line feed that may follow.
-        Feed(piece, n);
-        if (lineFeed) {
-            DropLineEndCr();
-            return LineEnd::LineFeed;
-        }
-    }
+    return ReadRest(slot, any);
 }
 
-void ListingLine::Split(std::string_view text) {
-    Clear();
-    Feed(text.data(), text.size());
-    lastWasCr_ = false;
+LineEnd ListingLine::ReadRest(int slot, bool any) {
+    for (;;) {
+        const int r = ReadLine(slot, piece_, sizeof piece_);
+        LineEnd end = LineEnd::LineFeed;
+        if (r == 0)
+            end = any ? LineEnd::EndOfData : LineEnd::NoLine;
+        else if (r < 0)
+            end = any ? LineEnd::Stopped : LineEnd::NoLineStop;
+        if (r <= 0) {
+            UseFieldBuffers();
+            return end;
+        }
+        any = true;
+        const size_t n = static_cast<size_t>(r - 1);
+        const bool lineFeed = piece_[n] == '\n';
+        // A CR that ends a piece pairs with the line feed that may follow.
+        Feed(piece_, n);
+        if (lineFeed) {
+            DropLineEndCr();
+            UseFieldBuffers();
+            return LineEnd::LineFeed;
+        }
+    }
 }
 
 std::string_view ListingLine::Kept(int field, size_t limit) const {
-    const std::string_view stored(field_[field], stored_[field]);
-    return stored.substr(0, CutOnCharacter(stored, limit));
+    const std::string_view text = text_[field];
+    return text.substr(0, CutOnCharacter(text, limit));
 }
 
 std::string_view ListingLine::InfoText() {
@@ -108,8 +146,8 @@ std::string_view ListingLine::InfoText() {
     for (int f = 0; f <= tabs_ && length < sizeof info_; ++f) {
         if (f > 0)
             info_[length++] = ' ';
-        const size_t n = std::min(stored_[f], sizeof info_ - length);
-        std::memcpy(info_ + length, field_[f], n);
+        const size_t n = std::min(text_[f].size(), sizeof info_ - length);
+        std::memcpy(info_ + length, text_[f].data(), n);
         length += n;
     }
     const std::string_view text(info_, length);
@@ -126,7 +164,7 @@ LineVerdict ListingLine::Judge(LineEnd end, Form form, EntryFields& entry) {
     if (!whole && (end == LineEnd::Stopped || tabs_ < kFields - 1))
         return LineVerdict::Cut;
 
-    std::string_view first(display_, stored_[0]);
+    std::string_view first = text_[0];
     size_t skipped = 0;
     if (form != Form::Listing) {
         while (skipped < first.size() && IsSpace(first[skipped]))

@@ -39,8 +39,6 @@ public:
     // Reads one line. `pending` holds bytes of the reply already read (the
     // first line a reply reader took); they are used up first.
     LineEnd Read(int slot, std::string_view& pending);
-    // Splits a line already in memory (line feed and CR before it removed).
-    void Split(std::string_view text);
 
     enum class Form {
         Listing,    // a plain listing line
@@ -58,7 +56,13 @@ private:
     // Three bytes beyond each limit show whether a character straddles it.
     static constexpr size_t kLookahead = 3;
 
+    // Pieces of a line are read this long; a longer line takes several reads.
+    static constexpr size_t kPieceBuffer = 4096;
+
     void Clear();
+    void SplitInPlace(const char* bytes, size_t count);
+    LineEnd ReadRest(int slot, bool any);
+    void UseFieldBuffers();
     void Feed(const char* bytes, size_t count);
     void DropLineEndCr();
     std::string_view Kept(int field, size_t limit) const;
@@ -69,6 +73,9 @@ private:
     char host_[kHostFieldLimit + kLookahead];
     char rest_[kRestOfLineLimit + kLookahead];
     char info_[kDisplayNameLimit + kLookahead];
+    char piece_[kPieceBuffer];
+    // The fields of the line read: in the piece, or in the field buffers.
+    std::string_view text_[kFields];
     char* field_[kFields] = {display_, selector_, host_, rest_};
     size_t capacity_[kFields] = {sizeof display_, sizeof selector_, sizeof host_, sizeof rest_};
     size_t stored_[kFields] = {};

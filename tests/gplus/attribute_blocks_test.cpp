@@ -3,6 +3,7 @@
 #include "items/item_images.h"
 #include "net/connection_table.h"
 #include "net/document_transfer.h"
+#include "retrieval/plus_memory.h"
 #include "support/scripted_desktop.h"
 #include "support/scripted_server.h"
 #include "support/temp_home.h"
@@ -236,6 +237,17 @@ TEST_F(AttributeBlocksTest, FetchItemAttributesFailures) {
     item->FetchItemAttributes(settings);
     EXPECT_TRUE(item->Has(AttributesFetched));
     EXPECT_EQ(item->AttributesOrEmpty().views.size(), 1u);
+
+    // A plain server's reply: no attributes, and nothing of it parsed.
+    ScriptedServer plainServer(
+        Reply("1Menu\t/m\th\t70\r\niText\t\th\t1\r\n+VIEWS:\r\n text/plain: <1k>\r\n"));
+    auto onPlain = CreateItem('1', "Menu", plainServer.port(), "127.0.0.1", "/m", '+');
+    desktop.boxes.clear();
+    onPlain->FetchItemAttributes(settings);
+    EXPECT_TRUE(onPlain->Has(AttributesFetched));
+    EXPECT_TRUE(onPlain->AttributesOrEmpty().views.empty());
+    EXPECT_TRUE(desktop.boxes.empty());
+    ForgetAttributeListingServers();
 
     // A connection that cannot be made.
     uint16_t port;
