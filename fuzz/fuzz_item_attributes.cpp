@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         char infoLine[512];
         ReadLine(slot, infoLine, sizeof infoLine);
         const int16_t result = item.ParseAttributeBlocks(slot, length, nullptr, nullptr);
-        Check(result == 0 || result == -1 || result == -2, "parse result");
+        Check(result == 0 || result == -1 || result == -2 || result == kAttributesCut,
+              "parse result");
         if (!IsAborted(slot))
             item.MarkAttributesFetched();
     }

@@ -5,6 +5,7 @@
 
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
+#include "items/utf8_text.h"
 #include "platform/decimal.h"
 #include "retrieval/menu_readers.h"
 
@@ -23,62 +24,61 @@ struct ModelItem {
     char mark;
 };
 
-// The slot readers over a string: the result counting of ReadLine/ReadField.
-struct ModelStream {
-    std::string_view data;
-    size_t pos = 0;
-    int Read(char delimiter, bool keep, int size, std::string& out) {
-        out.clear();
-        int count = 1;
-        while (count < size) {
-            if (pos == data.size()) {
-                if (count == 1)
-                    return 0;
-                return count;
-            }
-            char c = data[pos++];
-            if (c == delimiter) {
-                if (keep)
-                    out += c;
-                return count;
-            }
-            out += c;
-            ++count;
-        }
-        return count;
-    }
-};
+std::string Kept(std::string_view field, size_t limit) {
+    return std::string(field.substr(0, CutOnCharacter(field, limit)));
+}
 
-// 0 for a broken listing, otherwise the items.
-std::vector<ModelItem> Model(std::string_view data, bool& broken) {
-    ModelStream s{data};
+// Line by line: fields at the first three tabs, each cut to its limit; a
+// line lacking fields is an info line; an unfinished last line is kept only
+// with all its fields.
+std::vector<ModelItem> Model(std::string_view data) {
     std::vector<ModelItem> items;
-    broken = false;
-    std::string first, selector, host, rest;
-    for (;;) {
-        if (s.Read('\t', false, kDisplayFieldBuffer, first) <= 0)
-            return items;
-        char type = first.empty() ? '\0' : first[0];
-        if (type == '.')
-            return items;
-        std::string name = first.empty() ? std::string() : first.substr(1, kDisplayNameLimit);
-        if (s.Read('\t', false, kSelectorFieldBuffer, selector) <= 0 ||
-            s.Read('\t', false, kHostFieldBuffer, host) <= 0) {
-            broken = true;
-            return items;
+    while (!data.empty()) {
+        const size_t lf = data.find('\n');
+        const bool whole = lf != std::string_view::npos;
+        std::string line(data.substr(0, whole ? lf : data.size()));
+        data.remove_prefix(whole ? lf + 1 : data.size());
+        if (whole && !line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::vector<std::string> fields;
+        size_t at = 0;
+        while (fields.size() < 3) {
+            const size_t tab = line.find('\t', at);
+            if (tab == std::string::npos)
+                break;
+            fields.push_back(line.substr(at, tab - at));
+            at = tab + 1;
         }
+        fields.push_back(line.substr(at));
+        if (!whole && fields.size() < 4)
+            return items;
+        if (!fields[0].empty() && fields[0][0] == '.')
+            return items;
+        if (fields.size() < 4) {
+            std::string text = fields[0];
+            for (size_t i = 1; i < fields.size(); ++i)
+                text += " " + fields[i];
+            items.push_back({'i', Kept(text, kDisplayNameLimit), "", "", 0, 0});
+            continue;
+        }
+        const char type = fields[0].empty() ? '\0' : fields[0][0];
+        const std::string_view first =
+            fields[0].empty() ? std::string_view() : std::string_view(fields[0]).substr(1);
+        std::string rest = Kept(fields[3], kRestOfLineLimit);
         uint16_t port = 70;
         char mark = 0;
-        if (s.Read('\n', true, kRestOfLineBuffer, rest) > 0) {
-            size_t tab = rest.find('\t');
+        if (whole || !rest.empty()) {
+            const size_t tab = rest.find('\t');
             if (tab != std::string::npos) {
                 mark = tab + 1 < rest.size() ? rest[tab + 1] : '\0';
                 rest.resize(tab);
             }
             port = static_cast<uint16_t>(ParseDecimal16(rest));
         }
-        items.push_back({type, name, selector, host, port, mark});
+        items.push_back({type, Kept(first, kDisplayNameLimit), Kept(fields[1], kSelectorFieldLimit),
+                         Kept(fields[2], kHostFieldLimit), port, mark});
     }
+    return items;
 }
 
 } // namespace
@@ -93,12 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (feed.slot() < 0)
         return 0;
     CGopherMenu menu;
-    const int count = ReadPlainMenu(feed.slot(), menu);
-    Check(count == 0 || count == menu.Count(), "count and menu disagree");
+    const int count = ReadPlainMenu(feed.slot(), menu).count;
+    Check(count == menu.Count(), "count and menu disagree");
     for (const auto& item : menu.items) {
         Check(item->displayName.size() <= kDisplayNameLimit, "display name too long");
-        Check(item->selector.size() < kSelectorFieldBuffer, "selector too long");
-        Check(item->host.size() < kHostFieldBuffer, "host too long");
+        Check(item->selector.size() <= kSelectorFieldLimit, "selector too long");
+        Check(item->host.size() <= kHostFieldLimit, "host too long");
         Consume(item->displayName);
         Consume(item->selector);
         Consume(static_cast<long long>(item->port));
@@ -106,15 +106,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (feed.ending() != SlotFeed::PeerCloses || data[0] >> 2 != 0)
         return 0;
 
-    bool broken = false;
-    const std::vector<ModelItem> expected = Model(feed.payload(), broken);
-    Check(count == (broken ? 0 : static_cast<int>(expected.size())), "count differs from model");
+    const std::vector<ModelItem> expected = Model(feed.payload());
     Check(menu.Count() == static_cast<int>(expected.size()), "item count differs from model");
     int i = 0;
     for (const auto& item : menu.items) {
         const ModelItem& m = expected[static_cast<size_t>(i++)];
         std::string selector = item->selector;
-        if (auto* index = dynamic_cast<CGopherIndexItem*>(item.get());
+        if (auto* index = dynamic_cast<CGopherIndexItem*>(item);
             index && !index->searchWords.empty())
             selector += "\t" + index->searchWords;
         Check(item->type == m.type, "type differs");

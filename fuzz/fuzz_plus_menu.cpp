@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (feed.slot() < 0)
         return 0;
     CGopherMenu menu;
-    const int count = ReadPlusMenu(feed.slot(), menu);
+    const int count = ReadPlusMenu(feed.slot(), menu).count;
     Check(count == menu.Count(), "count and menu disagree");
     for (const auto& item : menu.items) {
         CheckAttributes(*item, false);

@@ -1,74 +1,56 @@
 #!/usr/bin/python3
 """Menu listing benchmark: `corvane --list` against `curl` on one large
-listing served on loopback, in the same run.
+listing served on loopback, in the same run: first by the benchmark's own
+server (bench/prepared_server.py, which only writes a prepared file, so the
+server is not the limit), then by pygopherd from a gophermap.
 
 Usage: bench/menus/bench_menus.py [path/to/corvane] [--lines N] [--runs N]
 
-Prints the median wall time of each client, their ratio, and the peak
-resident memory of corvane per item beyond a one-item baseline (with the
-bytes of the item strings shown apart).
+Prints for each server the median wall time of each client and their ratio,
+and the peak resident memory of corvane per item beyond a one-item baseline,
+with the bytes of the item strings as kept (name and selector per item, each
+distinct host once) shown apart.
 """
 
 import argparse
+import importlib.util
 import os
-import socket
+import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
-import threading
 import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+from prepared_server import PreparedServer  # noqa: E402
+
+RATIO_GOAL = 2.0
+MEMORY_GOAL = 100
+
+
+def entry(i):
+    kind = "1" if i % 10 == 0 else "0"
+    mark = "\t+" if i % 3 == 0 else ""
+    return kind, f"Item number {i}", f"/dir/item{i}.txt", mark
 
 
 def listing(lines):
-    rows = []
-    for i in range(lines):
-        kind = "1" if i % 10 == 0 else "0"
-        mark = "\t+" if i % 3 == 0 else ""
-        rows.append(f"{kind}Item number {i}\t/dir/item{i}.txt\t127.0.0.1\t70{mark}\r\n")
+    rows = [f"{k}{name}\t{sel}\t127.0.0.1\t70{mark}\r\n"
+            for k, name, sel, mark in map(entry, range(lines))]
     rows.append(".\r\n")
     return "".join(rows).encode()
 
 
-def string_bytes(lines):
-    """Bytes of display name, selector and host per item, as kept."""
-    total = 0
-    for i in range(lines):
-        total += len(f"Item number {i}") + len(f"/dir/item{i}.txt") + len("127.0.0.1")
-    return total
+def gophermap(lines):
+    return "".join(f"{k}{name}\t{sel}\t127.0.0.1\t70\n"
+                   for k, name, sel, _ in map(entry, range(lines))).encode()
 
 
-class Server:
-    def __init__(self, payloads):
-        self.payloads = payloads
-        self.sock = socket.socket()
-        self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        self.sock.bind(("127.0.0.1", 0))
-        self.sock.listen(16)
-        self.port = self.sock.getsockname()[1]
-        threading.Thread(target=self.loop, daemon=True).start()
-
-    def loop(self):
-        while True:
-            conn, _ = self.sock.accept()
-            threading.Thread(target=self.serve, args=(conn,), daemon=True).start()
-
-    def serve(self, conn):
-        request = b""
-        while not request.endswith(b"\n"):
-            chunk = conn.recv(4096)
-            if not chunk:
-                break
-            request += chunk
-        selector = request.rstrip(b"\r\n").split(b"\t")[0].decode()
-        conn.sendall(self.payloads.get(selector, b".\r\n"))
-        conn.shutdown(socket.SHUT_WR)
-        try:
-            while conn.recv(4096):
-                pass
-        except OSError:
-            pass
-        conn.close()
+def kept_string_bytes(lines):
+    """Bytes of display name and selector per item, and the one host."""
+    return sum(len(name) + len(sel) for _, name, sel, _ in map(entry, range(lines))) + len("127.0.0.1")
 
 
 def run(argv, env):
@@ -85,50 +67,84 @@ def run(argv, env):
         return elapsed, int(report.read().split()[-1])
 
 
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser()
-    parser.add_argument("corvane", nargs="?",
-                        default=os.path.join(here, "..", "..", "build", "corvane"))
-    parser.add_argument("--lines", type=int, default=200000)
-    parser.add_argument("--runs", type=int, default=7)
-    args = parser.parse_args()
-
-    big = listing(args.lines)
-    server = Server({"/big": big, "/one": listing(1)})
-    home = tempfile.mkdtemp(prefix="corvane-bench-")
-    env = dict(os.environ, CORVANE_HOME=home)
-    # A plain listing of Gopher+ items would be fetched again with "\t$";
-    # measure one fetch.
-    with open(os.path.join(home, "CORVANE.INI"), "w") as ini:
-        ini.write("[InitialConnection]\nFetchAttributes=0\n")
-
-    base = f"gopher://127.0.0.1:{server.port}/1"
-    corvane = [args.corvane, "--list", base + "/big"]
-    curl = ["curl", "-s", "-o", "/dev/null", base + "/big"]
-    run([args.corvane, "--list", base + "/one"], env)  # warm-up
-
+def measure(name, corvane, big_url, one_url, env, runs, lines, size):
+    run([corvane, "--list", one_url], env)  # warm-up
     corvane_times, curl_times, peaks = [], [], []
-    for _ in range(args.runs):
-        t, rss = run(corvane, env)
+    for _ in range(runs):
+        t, rss = run([corvane, "--list", big_url], env)
         corvane_times.append(t)
         peaks.append(rss)
-        t, _ = run(curl, env)
+        t, _ = run(["curl", "-s", "-o", "/dev/null", big_url], env)
         curl_times.append(t)
-    _, baseline = run([args.corvane, "--list", base + "/one"], env)
-
+    _, baseline = run([corvane, "--list", one_url], env)
     median_corvane = statistics.median(corvane_times)
     median_curl = statistics.median(curl_times)
     peak = max(peaks)
-    per_item = (peak - baseline) * 1024 / args.lines
-    strings = string_bytes(args.lines) / args.lines
-    print(f"listing: {args.lines} lines, {len(big)} bytes")
-    print(f"corvane --list median: {median_corvane * 1000:.1f} ms")
-    print(f"curl median:           {median_curl * 1000:.1f} ms")
-    print(f"ratio:                 {median_corvane / median_curl:.2f} (goal <= 2.0)")
-    print(f"peak RSS: {peak} KiB (baseline {baseline} KiB)")
-    print(f"memory per item: {per_item:.0f} bytes, of which string contents "
-          f"{strings:.0f} bytes; beyond the strings {per_item - strings:.0f} bytes (goal < 150)")
+    per_item = (peak - baseline) * 1024 / lines
+    strings = kept_string_bytes(lines) / lines
+    print(f"{name}: {lines} lines, {size} bytes")
+    print(f"  corvane --list median: {median_corvane * 1000:.1f} ms")
+    print(f"  curl median:           {median_curl * 1000:.1f} ms")
+    print(f"  ratio:                 {median_corvane / median_curl:.2f} (goal <= {RATIO_GOAL})")
+    print(f"  peak RSS: {peak} KiB (baseline {baseline} KiB)")
+    print(f"  memory per item: {per_item:.0f} bytes, of which string contents "
+          f"{strings:.0f} bytes; beyond the strings {per_item - strings:.0f} bytes "
+          f"(goal < {MEMORY_GOAL})")
+
+
+def load_pygopherd_starter():
+    path = os.path.join(HERE, "..", "transfer", "bench_transfer.py")
+    spec = importlib.util.spec_from_file_location("bench_transfer", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module.start_pygopherd
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("corvane", nargs="?",
+                        default=os.path.join(HERE, "..", "..", "build", "corvane"))
+    parser.add_argument("--lines", type=int, default=200000)
+    parser.add_argument("--runs", type=int, default=7)
+    args = parser.parse_args()
+    corvane = os.path.abspath(args.corvane)
+
+    work = tempfile.mkdtemp(prefix="corvane-bench-menus-")
+    try:
+        home = os.path.join(work, "home")
+        os.mkdir(home)
+        env = dict(os.environ, CORVANE_HOME=home)
+        # A plain listing of Gopher+ items would be fetched again with "\t$";
+        # measure one fetch.
+        with open(os.path.join(home, "CORVANE.INI"), "w") as ini:
+            ini.write("[InitialConnection]\nFetchAttributes=0\n")
+
+        big, one = listing(args.lines), listing(1)
+        for name, data in (("big", big), ("one", one)):
+            with open(os.path.join(work, name), "wb") as f:
+                f.write(data)
+        files = {"/big": os.path.join(work, "big"), "/one": os.path.join(work, "one")}
+        with PreparedServer(files) as server:
+            base = f"gopher://127.0.0.1:{server.port}/1"
+            measure("prepared server", corvane, base + "/big", base + "/one", env, args.runs,
+                    args.lines, len(big))
+
+        root = os.path.join(work, "root")
+        for name, lines in (("big", args.lines), ("one", 1)):
+            os.makedirs(os.path.join(root, name))
+            with open(os.path.join(root, name, "gophermap"), "wb") as f:
+                f.write(gophermap(lines))
+        proc, port = load_pygopherd_starter()(work, root)
+        try:
+            base = f"gopher://127.0.0.1:{port}/1"
+            size = len(subprocess.run(["curl", "-s", base + "/big"], capture_output=True).stdout)
+            measure("pygopherd", corvane, base + "/big", base + "/one", env, args.runs,
+                    args.lines, size)
+        finally:
+            proc.kill()
+            proc.wait()
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":

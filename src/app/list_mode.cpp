@@ -14,15 +14,12 @@ namespace corvane {
 
 namespace {
 
-const char* Mark(const CGopherItem& item) {
-    if (item.Has(HasAsk))
-        return "?";
-    return item.Has(GopherPlus) ? "+" : "";
+const char* Mark(const ItemFields& item) {
+    return item.mark == '?' ? "?" : item.mark == '+' ? "+" : "";
 }
 
-} // namespace
-
-void AppendListingLine(std::string& text, const CGopherItem& item, bool forTerminal) {
+// Made from the compact fields, so that listing a menu makes no full items.
+void AppendListingLine(std::string& text, const ItemFields& item, bool forTerminal) {
     const auto field = [&](std::string_view bytes) {
         if (forTerminal)
             text += EscapeTerminalControls(bytes, false);
@@ -48,14 +45,20 @@ void AppendListingLine(std::string& text, const CGopherItem& item, bool forTermi
     text.append(tail, static_cast<size_t>(end - tail));
 }
 
+} // namespace
+
+void AppendListingLine(std::string& text, const CGopherItem& item, bool forTerminal) {
+    AppendListingLine(text, ItemFieldsOf(item), forTerminal);
+}
+
 bool WriteListing(const CGopherMenu& menu, std::FILE* out) {
     // Written in blocks, so a large menu is never held twice.
     constexpr size_t kBlock = 64 * 1024;
     const bool forTerminal = isatty(fileno(out)) == 1;
     std::string block;
     block.reserve(kBlock + 2048);
-    for (const auto& item : menu.items) {
-        AppendListingLine(block, *item, forTerminal);
+    for (size_t i = 0; i < menu.items.Count(); ++i) {
+        AppendListingLine(block, menu.items.FieldsAt(i), forTerminal);
         if (block.size() >= kBlock) {
             if (std::fwrite(block.data(), 1, block.size(), out) != block.size())
                 return false;

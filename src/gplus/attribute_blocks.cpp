@@ -16,6 +16,15 @@ namespace {
 
 constexpr int kAttributeLineBuffer = 512;
 
+// Bytes of text an item keeps over its ADMIN, ABSTRACT and ASK blocks.
+constexpr size_t kAttributeTextLimit = 1024 * 1024;
+// Views, and ASK questions, an item keeps.
+constexpr size_t kAttributeListLimit = 1000;
+
+size_t TextSize(const GopherPlusAttributes& a) {
+    return a.adminText.size() + a.abstractText.size();
+}
+
 enum class BlockState { Header, Name, Admin, Abstract, Views, Ask, Skip };
 
 // 16-bit counters that stop at their maximum instead of wrapping negative.
@@ -42,7 +51,8 @@ void DropLine(int slot) {
 }
 
 // After "+ADMIN:" or "+ABSTRACT:": a blank starts the entry of the item
-// the block names; anything else is the end of the header line.
+// the block names, read from this line alone; anything else is the end of
+// the header line.
 std::shared_ptr<CGopherItem> ReadHeaderItem(int slot, std::shared_ptr<CGopherItem> current) {
     char ch = 0;
     const int r = ReadBytes(slot, &ch, 1);
@@ -71,6 +81,7 @@ int16_t CGopherItem::ParseAttributeBlocks(int slot, int32_t replyLength, int16_t
 
     BlockState state = BlockState::Header;
     char line[kAttributeLineBuffer];
+    size_t askText = 0;
     for (;;) {
         switch (state) {
         case BlockState::Header:
@@ -122,6 +133,13 @@ int16_t CGopherItem::ParseAttributeBlocks(int slot, int32_t replyLength, int16_t
             if (r < 0)
                 return -1;
             const std::string_view text = CutLine(line, r);
+            if (state != BlockState::Skip && HasAttributes()) {
+                const GopherPlusAttributes& a = AttributesOrEmpty();
+                if (TextSize(a) + askText + text.size() + 1 > kAttributeTextLimit ||
+                    a.views.size() >= kAttributeListLimit ||
+                    a.askBlock.size() >= kAttributeListLimit)
+                    return kAttributesCut;
+            }
             if (state == BlockState::Admin) {
                 Attributes().adminText.append(text).push_back('\n');
             } else if (state == BlockState::Abstract) {
@@ -131,6 +149,7 @@ int16_t CGopherItem::ParseAttributeBlocks(int slot, int32_t replyLength, int16_t
             } else if (state == BlockState::Ask) {
                 CGopherAskItem question = ParseAskLine(text);
                 if (question.kind != AskUnknown) {
+                    askText += question.prompt.size() + question.defaultText.size();
                     Attributes().askBlock.push_back(std::move(question));
                     Count(askCount);
                 }

@@ -4,6 +4,9 @@
 #include "net/connection_table.h"
 #include "net/document_transfer.h"
 #include "net/item_request.h"
+#include "retrieval/plus_memory.h"
+
+#include <string>
 
 namespace corvane {
 
@@ -21,7 +24,17 @@ void CGopherItem::FetchItemAttributes(CGopherSetup& settings) {
         CloseConnection(slot);
         return;
     }
-    const int32_t length = ReadPlusReplyHeader(slot);
+    std::string plainLine;
+    const int32_t length = ReadPlusReplyHeader(slot, &plainLine);
+    if (!plainLine.empty()) {
+        // A server that does not speak Gopher+: the item has no attributes
+        // there, and no listing of that server is asked for them again.
+        RememberNoAttributeListings(host, port);
+        if (!IsAborted(slot))
+            MarkAttributesFetched();
+        CloseConnection(slot);
+        return;
+    }
     if (length == LengthFailure) {
         CloseConnection(slot);
         return;

@@ -1,6 +1,8 @@
 // One Gopher menu item and its five kinds.
 #pragma once
 
+#include "items/utf8_text.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -47,6 +49,10 @@ struct CGopherAskItem {
 using AskBlock = std::vector<CGopherAskItem>;
 
 class CGopherItem;
+
+// ParseAttributeBlocks: the item's attribute text or views reached their
+// bound; the reading stopped there.
+inline constexpr int16_t kAttributesCut = -3;
 
 // The Gopher+ attribute data of an item. Most items of a menu never have
 // any, so an item holds this part only once something is written to it.

@@ -1,41 +1,184 @@
 #include "items/gopher_menu.h"
 
+#include "items/prefault.h"
+
+#include <algorithm>
+#include <cstring>
 #include <ctime>
+#include <new>
 #include <utility>
 
 namespace corvane {
 
+namespace {
+
+// A slot array this large grows with its new pages made present at once.
+constexpr size_t kPrefaultFrom = 128 * 1024;
+
+char MarkOf(const CGopherItem& item) {
+    if (item.Has(HasAsk))
+        return '?';
+    return item.Has(GopherPlus) ? '+' : '\0';
+}
+
+} // namespace
+
+ItemFields ItemFieldsOf(const CGopherItem& item) {
+    return {item.type, item.displayName, item.selector, item.host, item.port, MarkOf(item)};
+}
+
+void CGopherList::Slots::Grow() {
+    const size_t capacity = capacity_ ? capacity_ * 2 : 16;
+    void* grown = std::realloc(data_, capacity * sizeof(Slot));
+    if (!grown)
+        throw std::bad_alloc();
+    data_ = static_cast<Slot*>(grown);
+    if (capacity_ * sizeof(Slot) >= kPrefaultFrom)
+        Prefault(data_ + capacity_, (capacity - capacity_) * sizeof(Slot));
+    capacity_ = capacity;
+}
+
+void CGopherList::Slots::push_back(const Slot& slot) {
+    if (size_ == capacity_)
+        Grow();
+    data_[size_++] = slot;
+}
+
+void CGopherList::Slots::push_front(const Slot& slot) {
+    if (size_ == capacity_)
+        Grow();
+    std::memmove(data_ + 1, data_, size_ * sizeof(Slot));
+    data_[0] = slot;
+    ++size_;
+}
+
+void CGopherList::Slots::erase(size_t index) {
+    std::memmove(data_ + index, data_ + index + 1, (size_ - index - 1) * sizeof(Slot));
+    --size_;
+}
+
+CGopherList::~CGopherList() {
+    for (Slot& slot : slots_)
+        delete slot.full;
+}
+
+CGopherItem* CGopherList::Make(const Slot& slot) const {
+    std::unique_ptr<CGopherItem> item =
+        CreateItem(slot.type, strings_.Get(slot.displayName, slot.displayNameLength), slot.port,
+                   strings_.Get(slot.host, slot.hostLength),
+                   strings_.Get(slot.selector, slot.selectorLength), slot.mark);
+    return item.release();
+}
+
 CGopherItem* CGopherList::At(size_t index) const {
-    return index < items_.size() ? items_[index].get() : nullptr;
+    if (index >= slots_.size())
+        return nullptr;
+    Slot& slot = slots_[index];
+    if (!slot.full)
+        slot.full = Make(slot);
+    return slot.full;
+}
+
+ItemFields CGopherList::FieldsAt(size_t index) const {
+    if (index >= slots_.size())
+        return {};
+    const Slot& slot = slots_[index];
+    if (const CGopherItem* item = slot.full)
+        return ItemFieldsOf(*item);
+    return {slot.type,
+            strings_.Get(slot.displayName, slot.displayNameLength),
+            strings_.Get(slot.selector, slot.selectorLength),
+            strings_.Get(slot.host, slot.hostLength),
+            slot.port,
+            slot.mark};
+}
+
+uint32_t CGopherList::AddHost(std::string_view host) {
+    for (int i = 0; i < knownHostCount_; ++i) {
+        const KnownHost& known = knownHosts_[i];
+        if (strings_.Get(known.position, known.length) == host)
+            return known.position;
+    }
+    const uint32_t position = strings_.Add(host);
+    knownHosts_[nextKnownHost_] = {position, static_cast<uint8_t>(host.size())};
+    nextKnownHost_ = (nextKnownHost_ + 1) % kKnownHosts;
+    knownHostCount_ = std::min(knownHostCount_ + 1, kKnownHosts);
+    return position;
+}
+
+bool CGopherList::AppendFields(const ItemFields& f) {
+    // What does not fit the compact form is kept as a full item.
+    if (f.displayName.size() > UINT8_MAX || f.host.size() > UINT8_MAX ||
+        f.selector.size() > UINT16_MAX) {
+        std::unique_ptr<CGopherItem> item =
+            CreateItem(f.type, f.displayName, f.port, f.host, f.selector, f.mark);
+        try {
+            return Append(std::move(item)) != nullptr;
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+    try {
+        Slot slot;
+        slot.type = f.type;
+        slot.mark = f.mark;
+        slot.port = f.port;
+        slot.displayName = strings_.Add(f.displayName);
+        slot.displayNameLength = static_cast<uint8_t>(f.displayName.size());
+        slot.selector = strings_.Add(f.selector);
+        slot.selectorLength = static_cast<uint16_t>(f.selector.size());
+        slot.host = AddHost(f.host);
+        slot.hostLength = static_cast<uint8_t>(f.host.size());
+        slots_.push_back(slot);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 CGopherItem* CGopherList::Append(std::unique_ptr<CGopherItem> item) {
     if (!item)
         return nullptr;
-    items_.push_back(std::move(item));
-    return items_.back().get();
+    Slot slot;
+    slot.full = item.get();
+    slots_.push_back(slot);
+    return item.release();
 }
 
 CGopherItem* CGopherList::InsertFront(std::unique_ptr<CGopherItem> item) {
     if (!item)
         return nullptr;
-    return items_.insert(items_.begin(), std::move(item))->get();
+    Slot slot;
+    slot.full = item.get();
+    slots_.push_front(slot);
+    return item.release();
 }
 
 std::unique_ptr<CGopherItem> CGopherList::Replace(size_t index, std::unique_ptr<CGopherItem> item,
                                                   bool& replaced) {
-    replaced = item && index < items_.size();
-    if (replaced)
-        items_[index].swap(item);
-    return item;
+    replaced = item && At(index) != nullptr;
+    if (!replaced)
+        return item;
+    std::unique_ptr<CGopherItem> old(slots_[index].full);
+    slots_[index].full = item.release();
+    return old;
 }
 
 std::unique_ptr<CGopherItem> CGopherList::Detach(size_t index) {
-    if (index >= items_.size())
+    if (!At(index))
         return nullptr;
-    std::unique_ptr<CGopherItem> item = std::move(items_[index]);
-    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+    std::unique_ptr<CGopherItem> item(slots_[index].full);
+    slots_.erase(index);
     return item;
+}
+
+void CGopherList::Clear() {
+    for (Slot& slot : slots_)
+        delete slot.full;
+    slots_.clear();
+    strings_.Clear();
+    knownHostCount_ = 0;
+    nextKnownHost_ = 0;
 }
 
 CGopherMenu::CGopherMenu() : fetchTime(static_cast<uint32_t>(std::time(nullptr))) {}
@@ -50,6 +193,13 @@ void CGopherMenu::Changed() {
 
 CGopherItem* CGopherMenu::Append(std::unique_ptr<CGopherItem> item) {
     CGopherItem* added = items.Append(std::move(item));
+    if (added)
+        Changed();
+    return added;
+}
+
+bool CGopherMenu::AppendFields(const ItemFields& fields) {
+    const bool added = items.AppendFields(fields);
     if (added)
         Changed();
     return added;

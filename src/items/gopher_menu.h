@@ -2,37 +2,144 @@
 #pragma once
 
 #include "items/gopher_item.h"
+#include "items/string_arena.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace corvane {
 
+// The fields of a menu line as read: what an item is made from, and what a
+// compact entry gives back. `mark` is the Gopher+ mark ('+', '?' or other).
+struct ItemFields {
+    char type = 0;
+    std::string_view displayName;
+    std::string_view selector;
+    std::string_view host;
+    uint16_t port = 70;
+    char mark = 0;
+};
+
+// The fields of a full item; its mark from its flags ('?' with HasAsk, '+'
+// for another Gopher+ item).
+ItemFields ItemFieldsOf(const CGopherItem& item);
+
 // An ordered list of owned items. Removing "without deleting" hands the item back.
 // A null item is never stored: adding one adds nothing and gives nullptr.
+//
+// Entries read from a listing are kept compact: their fields in a string
+// arena shared by the list (one copy of each host), their tag, images and
+// flags derived from the type and mark. The full item is made the first
+// time it is asked for (At, iteration) and kept from then on, so a pointer
+// handed out stays valid until the item is removed.
 class CGopherList {
 public:
     CGopherList() = default;
+    ~CGopherList();
+    CGopherList(const CGopherList&) = delete;
+    CGopherList& operator=(const CGopherList&) = delete;
     const char* RuntimeClassName() const { return "CGopherList"; }
 
-    size_t Count() const { return items_.size(); }
+    size_t Count() const { return slots_.size(); }
+    // The full item; nullptr for an index that does not exist, or when
+    // memory runs out making it.
     CGopherItem* At(size_t index) const;
+    // The fields of an entry, without making its full item.
+    ItemFields FieldsAt(size_t index) const;
     CGopherItem* Append(std::unique_ptr<CGopherItem> item);
+    // A compact entry; false (and nothing added) when memory runs out.
+    bool AppendFields(const ItemFields& fields);
     CGopherItem* InsertFront(std::unique_ptr<CGopherItem> item);
     // Puts `item` at `index` and hands back the old one; nothing changes (and
     // `item` comes back) when the index does not exist or `item` is null.
     std::unique_ptr<CGopherItem> Replace(size_t index, std::unique_ptr<CGopherItem> item,
                                          bool& replaced);
     std::unique_ptr<CGopherItem> Detach(size_t index);
-    void Clear() { items_.clear(); }
+    void Clear();
 
-    auto begin() const { return items_.begin(); }
-    auto end() const { return items_.end(); }
+    // Iteration gives each item's full object (CGopherItem*), made as needed.
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = CGopherItem*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = CGopherItem* const*;
+        using reference = CGopherItem*;
+        Iterator(const CGopherList* list, size_t index) : list_(list), index_(index) {}
+        CGopherItem* operator*() const { return list_->At(index_); }
+        Iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return index_ == other.index_; }
+        bool operator!=(const Iterator& other) const { return index_ != other.index_; }
+
+    private:
+        const CGopherList* list_;
+        size_t index_;
+    };
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, slots_.size()}; }
 
 private:
-    std::vector<std::unique_ptr<CGopherItem>> items_;
+    // 32 bytes per entry.
+    struct Slot {
+        CGopherItem* full = nullptr; // owned
+        uint32_t displayName = 0, selector = 0, host = 0;
+        uint16_t selectorLength = 0;
+        uint16_t port = 0;
+        uint8_t displayNameLength = 0;
+        uint8_t hostLength = 0;
+        char type = 0;
+        char mark = 0;
+    };
+    static_assert(sizeof(Slot) <= 32);
+    static_assert(std::is_trivially_copyable_v<Slot>);
+
+    // A growable array of slots that grows with realloc: a large one is
+    // moved by remapping its pages, never copied.
+    class Slots {
+    public:
+        Slots() = default;
+        ~Slots() { std::free(data_); }
+        Slots(const Slots&) = delete;
+        Slots& operator=(const Slots&) = delete;
+        size_t size() const { return size_; }
+        Slot& operator[](size_t i) const { return data_[i]; }
+        Slot* begin() const { return data_; }
+        Slot* end() const { return data_ + size_; }
+        void push_back(const Slot& slot);  // std::bad_alloc when full
+        void push_front(const Slot& slot); // the same
+        void erase(size_t index);
+        void clear() { size_ = 0; }
+
+    private:
+        void Grow();
+        Slot* data_ = nullptr;
+        size_t size_ = 0;
+        size_t capacity_ = 0;
+    };
+
+    CGopherItem* Make(const Slot& slot) const;
+    uint32_t AddHost(std::string_view host);
+
+    Slots slots_;
+    StringArena strings_;
+    // The last few distinct hosts and where they are: most listings name few.
+    struct KnownHost {
+        uint32_t position = 0;
+        uint8_t length = 0;
+    };
+    static constexpr int kKnownHosts = 8;
+    KnownHost knownHosts_[kKnownHosts];
+    int knownHostCount_ = 0;
+    int nextKnownHost_ = 0;
 };
 
 class CGopherMenu {
@@ -44,6 +151,7 @@ public:
 
     // Every change below raises changeCount by one.
     CGopherItem* Append(std::unique_ptr<CGopherItem> item);
+    bool AppendFields(const ItemFields& fields);
     CGopherItem* InsertFront(std::unique_ptr<CGopherItem> item);
     CGopherItem* At(int index) const;
     // Replaces without deleting: the old item comes back through `old`; false
@@ -65,7 +173,7 @@ public:
     uint32_t fetchTime = 0;
     uint16_t changeCount = 0;
     uint16_t hasGopherPlusItems = 0;
-    int16_t savedTopLine = 0;
+    int savedTopLine = 0;
 
 private:
     // 16-bit, wrapping.

@@ -61,11 +61,15 @@ int TransferTypeFromText(const std::string& text) {
     return 0;
 }
 
-int32_t ReadPlusReplyHeader(int slot) {
+int32_t ReadPlusReplyHeader(int slot, std::string* plainLine) {
     char buffer[kHeaderLineSize];
     int r = ReadLine(slot, buffer, sizeof buffer);
     if (r <= 0)
         return LengthFailure;
+    if (plainLine && buffer[0] != '+' && buffer[0] != '-') {
+        plainLine->assign(buffer, static_cast<size_t>(buffer[r - 1] == '\n' ? r : r - 1));
+        return LengthToClose;
+    }
     std::string line(buffer, CutLength(buffer, r));
 
     if (!line.empty() && line[0] == '-') {

@@ -23,8 +23,10 @@ int TransferTypeFromText(const std::string& text);
 
 // Reads the first line of a Gopher+ reply: a byte count, LengthDotTerminated,
 // LengthToClose, or LengthFailure after an error reply (shown in a box, the
-// rest of the reply read) or no reply at all.
-int32_t ReadPlusReplyHeader(int slot);
+// rest of the reply read) or no reply at all. With `plainLine`, a first line
+// that is neither "+..." nor "-..." (a plain server's reply) comes back there
+// as read, its line feed included, and the result is LengthToClose.
+int32_t ReadPlusReplyHeader(int slot, std::string* plainLine = nullptr);
 
 // Copy the rest of the reply into `file`. Text ends every line with CR LF
 // (TransferAscii) or LF and undoes the dot-stuffing of dot-terminated text.

@@ -7,8 +7,42 @@
 #include "platform/desktop.h"
 #include "retrieval/menu_readers.h"
 #include "retrieval/new_menu.h"
+#include "retrieval/plus_memory.h"
 
 namespace corvane {
+
+namespace {
+
+struct Listing {
+    std::unique_ptr<CGopherMenu> menu;
+    ListingResult result;
+    bool connected = false;
+    bool aborted = false;
+};
+
+// One request and its listing. The boxes shown are those of the connection,
+// the request and the reply; the caller judges an empty listing.
+Listing FetchListing(CGopherDirItem& item, CGopherSetup& settings, bool plus) {
+    Listing listing;
+    const int slot = OpenItemConnection(item, settings);
+    if (slot < 0)
+        return listing;
+    listing.connected = true;
+    SendRequestField(slot, item.selector);
+    if (plus)
+        SendString(slot, "\t$");
+    if (!EndRequest(item, settings, slot))
+        return listing;
+    listing.menu = NewMenuFor(item);
+    if (listing.menu)
+        listing.result =
+            plus ? ReadPlusMenu(slot, *listing.menu) : ReadPlainMenu(slot, *listing.menu);
+    listing.aborted = IsAborted(slot);
+    CloseConnection(slot);
+    return listing;
+}
+
+} // namespace
 
 std::unique_ptr<CGopherMenu> CGopherItem::FetchMenu(CGopherSetup&, const std::string&,
                                                     const std::string&, bool) {
@@ -16,48 +50,41 @@ std::unique_ptr<CGopherMenu> CGopherItem::FetchMenu(CGopherSetup&, const std::st
     return nullptr;
 }
 
-std::unique_ptr<CGopherMenu> CGopherDirItem::FetchMenu(CGopherSetup& settings,
-                                                       const std::string& viewType,
-                                                       const std::string& plusRequest,
-                                                       bool forceGopherPlus) {
-    const int slot = OpenItemConnection(*this, settings);
-    if (slot < 0)
-        return nullptr;
-    SendRequestField(slot, selector);
+std::unique_ptr<CGopherMenu> CGopherDirItem::FetchMenu(CGopherSetup& settings, const std::string&,
+                                                       const std::string&, bool forceGopherPlus) {
+    // A server that once did not answer "\t$" is asked plainly from then on.
+    const bool answersPlus = AnswersAttributeListings(host, port);
     const bool plus =
-        forceGopherPlus || (Has(GopherPlus) && (settings.FetchAttributes & AttrNoPrefetch) == 0);
-    if (plus)
-        SendString(slot, "\t$");
-    if (!EndRequest(*this, settings, slot))
+        answersPlus &&
+        (forceGopherPlus || (Has(GopherPlus) && (settings.FetchAttributes & AttrNoPrefetch) == 0));
+    Listing first = FetchListing(*this, settings, plus);
+    if (!first.connected || !first.menu)
         return nullptr;
-
-    std::unique_ptr<CGopherMenu> menu = NewMenuFor(*this);
-    if (!menu) {
-        CloseConnection(slot);
+    if (first.result.plainReply)
+        RememberNoAttributeListings(host, port);
+    if (first.aborted)
         return nullptr;
-    }
-    int count = 0;
-    bool refetch = false;
-    if (plus) {
-        count = ReadPlusMenu(slot, *menu);
-    } else {
-        count = ReadPlainMenu(slot, *menu);
-        refetch =
-            (settings.FetchAttributes & AttrPrefetchRefetch) != 0 && menu->hasGopherPlusItems != 0;
-    }
-    const bool aborted = IsAborted(slot);
-    CloseConnection(slot);
-
-    if (count > 0 && !aborted) {
-        if (!refetch)
-            return menu;
-        // Once more with attributes, on a fresh connection.
-        menu.reset();
-        return FetchMenu(settings, viewType, plusRequest, true);
-    }
-    if (!aborted)
+    if (first.result.count == 0) {
         ShowSorry("There seems to be no information in this directory");
-    return nullptr;
+        return nullptr;
+    }
+    const bool refetch = !plus && answersPlus && !first.result.cut &&
+                         (settings.FetchAttributes & AttrPrefetchRefetch) != 0 &&
+                         first.menu->hasGopherPlusItems != 0;
+    if (!refetch)
+        return std::move(first.menu);
+
+    // Once more with attributes, on a fresh connection. When that fails, the
+    // listing already read is the menu, and this server is asked plainly
+    // from now on.
+    Listing second = FetchListing(*this, settings, true);
+    if (second.aborted)
+        return nullptr;
+    if (second.menu && second.result.count > 0 && !second.result.plainReply)
+        return std::move(second.menu);
+    if (second.connected)
+        RememberNoAttributeListings(host, port);
+    return std::move(first.menu);
 }
 
 } // namespace corvane

@@ -2,10 +2,9 @@
 
 #include "net/connection_table.h"
 #include "net/document_transfer.h"
-#include "platform/decimal.h"
 #include "platform/desktop.h"
 
-#include <string_view>
+#include <string>
 
 namespace corvane {
 
@@ -13,88 +12,7 @@ namespace {
 
 constexpr int kPlusHeaderBuffer = 512;
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-// The bytes a ReadField result stored (its tab already replaced).
-std::string_view FieldText(const char* buffer, int result) {
-    return {buffer, static_cast<size_t>(result - 1)};
-}
-
-// The bytes a ReadLine result stored, its line feed included.
-std::string_view LineText(const char* buffer, int result) {
-    size_t n = static_cast<size_t>(result - 1);
-    if (buffer[n] == '\n')
-        ++n;
-    return {buffer, n};
-}
-
-// The fields of one listing line; the texts point into the field buffers,
-// so an item's strings are the only copies made.
-struct Entry {
-    char type = 0;
-    std::string_view displayName;
-    std::string_view selector;
-    std::string_view host;
-    uint16_t port = 70;
-    char mark = 0;
-    char display[kDisplayFieldBuffer];
-    char selectorField[kSelectorFieldBuffer];
-    char hostField[kHostFieldBuffer];
-    char rest[kRestOfLineBuffer];
-};
-
-enum class EntryResult { Read, EndOfListing, Broken };
-
-// Fields 1 to 3 and the rest of the line. `skipSpace` drops white space
-// before the type character, and then an empty first field ends the listing.
-EntryResult ReadEntry(int slot, bool skipSpace, Entry& entry) {
-    entry.port = 70;
-    entry.mark = 0;
-    int r = ReadField(slot, entry.display, sizeof entry.display);
-    if (r <= 0)
-        return EntryResult::EndOfListing;
-    std::string_view first = FieldText(entry.display, r);
-    if (skipSpace) {
-        while (!first.empty() && IsSpace(first.front()))
-            first.remove_prefix(1);
-        if (first.empty())
-            return EntryResult::EndOfListing;
-    }
-    // An empty field leaves the terminator as the type, as the buffer holds it.
-    entry.type = first.empty() ? '\0' : first.front();
-    if (entry.type == '.')
-        return EntryResult::EndOfListing;
-    if (!first.empty())
-        first.remove_prefix(1);
-    entry.displayName = first.substr(0, kDisplayNameLimit);
-
-    r = ReadField(slot, entry.selectorField, sizeof entry.selectorField);
-    if (r <= 0)
-        return EntryResult::Broken;
-    entry.selector = FieldText(entry.selectorField, r);
-
-    r = ReadField(slot, entry.hostField, sizeof entry.hostField);
-    if (r <= 0)
-        return EntryResult::Broken;
-    entry.host = FieldText(entry.hostField, r);
-
-    r = ReadLine(slot, entry.rest, sizeof entry.rest);
-    if (r <= 0)
-        return EntryResult::Read; // port 70, no mark
-    std::string_view text = LineText(entry.rest, r);
-    const size_t tab = text.find('\t');
-    if (tab != std::string_view::npos) {
-        // The byte after the tab; the terminator when the tab ends the text.
-        entry.mark = entry.rest[tab + 1];
-        text = text.substr(0, tab);
-    }
-    entry.port = static_cast<uint16_t>(ParseDecimal16(text));
-    return EntryResult::Read;
-}
-
-CGopherItem* AddToMenu(const Entry& e, CGopherMenu& menu) {
+CGopherItem* AddToMenu(const EntryFields& e, CGopherMenu& menu) {
     CGopherItem* item =
         CreateItem(e.type, e.displayName, e.port, e.host, e.selector, e.mark, &menu);
     if (item && item->Has(GopherPlus))
@@ -102,63 +20,101 @@ CGopherItem* AddToMenu(const Entry& e, CGopherMenu& menu) {
     return item;
 }
 
-} // namespace
-
-int ReadPlainMenu(int slot, CGopherMenu& menu) {
-    int count = 0;
-    Entry entry;
-    for (;;) {
-        switch (ReadEntry(slot, false, entry)) {
-        case EntryResult::EndOfListing:
-            return count;
-        case EntryResult::Broken:
-            return 0;
-        case EntryResult::Read:
-            break;
-        }
-        AddToMenu(entry, menu);
-        ++count;
-    }
+// The rest of the current line as one Gopher+ entry.
+bool ReadEntryLine(int slot, ListingLine::Form form, ListingLine& line, EntryFields& entry) {
+    std::string_view none;
+    const LineEnd end = line.Read(slot, none);
+    return line.Judge(end, form, entry) == LineVerdict::Entry;
 }
 
-CGopherItem* ReadMenuEntry(int slot, CGopherMenu& menu) {
-    Entry entry;
-    if (ReadEntry(slot, true, entry) != EntryResult::Read)
-        return nullptr;
-    return AddToMenu(entry, menu);
-}
-
-std::unique_ptr<CGopherItem> ReadMenuEntry(int slot) {
-    Entry entry;
-    if (ReadEntry(slot, true, entry) != EntryResult::Read)
+std::unique_ptr<CGopherItem> ReadEntry(int slot, ListingLine::Form form) {
+    ListingLine line;
+    EntryFields entry;
+    if (!ReadEntryLine(slot, form, line, entry))
         return nullptr;
     return CreateItem(entry.type, entry.displayName, entry.port, entry.host, entry.selector,
                       entry.mark);
 }
 
-int ReadPlusMenu(int slot, CGopherMenu& menu) {
-    const int32_t length = ReadPlusReplyHeader(slot);
+} // namespace
+
+void ReportMenuCut(int count) {
+    ShowSorry("This menu was cut after " + std::to_string(count) + " entries");
+}
+
+ListingResult ReadPlainMenu(int slot, CGopherMenu& menu, std::string_view alreadyRead) {
+    ListingResult result;
+    ListingLine line;
+    EntryFields entry;
+    for (;;) {
+        const LineEnd end = line.Read(slot, alreadyRead);
+        if (line.Judge(end, ListingLine::Form::Listing, entry) != LineVerdict::Entry)
+            return result;
+        if (result.count == kMenuEntryLimit) {
+            ReportMenuCut(result.count);
+            result.cut = true;
+            return result;
+        }
+        if (!menu.AppendFields(entry))
+            return result;
+        if (entry.mark == '+' || entry.mark == '?')
+            menu.hasGopherPlusItems = 1;
+        ++result.count;
+        if (end != LineEnd::LineFeed)
+            return result;
+    }
+}
+
+CGopherItem* ReadMenuEntry(int slot, CGopherMenu& menu) {
+    ListingLine line;
+    EntryFields entry;
+    return ReadEntryLine(slot, ListingLine::Form::PlusEntry, line, entry) ? AddToMenu(entry, menu)
+                                                                          : nullptr;
+}
+
+std::unique_ptr<CGopherItem> ReadMenuEntry(int slot) {
+    return ReadEntry(slot, ListingLine::Form::HeaderItem);
+}
+
+ListingResult ReadPlusMenu(int slot, CGopherMenu& menu) {
+    std::string plainLine;
+    const int32_t length = ReadPlusReplyHeader(slot, &plainLine);
+    if (!plainLine.empty()) {
+        ListingResult result = ReadPlainMenu(slot, menu, plainLine);
+        result.plainReply = true;
+        return result;
+    }
+    ListingResult result;
     if (length == LengthFailure)
-        return 0;
+        return result;
     char header[kPlusHeaderBuffer];
     const int r = ReadUntil(slot, header, sizeof header, ':');
-    if (r <= 0 || FieldText(header, r) != "+INFO") {
+    if (r <= 0 || std::string_view(header, static_cast<size_t>(r - 1)) != "+INFO") {
         // An abort is the user's own doing: no box for it.
         if (!(r < 0 && IsAborted(slot)))
             ShowSorry("Badly formed Gopher Item in Directory");
-        return 0;
+        return result;
     }
     char blank;
     ReadBytes(slot, &blank, 1);
 
-    int count = 0;
     for (;;) {
-        CGopherItem* item = ReadMenuEntry(slot, menu);
+        std::unique_ptr<CGopherItem> entry = ReadEntry(slot, ListingLine::Form::PlusEntry);
+        if (!entry)
+            break;
+        if (result.count == kMenuEntryLimit) {
+            ReportMenuCut(result.count);
+            result.cut = true;
+            break;
+        }
+        if (entry->Has(GopherPlus))
+            menu.hasGopherPlusItems = 1;
+        CGopherItem* item = menu.Append(std::move(entry));
         if (!item)
             break;
         int16_t blockCount = 0;
         int16_t askCount = 0;
-        const int16_t result = item->ParseAttributeBlocks(slot, length, &blockCount, &askCount);
+        const int16_t parsed = item->ParseAttributeBlocks(slot, length, &blockCount, &askCount);
         if (askCount > 0)
             item->flags |= HasAsk;
         if (blockCount > 0) {
@@ -166,11 +122,16 @@ int ReadPlusMenu(int slot, CGopherMenu& menu) {
             menu.hasGopherPlusItems = 1;
             item->MarkAttributesFetched();
         }
-        ++count;
-        if (result != -2)
+        ++result.count;
+        if (parsed == kAttributesCut) {
+            ReportMenuCut(result.count);
+            result.cut = true;
+            break;
+        }
+        if (parsed != -2)
             break;
     }
-    return count;
+    return result;
 }
 
 } // namespace corvane

@@ -3,26 +3,46 @@
 
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
+#include "retrieval/listing_line.h"
+
+#include <memory>
+#include <string_view>
 
 namespace corvane {
 
-// Field buffers of a listing line, terminator included.
-inline constexpr int kDisplayFieldBuffer = 255;
-inline constexpr int kSelectorFieldBuffer = 1024;
-inline constexpr int kHostFieldBuffer = 100;
-inline constexpr int kRestOfLineBuffer = 255;
-inline constexpr size_t kDisplayNameLimit = 99;
+// A menu keeps at most this many entries; the rest of a longer listing is
+// not read.
+inline constexpr int kMenuEntryLimit = 1000000;
 
-// A plain listing into `menu`: the count of items read, 0 when the listing
-// was empty or an entry broke off inside its selector or host.
-int ReadPlainMenu(int slot, CGopherMenu& menu);
+// How a listing read ended, beyond its count.
+struct ListingResult {
+    int count = 0;
+    // The entry limit or an item's attribute limit stopped the reading; the
+    // user has been told.
+    bool cut = false;
+    // A Gopher+ request got a plain reply, read as a plain listing.
+    bool plainReply = false;
+};
 
-// A Gopher+ listing with attribute blocks into `menu`: the count read.
-int ReadPlusMenu(int slot, CGopherMenu& menu);
+// A plain listing into `menu`: every line is one entry (a line that lacks
+// fields is an info line), a broken-off last entry is dropped, and every
+// entry read before a fault stays. `alreadyRead` holds bytes of the reply a
+// reply reader took before (its first line), read first.
+ListingResult ReadPlainMenu(int slot, CGopherMenu& menu, std::string_view alreadyRead = {});
 
-// One entry (white space before the type skipped); appended to `menu` when
-// given, otherwise owned by the caller. Nothing on failure or at ".".
+// A Gopher+ listing with attribute blocks into `menu`. A reply whose first
+// line is neither "+..." nor "-..." is read whole as a plain listing.
+ListingResult ReadPlusMenu(int slot, CGopherMenu& menu);
+
+// One Gopher+ entry from the rest of the current line (white space before
+// the type skipped), never from the lines after it. Appended to `menu`
+// (a line lacking fields is then an info line), or owned by the caller (the
+// item a "+ADMIN:" or "+ABSTRACT:" header names). Nothing when the line holds
+// no entry or ".".
 CGopherItem* ReadMenuEntry(int slot, CGopherMenu& menu);
 std::unique_ptr<CGopherItem> ReadMenuEntry(int slot);
+
+// Tells the user that a menu was cut after `count` entries.
+void ReportMenuCut(int count);
 
 } // namespace corvane

@@ -70,7 +70,7 @@ std::unique_ptr<CGopherMenu> CGopherIndexItem::SearchIndex(CGopherSetup& setting
         CloseConnection(slot);
         return nullptr;
     }
-    const int count = ReadPlainMenu(slot, *menu);
+    const int count = ReadPlainMenu(slot, *menu).count;
     const bool aborted = IsAborted(slot);
     CloseConnection(slot);
 

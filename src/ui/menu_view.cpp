@@ -23,7 +23,7 @@
 namespace corvane {
 
 QString MenuLineText(const std::string& bytes) {
-    QString text = ToDisplayText(bytes);
+    QString text = QString::fromStdU16String(DecodeName(bytes));
     for (QChar& c : text) {
         const char16_t u = c.unicode();
         if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0))

@@ -3,6 +3,7 @@
 #include "items/item_images.h"
 #include "net/connection_table.h"
 #include "net/document_transfer.h"
+#include "retrieval/plus_memory.h"
 #include "support/scripted_desktop.h"
 #include "support/scripted_server.h"
 #include "support/temp_home.h"
@@ -121,6 +122,42 @@ TEST_F(AttributeBlocksTest, TextsViewsAndHeaderItems) {
     EXPECT_EQ(item.AttributesOrEmpty().views[1].sizeBytes, 1572864);
 }
 
+// The item of an ADMIN or ABSTRACT header comes from the header line alone.
+TEST_F(AttributeBlocksTest, HeaderItemsNeverReadPastTheirLine) {
+    const struct {
+        const char* what;
+        std::string header;
+    } cases[] = {
+        {"blank before CR LF", "+ADMIN: \r\n"},
+        {"blanks and a tab", "+ADMIN:  \t \r\n"},
+        {"a line lacking fields", "+ADMIN: 1Admin\t/a\r\n"},
+        {"a cut entry", "+ADMIN: 1Admin\t/a\tadm.host"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGopherItem item;
+        const bool cut = c.header.back() != '\n';
+        const std::string blocks =
+            c.header + (cut ? "" : " Admin: A\r\n+INFO: 0Next\t/n\th\t70\r\n");
+        std::string after;
+        EXPECT_EQ(Parse(item, blocks, LengthToClose, &after), cut ? 0 : -2);
+        EXPECT_FALSE(item.AttributesOrEmpty().adminItem);
+        EXPECT_EQ(item.AttributesOrEmpty().adminText, cut ? "" : "Admin: A\n");
+        EXPECT_EQ(after, cut ? "" : "0Next\t/n\th\t70\r\n");
+    }
+}
+
+TEST_F(AttributeBlocksTest, AttributeTextIsBounded) {
+    // 1 MiB of text per item; the parse stops at the line that would pass it.
+    CGopherItem item;
+    const std::string line = " " + std::string(500, 'a') + "\r\n";
+    std::string blocks = "+ABSTRACT:\r\n";
+    for (int i = 0; i < 2200; ++i)
+        blocks += line;
+    EXPECT_EQ(Parse(item, blocks + ".\r\n", LengthDotTerminated), kAttributesCut);
+    EXPECT_EQ(item.AttributesOrEmpty().abstractText.size(), (1024u * 1024u / 501u) * 501u);
+}
+
 TEST_F(AttributeBlocksTest, LineFeedOnlyHeadersLoseNoLine) {
     CGopherItem item;
     const std::string blocks = "+ADMIN:\n Admin: A\n+ABSTRACT:\n+VIEWS:\n text/plain: <1k>\n.\n";
@@ -200,6 +237,17 @@ TEST_F(AttributeBlocksTest, FetchItemAttributesFailures) {
     item->FetchItemAttributes(settings);
     EXPECT_TRUE(item->Has(AttributesFetched));
     EXPECT_EQ(item->AttributesOrEmpty().views.size(), 1u);
+
+    // A plain server's reply: no attributes, and nothing of it parsed.
+    ScriptedServer plainServer(
+        Reply("1Menu\t/m\th\t70\r\niText\t\th\t1\r\n+VIEWS:\r\n text/plain: <1k>\r\n"));
+    auto onPlain = CreateItem('1', "Menu", plainServer.port(), "127.0.0.1", "/m", '+');
+    desktop.boxes.clear();
+    onPlain->FetchItemAttributes(settings);
+    EXPECT_TRUE(onPlain->Has(AttributesFetched));
+    EXPECT_TRUE(onPlain->AttributesOrEmpty().views.empty());
+    EXPECT_TRUE(desktop.boxes.empty());
+    ForgetAttributeListingServers();
 
     // A connection that cannot be made.
     uint16_t port;

@@ -27,8 +27,8 @@ TEST_F(BytesTest, ResetMidListing) {
     const Case cases[] = {
         // At the start of an entry: the listing ends there.
         {"0a\tb\tc\t70\r\n", false, 1},
-        // Inside a selector: the entry is broken, so is the listing.
-        {"0a\tb\tc\t70\r\n0d\te", false, -1},
+        // Inside a selector: the cut entry is dropped, the one before stays.
+        {"0a\tb\tc\t70\r\n0d\te", false, 1},
         // Inside an attribute block: what was read stays.
         {"+-1\r\n+INFO: 0a\tb\tc\t70\t+\r\n+VIEWS:\r\n text/plain: <1K>\r\n text/ht", true, 1},
     };

@@ -3,6 +3,8 @@
 // runs, and the memory the client holds meanwhile.
 #pragma once
 
+#include "retrieval/plus_memory.h"
+
 #include "config/gopher_setup.h"
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
@@ -45,6 +47,7 @@ protected:
         SetSlotObserver(&counter);
         desktop.waitPassMilliseconds = 20;
         settings.NetworkFlags = NetUseVendor;
+        ForgetAttributeListingServers();
     }
     void TearDown() override {
         SetSlotObserver(nullptr);

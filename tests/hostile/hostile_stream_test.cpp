@@ -14,43 +14,20 @@ constexpr uint64_t kHuge = 100 * kMiB;
 
 class HugeStreamTest : public HostileTest {};
 
-TEST_F(HugeStreamTest, PlainListingWithoutLineEndsBecomesFieldSizedItems) {
-    StreamServer server("", "x", kHuge);
-    StartMeasuring();
-    std::unique_ptr<CGopherMenu> menu = FetchListing(server.port(), false);
-    ASSERT_NE(menu, nullptr);
-    Report("plain listing of 100 MiB without LF or tab", menu.get());
-    EXPECT_TRUE(desktop.boxes.empty());
-    // Each entry takes its fields at their buffer sizes: 254 + 1023 + 99 +
-    // 254 bytes. The last entry ends inside its host field.
-    const uint64_t entry = 254 + 1023 + 99 + 254;
-    const uint64_t whole = kHuge / entry;
-    const uint64_t rest = kHuge % entry;
-    ASSERT_GT(rest, 254u + 1023u);
-    ASSERT_LT(rest, 254u + 1023u + 99u);
-    ASSERT_EQ(static_cast<uint64_t>(menu->Count()), whole + 1);
-    const CGopherItem& first = *menu->At(0);
-    EXPECT_EQ(first.type, 'x');
-    EXPECT_EQ(first.displayName, std::string(99, 'x'));
-    EXPECT_EQ(first.selector, std::string(1023, 'x'));
-    EXPECT_EQ(first.host, std::string(99, 'x'));
-    EXPECT_EQ(first.port, 0);
-    const CGopherItem& last = *menu->At(menu->Count() - 1);
-    EXPECT_EQ(last.host, std::string(rest - 254 - 1023, 'x'));
-    EXPECT_EQ(last.port, 70);
-    const size_t kept = KeptBytes(*menu);
-    EXPECT_LE(PeakGrowth(), Allowance(kept)) << "kept " << kept / kMiB << " MiB";
-}
-
-TEST_F(HugeStreamTest, GopherPlusListingWithoutLineEndsIsBadlyFormed) {
-    StreamServer server("", "x", kHuge);
-    StartMeasuring();
-    EXPECT_EQ(FetchListing(server.port(), true), nullptr);
-    Report("Gopher+ listing of 100 MiB without LF or tab");
-    EXPECT_EQ(Boxes(),
-              (std::vector<std::string>{"I'm Sorry but: Badly formed Gopher Item in Directory",
-                                        std::string("I'm Sorry but: ") + kNoInformation}));
-    EXPECT_LE(PeakGrowth(), Allowance(0));
+TEST_F(HugeStreamTest, ListingsWithoutLineEndsAreOneCutLine) {
+    // One line that never ends is a cut entry, plain or as the first line of
+    // a Gopher+ reply; nothing of it stays in memory.
+    for (bool gopherPlus : {false, true}) {
+        SCOPED_TRACE(gopherPlus);
+        desktop.boxes.clear();
+        StreamServer server("", "x", kHuge);
+        StartMeasuring();
+        EXPECT_EQ(FetchListing(server.port(), gopherPlus), nullptr);
+        Report("listing of 100 MiB without LF or tab");
+        EXPECT_EQ(Boxes(),
+                  std::vector<std::string>{std::string("I'm Sorry but: ") + kNoInformation});
+        EXPECT_LE(PeakGrowth(), Allowance(0));
+    }
 }
 
 TEST_F(HugeStreamTest, DocumentsWithoutLineEndsStreamToTheFile) {
@@ -109,13 +86,15 @@ TEST_F(HugeStreamTest, AbortAndEndStopAHugeListing) {
 
 const std::string kInfoEntry = "+INFO: 0n\ts\th\t70\r\n";
 
-TEST_F(HugeStreamTest, AMillionInfoEntriesAreAMillionItems) {
-    StreamServer server("+-1\r\n", kInfoEntry, 1000000 * kInfoEntry.size());
+TEST_F(HugeStreamTest, AMenuKeepsAMillionEntries) {
+    // The last of 1 000 001 entries is not read.
+    StreamServer server("+-1\r\n", kInfoEntry, 1000001 * kInfoEntry.size());
     StartMeasuring();
     std::unique_ptr<CGopherMenu> menu = FetchListing(server.port(), true);
     ASSERT_NE(menu, nullptr);
     Report("Gopher+ listing of a million +INFO entries", menu.get());
-    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(Boxes(),
+              std::vector<std::string>{"I'm Sorry but: This menu was cut after 1000000 entries"});
     ASSERT_EQ(menu->Count(), 1000000);
     const CGopherItem& item = *menu->At(999999);
     EXPECT_EQ(item.displayName, "n");
@@ -140,7 +119,7 @@ TEST_F(HugeStreamTest, AMillionInfoEntriesInAnItemsAttributesEndAtTheFirst) {
     EXPECT_LE(PeakGrowth(), Allowance(0));
 }
 
-TEST_F(HugeStreamTest, AnEndlessViewsBlockKeepsEveryView) {
+TEST_F(HugeStreamTest, AnEndlessViewsBlockStopsAtItsBound) {
     const std::string line = " text/plain En_US: <1K>\r\n";
     const uint64_t views = 20000;
     StreamServer server("+-1\r\n+INFO: 0Paper\t/paper\th\t70\t+\r\n+VIEWS:\r\n", line,
@@ -153,9 +132,9 @@ TEST_F(HugeStreamTest, AnEndlessViewsBlockKeepsEveryView) {
         return 0;
     });
     Report("attributes with 20000 views");
-    ASSERT_EQ(item.AttributesOrEmpty().views.size(), views);
+    ASSERT_EQ(item.AttributesOrEmpty().views.size(), 1000u);
     EXPECT_EQ(item.AttributesOrEmpty().views.back().sizeBytes, 1024);
-    EXPECT_LE(PeakGrowth(), Allowance(views * (sizeof(CGopherView) + 64)));
+    EXPECT_LE(PeakGrowth(), Allowance(1000 * (sizeof(CGopherView) + 64)));
 }
 
 TEST_F(HugeStreamTest, AnnouncedLengthsBeyondAnyTransferReadWhatCame) {

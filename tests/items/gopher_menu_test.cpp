@@ -1,5 +1,7 @@
 #include "items/gopher_menu.h"
 
+#include <typeinfo>
+
 #include <ctime>
 #include <gtest/gtest.h>
 
@@ -125,6 +127,51 @@ TEST(GopherList, HandsItemsBackWhenAsked) {
     EXPECT_EQ(list.Detach(9), nullptr);
     EXPECT_EQ(list.Count(), 1u);
     EXPECT_STREQ(list.RuntimeClassName(), "CGopherList");
+}
+
+// Entries read from a listing stay compact until asked for; the full item
+// then looks exactly like one made by CreateItem, and stays the same object.
+TEST(GopherList, CompactEntriesBecomeFullItemsOnDemand) {
+    CGopherList list;
+    const std::string longSelector(1023, 's');
+    ASSERT_TRUE(list.AppendFields({'1', "Dir", "/d", "h.example", 7070, '+'}));
+    ASSERT_TRUE(list.AppendFields({'7', "Find", longSelector, "h.example", 70, '?'}));
+    ASSERT_TRUE(list.AppendFields({'i', "", "", "", 0, 0}));
+    list.Append(Doc("full"));
+    ASSERT_EQ(list.Count(), 4u);
+
+    const ItemFields fields = list.FieldsAt(1);
+    EXPECT_EQ(fields.selector, longSelector);
+    EXPECT_EQ(fields.host, "h.example");
+    EXPECT_EQ(fields.mark, '?');
+    EXPECT_EQ(list.FieldsAt(3).displayName, "full");
+
+    for (size_t i = 0; i < 3; ++i) {
+        const ItemFields f = list.FieldsAt(i);
+        std::unique_ptr<CGopherItem> made =
+            CreateItem(f.type, f.displayName, f.port, f.host, f.selector, f.mark);
+        CGopherItem* item = list.At(i);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->IsSameItem(*made));
+        EXPECT_EQ(typeid(*item), typeid(*made));
+        EXPECT_EQ(item->flags, made->flags);
+        EXPECT_STREQ(item->tag, made->tag);
+        EXPECT_EQ(item->GetIcon(), made->GetIcon());
+        EXPECT_EQ(item->GetMarker(), made->GetMarker());
+        EXPECT_EQ(list.At(i), item);
+    }
+    // A change to the full item is what the list gives from then on.
+    list.At(0)->flags |= IconPressed;
+    list.At(0)->displayName = "Renamed";
+    EXPECT_EQ(list.FieldsAt(0).displayName, "Renamed");
+    EXPECT_TRUE(list.At(0)->Has(IconPressed));
+
+    std::string names;
+    for (const auto& item : list)
+        names += item->displayName + ",";
+    EXPECT_EQ(names, "Renamed,Find,,full,");
+    EXPECT_EQ(list.Detach(1)->selector, longSelector);
+    EXPECT_EQ(list.FieldsAt(1).type, 'i');
 }
 
 } // namespace

@@ -47,7 +47,8 @@ TEST_F(FetchMenuTest, PlainListings) {
         {"ends after the host field",
          "0A\t/a\th\t70\r\n0B\t/b\th\t",
          {"0|A|/a|h|70|0", "0|B|/b|h|70|0"}},
-        {"host cut by the close", "0A\t/a\th", {"0|A|/a|h|70|0"}},
+        {"cut last entry dropped", "0A\t/a\th\t70\r\n0B\t/b\th", {"0|A|/a|h|70|0"}},
+        {"cut inside the selector", "0A\t/a\th\t70\r\n0Broken\t/b", {"0|A|/a|h|70|0"}},
         {"no dot line, server closes", "0A\t/a\th\t70\r\n", {"0|A|/a|h|70|0"}},
         {"display name cut to 99",
          "0" + long150 + "\t/a\th\t70\r\n.\r\n",
@@ -55,7 +56,14 @@ TEST_F(FetchMenuTest, PlainListings) {
         {"LF line ends and port text", "iInfo\t\t\t 12abc\n", {"i|Info|||12|0"}},
         {"port wraps to 16 bits", "0A\t/a\th\t65607\r\n.\r\n", {"0|A|/a|h|71|0"}},
         {"mark after a tab at the end", "0A\t/a\th\t70\t", {"0|A|/a|h|70|0"}},
-        {"line break inside fields", "0A\r\nB\t/a\r\n\th\t70\r\n.\r\n", {"0|A\r\nB|/a\r\n|h|70|0"}},
+        {"a line without tabs is an info line",
+         "0A\t/a\th\t70\r\nJust text\r\n1B\t/b\th\t71\r\n.\r\n",
+         {"0|A|/a|h|70|0", "i|Just text|||0|0", "1|B|/b|h|71|0"}},
+        {"lines lacking fields, tabs as blanks",
+         "0A\t/a\r\n\r\n0B\t/b\th\r\n",
+         {"i|0A /a|||0|0", "i||||0|0", "i|0B /b h|||0|0"}},
+        {"only a line without tabs", "no tabs at all\r\n", {"i|no tabs at all|||0|0"}},
+        {"a CR inside a field is kept", "0A\rB\t/a\r\th\t70\r\n", {"0|A\rB|/a\r|h|70|0"}},
         {"NUL bytes are kept", "0A\0B\t/\0a\th\t70\r\n.\r\n"s, {"0|A\0B|/\0a|h|70|0"s}},
         {"empty first field", "\t/a\th\t70\r\n.\r\n", {"\0||/a|h|70|0"s}},
     };
@@ -88,33 +96,40 @@ TEST_F(FetchMenuTest, MenuBelongsToTheItem) {
     EXPECT_STREQ(sub->markerPressed, kImagePlusPressed);
 }
 
-TEST_F(FetchMenuTest, FieldsLongerThanTheirBuffers) {
+TEST_F(FetchMenuTest, LongFieldsAreCutWithinTheirLine) {
     settings.FetchAttributes = 0;
-    // Field 1 holds 254 bytes; the rest of an over-long first field becomes
-    // the selector and the fields shift.
-    const std::string first = "0" + std::string(253, 'd');
-    auto menu = Fetch(first + "REST\tsel\thost\t70\r\n.\r\n");
-    ASSERT_TRUE(menu);
-    EXPECT_EQ(Lines(menu.get()), Strings{"0|" + std::string(99, 'd') + "|REST|sel|0|0"});
-
-    // The rest of a line holds 254 bytes; what follows is the next entry.
-    const std::string rest = "70\t+" + std::string(250, 'z');
-    menu = Fetch("0A\t/a\th\t" + rest + "1Next\t/n\th2\t71\r\n.\r\n");
-    ASSERT_TRUE(menu);
-    EXPECT_EQ(Lines(menu.get()), (Strings{"0|A|/a|h|70|2", "1|Next|/n|h2|71|0"}));
-
-    // Selectors hold 1023 bytes, hosts 99.
-    const std::string selector(1030, 's');
-    menu = Fetch("0A\t" + selector + "\th\t70\r\n.\r\n");
-    ASSERT_TRUE(menu);
-    ASSERT_GE(menu->Count(), 1);
-    EXPECT_EQ(menu->At(0)->selector, std::string(1023, 's'));
-    EXPECT_EQ(menu->At(0)->host, "sssssss");
-
-    const std::string host(120, 'h');
-    menu = Fetch("0A\t/a\t" + host + "\t70\r\n.\r\n");
-    ASSERT_TRUE(menu);
-    EXPECT_EQ(menu->At(0)->host, std::string(99, 'h'));
+    const std::string e9 = "\xc3\xa9"; // U+00E9 in UTF-8
+    struct Case {
+        const char* what;
+        std::string reply;
+        Strings lines;
+    } cases[] = {
+        {"first field longer than its buffer",
+         "0" + std::string(300, 'd') + "\tsel\thost\t70\r\n1B\t/b\th\t71\r\n",
+         {"0|" + std::string(99, 'd') + "|sel|host|70|0", "1|B|/b|h|71|0"}},
+        {"rest of line longer than its buffer",
+         "0A\t/a\th\t70\t+" + std::string(300, 'z') + "\r\n1Next\t/n\th2\t71\r\n",
+         {"0|A|/a|h|70|2", "1|Next|/n|h2|71|0"}},
+        {"selector and host cut",
+         "0A\t" + std::string(1030, 's') + "\t" + std::string(120, 'h') + "\t70\r\n",
+         {"0|A|" + std::string(1023, 's') + "|" + std::string(99, 'h') + "|70|0"}},
+        {"UTF-8 name cut before a character",
+         "0" + std::string(98, 'a') + e9 + "b\t/a\th\t70\r\n",
+         {"0|" + std::string(98, 'a') + "|/a|h|70|0"}},
+        {"Latin-1 name cut at the limit",
+         "0" + std::string(98, 'a') +
+             "\xe9"
+             "b\t/a\th\t70\r\n",
+         {"0|" + std::string(98, 'a') + "\xe9|/a|h|70|0"}},
+        {"UTF-8 selector and info line cut before a character",
+         "0A\t" + std::string(1022, 's') + e9 + "\th\t70\r\n" + std::string(98, 'i') + e9 + "\r\n",
+         {"0|A|" + std::string(1022, 's') + "|h|70|0", "i|" + std::string(98, 'i') + "|||0|0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto menu = Fetch(c.reply);
+        EXPECT_EQ(Lines(menu.get()), c.lines);
+    }
 }
 
 TEST_F(FetchMenuTest, EmptyOrBrokenListings) {
@@ -122,9 +137,8 @@ TEST_F(FetchMenuTest, EmptyOrBrokenListings) {
     const char* replies[] = {
         ".\r\n",
         "",
-        "no tabs at all\r\n",
-        "0A\t/a\th\t70\r\n0Broken\t/b", // breaks off in its selector
-        "\r\n\r\n",                     // first field "\r\n\r\n" swallows to the end, no selector
+        "0Broken\t/b", // a cut entry and nothing else
+        ".\r\n0A\t/a\th\t70\r\n",
     };
     for (const char* reply : replies) {
         SCOPED_TRACE(reply);
@@ -202,6 +216,58 @@ TEST_F(FetchMenuTest, PlainMenuWithGopherPlusItemsIsFetchedAgain) {
     EXPECT_EQ(requests, (Strings{"/dir\r\n", "/dir\t$\r\n"}));
 }
 
+// A server that does not speak Gopher+ answers "\t$" with its plain listing
+// or an error; the plain listing is the menu, and the server is asked
+// plainly for the rest of the run.
+TEST_F(FetchMenuTest, ServersThatDoNotAnswerAttributeListings) {
+    const std::string plain = "1Sub\t/sub\th\t70\t+\r\n0Doc\t/doc\th\t70\r\n.\r\n";
+    const Strings plainLines{"1|Sub|/sub|h|70|2", "0|Doc|/doc|h|70|0"};
+    struct Case {
+        const char* what;
+        uint16_t itemFlags;
+        std::vector<ServerScript> replies;
+        Strings requests;
+        Strings boxes;
+    } cases[] = {
+        {"a Gopher+ item on a plain server", GopherPlus, {Reply(plain)}, {"/dir\t$\r\n"}, {}},
+        {"refetch answered plainly",
+         0,
+         {Reply(plain), Reply(plain)},
+         {"/dir\r\n", "/dir\t$\r\n"},
+         {}},
+        {"refetch answered with an error",
+         0,
+         {Reply(plain), Reply("--1\r\nNo such thing\r\n")},
+         {"/dir\r\n", "/dir\t$\r\n"},
+         {"I'm Sorry but: (Error 1)  Item is not available.\nNo such thing\n"}},
+        {"refetch with nothing in it",
+         0,
+         {Reply(plain), Reply("+-1\r\n")},
+         {"/dir\r\n", "/dir\t$\r\n"},
+         {"I'm Sorry but: Badly formed Gopher Item in Directory"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ForgetAttributeListingServers();
+        desktop.boxes.clear();
+        std::vector<ServerScript> replies = c.replies;
+        replies.push_back(Reply(plain));
+        ScriptedServer server(replies);
+        auto menu = FetchFrom(server, c.itemFlags);
+        EXPECT_EQ(Lines(menu.get()), plainLines);
+        EXPECT_EQ(requests, c.requests);
+        EXPECT_EQ(BoxTexts(desktop), c.boxes);
+
+        // Asked again: one plain request, no refetch, no box.
+        desktop.boxes.clear();
+        menu = FetchFrom(server, c.itemFlags);
+        EXPECT_EQ(Lines(menu.get()), plainLines);
+        ASSERT_EQ(requests.size(), c.requests.size() + 1);
+        EXPECT_EQ(requests.back(), "/dir\r\n");
+        EXPECT_TRUE(desktop.boxes.empty());
+    }
+}
+
 TEST_F(FetchMenuTest, NoPrefetchNeverAsksForAttributes) {
     settings.FetchAttributes = AttrNoPrefetch | AttrProcessAsk;
     ScriptedServer server(Reply("1Sub\t/sub\th\t70\t+\r\n.\r\n"));
@@ -269,11 +335,9 @@ TEST_F(FetchMenuTest, EndedPlainListings) {
     } cases[] = {
         {"dot line sent, connection held", "0A\t/a\th\t70\r\n.\r\n", {"0|A|/a|h|70|0"}},
         {"stop in the first field", "0A\t/a\th\t70\r\n1B", {"0|A|/a|h|70|0"}},
-        {"stop in the rest of the line",
-         "0A\t/a\th\t70\r\n0B\t/b\th\t7",
-         {"0|A|/a|h|70|0", "0|B|/b|h|70|0"}},
-        {"stop in the selector", "0A\t/a\th\t70\r\n0B\t/b", {}},
-        {"stop in the host", "0A\t/a\th\t70\r\n0B\t/b\th", {}},
+        {"stop in the rest of the line", "0A\t/a\th\t70\r\n0B\t/b\th\t7", {"0|A|/a|h|70|0"}},
+        {"stop in the selector", "0A\t/a\th\t70\r\n0B\t/b", {"0|A|/a|h|70|0"}},
+        {"stop in the first line", "0B\t/b", {}},
     };
     settings.FetchAttributes = 0;
     for (const Case& c : cases) {
@@ -303,7 +367,7 @@ TEST_F(FetchMenuTest, AbortDiscardsWithoutMessage) {
         uint16_t flags;
         std::string sent;
     } cases[] = {
-        {0, "0A\t/a\th\t70\r\n.\r\n"},
+        {0, "0A\t/a\th\t70\r\n"},
         {GopherPlus, "+-1\r\n+INFO: 0A\t/a\th\t70\t+\r\n"},
         {GopherPlus, "+-1\r\n"}, // while the first +INFO header is awaited
     };

@@ -6,6 +6,7 @@
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
 #include "net/connection_table.h"
+#include "retrieval/plus_memory.h"
 #include "support/scripted_desktop.h"
 #include "support/scripted_server.h"
 #include "support/slot_byte_counter.h"
@@ -44,7 +45,10 @@ inline const char* const kNoInformation =
 
 class RetrievalTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetSlotObserver(&counter); }
+    void SetUp() override {
+        SetSlotObserver(&counter);
+        ForgetAttributeListingServers();
+    }
     void TearDown() override {
         SetSlotObserver(nullptr);
         for (int slot = 0; slot < kSlotCount; ++slot)

@@ -87,8 +87,9 @@ TEST_F(SearchIndexTest, EmptyAnswersAndAborts) {
     EXPECT_EQ(BoxTexts(desktop), Strings{kNoInformation});
 
     desktop.boxes.clear();
-    EXPECT_FALSE(Search(item, "0A\t/a\th\t70\r\n0B\t/b"));
-    EXPECT_EQ(BoxTexts(desktop), Strings{kNoInformation});
+    // A cut last entry is dropped; the entries before it stay.
+    EXPECT_EQ(Lines(Search(item, "0A\t/a\th\t70\r\n0B\t/b").get()), Strings{"0|A|/a|h|70|0"});
+    EXPECT_TRUE(desktop.boxes.empty());
 
     desktop.boxes.clear();
     const std::string sent = "0A\t/a\th\t70\r\n";

@@ -1,0 +1,48 @@
+// The strings of a menu's items, packed into blocks: one allocation per
+// block instead of one per string, and freed block by block.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace corvane {
+
+class StringArena {
+public:
+    // Strings longer than this are not kept (the longest field is 1023 bytes).
+    static constexpr size_t kLongest = 64 * 1024;
+
+    StringArena() = default;
+    ~StringArena();
+    StringArena(const StringArena&) = delete;
+    StringArena& operator=(const StringArena&) = delete;
+
+    // The position of a copy of `text`; std::bad_alloc when memory runs out.
+    uint32_t Add(std::string_view text);
+    std::string_view Get(uint32_t position, size_t length) const {
+        if (length == 0)
+            return {};
+        return {blocks_[position >> kOffsetBits] + (position & kOffsetMask), length};
+    }
+    void Clear();
+
+private:
+    // Blocks grow from 16 KiB to 1 MiB, so that a small menu stays small and
+    // a large one takes few allocations. Positions are the block number and
+    // the offset in it: 4096 blocks of up to 1 MiB.
+    static constexpr int kOffsetBits = 20;
+    static constexpr uint32_t kOffsetMask = (uint32_t{1} << kOffsetBits) - 1;
+    static constexpr size_t kFirstBlock = 16 * 1024;
+    static constexpr size_t kLargestBlock = size_t{1} << kOffsetBits;
+
+    static char* Allocate(size_t size);
+    static void Release(char* bytes, size_t size);
+
+    std::vector<char*> blocks_;
+    std::vector<size_t> sizes_;
+    size_t used_ = 0; // in the last block
+};
+
+} // namespace corvane
