@@ -2,6 +2,8 @@
 // bookmark files.
 #include "ui/bookmarks.h"
 
+#include "platform/paths.h"
+
 #include "items/gopher_menu.h"
 #include "items/item_images.h"
 #include "items/link_record.h"
@@ -54,7 +56,7 @@ FileDialogRequest BookmarkFileRequest(bool save) {
     request.save = save;
     request.filters = {{"Gopher Book Marks (*.gbm)", "*.gbm"}};
     request.defaultExtension = "gbm";
-    request.initialDirectory = ".";
+    request.initialDirectory = WindowsDirectory();
     request.overwritePrompt = save;
     request.hideReadOnly = true;
     return request;
