@@ -99,8 +99,10 @@ TEST_F(OpenItemTest, DocumentIsFetchedIntoTempFileAndViewed) {
     WaitForLaunchedViewers();
     EXPECT_EQ(ReadRecord(record), (std::vector<std::string>{home.path(), path}));
     EXPECT_EQ(ReadFile(record + ".content"), item.contents);
-    EXPECT_TRUE(FileExists(path)); // until the sweep
-    EXPECT_EQ(CleanUpViewers(), 1);
+    // The file outlives a viewer that ended at once, for the grace time.
+    EXPECT_EQ(CleanUpViewers(), 0);
+    EXPECT_TRUE(FileExists(path));
+    EXPECT_EQ(test::SweepAfterGrace(), 1);
     EXPECT_FALSE(FileExists(path));
 }
 
@@ -132,7 +134,7 @@ TEST_F(OpenItemTest, HostileSelectorRunsNothingAndStaysInTmpDir) {
     }
     EXPECT_FALSE(FileExists(marker));
     EXPECT_EQ(ListDirectory(tmpDir).size(), std::size(selectors));
-    EXPECT_EQ(CleanUpViewers(), static_cast<int>(std::size(selectors)));
+    EXPECT_EQ(test::SweepAfterGrace(), static_cast<int>(std::size(selectors)));
     EXPECT_TRUE(ListDirectory(tmpDir).empty());
 }
 
@@ -144,7 +146,6 @@ TEST_F(OpenItemTest, FailuresAreReportedAndLeaveNoFile) {
         std::string message; // "" for none
         bool fetched;
     };
-    const std::string missingDir = home.File("no-such-dir");
     home.Write("plain", "");
     const Case cases[] = {
         {"[Views]\nimage=xv %f\n", "", true, "No Viewer for view type:\ntext", false},
@@ -153,8 +154,6 @@ TEST_F(OpenItemTest, FailuresAreReportedAndLeaveNoFile) {
         {"[Views]\ntext=corvane-no-such-viewer %f\n", "", true,
          "Could not exec corvane-no-such-viewer " + tmpDir + "/about.bin\n return code was 2",
          true},
-        {"[Views]\ntext=" + RecordCommand("%f") + "\n[Dir]\ntext=" + missingDir + "\n", "", true,
-         "Could not exec " + RecordCommand(tmpDir + "/about.bin") + "\n return code was 3", true},
         {"[Views]\ntext=" + RecordCommand("%f") + "\n", home.File("plain") + "/tmp", true,
          "Cannot open tmp file, check tmp directory setting", false},
         {"[Views]\ntext=" + RecordCommand("%f") + "\n", "", false, "", true},
@@ -207,12 +206,48 @@ TEST_F(OpenItemTest, GopherPlusViews) {
 
     Open(item, 2);
     ExpectOneBox("No Such View", kInternalErrorCaption);
-    desktop.boxes.clear();
-    item.bestView = -1;
-    Open(item, -1);
-    ExpectOneBox("No suitable viewer defined for this document\nDefine viewer using viewer "
-                 "setup\n\nYou can also define new view types\nRefer to documentation");
     EXPECT_EQ(item.fetches.size(), 2u);
+}
+
+// No announced view has a viewer (pygopherd's text/x-python, ...): the item
+// opens as its type character and selector say, without a Gopher+ view.
+TEST_F(OpenItemTest, WithoutUsableViewTheKindDecides) {
+    WriteIni("[Views]\ntext=" + RecordCommand("%f") + "\n[TransferType]\ntext=asciiunix\n");
+    FakeDoc item('0', "/src/tool.py");
+    item.flags |= HasViews;
+    item.Attributes().views = {{"text/x-python", "", "<1K>", "", 0}};
+    Open(item, -1);
+    EXPECT_TRUE(desktop.boxes.empty());
+    ASSERT_EQ(item.fetches.size(), 1u);
+    EXPECT_EQ(item.fetches[0].plusRequest, "");
+    EXPECT_EQ(item.fetches[0].transferType, 2);
+    WaitForLaunchedViewers();
+    EXPECT_EQ(ReadFile(record + ".content"), item.contents);
+}
+
+// Whatever views a search item announces, it asks for its words.
+TEST_F(OpenItemTest, IndexItemAlwaysSearches) {
+    WriteIni("[Views]\ntext/plain=" + RecordCommand("%f") +
+             "\napplication/gopher-index=internal-index\n");
+    FakeDoc item('7', "/search.py");
+    item.flags |= HasViews | GopherPlus;
+    item.Attributes().views = {{"text/plain", "", "<1K>", "", 0}};
+    item.bestView = 0;
+    for (int view : {-1, 0})
+        EXPECT_NE(Open(item, view), nullptr);
+    EXPECT_EQ(item.internalCalls, (std::vector<std::string>{"index application/gopher-index|",
+                                                            "index application/gopher-index|"}));
+    EXPECT_TRUE(item.fetches.empty());
+}
+
+TEST_F(OpenItemTest, MissingWorkingDirectoryStillStartsTheViewer) {
+    WriteIni("[Views]\ntext=" + RecordCommand("%f") + "\n[Dir]\ntext=" + home.File("gone") +
+             "\n");
+    FakeDoc item('0', "0/about");
+    Open(item);
+    EXPECT_TRUE(desktop.boxes.empty());
+    WaitForLaunchedViewers();
+    ASSERT_EQ(ReadRecord(record).size(), 2u);
 }
 
 TEST_F(OpenItemTest, InternalViewers) {

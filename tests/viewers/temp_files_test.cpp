@@ -132,7 +132,7 @@ TEST_F(TempFileNameTest, HostileSelectorsStayInTheDirectory) {
         EXPECT_NE(name.rfind('.'), 0u) << name;
     }
     EXPECT_EQ(ListDirectory(dir).size(), std::size(selectors));
-    EXPECT_EQ(ListDirectory(home.path()), std::vector<std::string>{"tmp"});
+    EXPECT_EQ(ListDirectory(home.path()), (std::vector<std::string>{"TMPFILES.LST", "tmp"}));
 }
 
 } // namespace
