@@ -122,7 +122,10 @@ ResolverFileRewrite::~ResolverFileRewrite() {
 bool ResolverFileRewrite::CreateTemporary() {
     if (fd_ >= 0)
         close(fd_);
-    fd_ = open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // Made afresh and exclusively: a file or link put there beforehand
+    // (a left-over, or someone else's) is removed, never written through.
+    unlink(tempPath_.c_str());
+    fd_ = open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     return fd_ >= 0;
 }
 

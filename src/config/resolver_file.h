@@ -33,7 +33,8 @@ ResolverFields ReadResolverFields(const std::string& path);
 std::string BuildResolverFile(const ResolverFields& fields, const std::string& oldText);
 
 // Rewrites RESOLV.CF in two steps so that the caller can act in between:
-// CreateTemporary opens RESOLV.TMP (emptying it), Finish writes it and
+// CreateTemporary makes RESOLV.TMP exclusively (anything by that name is
+// removed first, a symlink never followed), Finish writes it and
 // renames it over RESOLV.CF. The old file is never deleted first, so a
 // failed rename leaves it in place.
 class ResolverFileRewrite {

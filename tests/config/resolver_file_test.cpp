@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -123,15 +125,41 @@ TEST(ResolverFileRewriteTest, TemporaryThatCannotBeCreatedFails) {
 TEST(ResolverFileRewriteTest, FailedWriteLeavesTheOldFile) {
     test::TempHome home;
     home.Write("RESOLV.CF", "nameserver 10.0.0.1\r\n");
-    // Every write to /dev/full fails with "no space left".
-    ASSERT_EQ(symlink("/dev/full", home.File("RESOLV.TMP").c_str()), 0);
     ResolverFileRewrite rewrite(home.File("RESOLV.CF"), home.File("RESOLV.TMP"));
     ASSERT_TRUE(rewrite.CreateTemporary());
-    EXPECT_EQ(rewrite.Finish({"d.example", {"", "", ""}}),
-              ResolverFileRewrite::Result::WriteFailed);
+    // A file size limit of one byte makes the write fail.
+    rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 1;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    const ResolverFileRewrite::Result result = rewrite.Finish({"d.example", {"", "", ""}});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previous);
+    EXPECT_EQ(result, ResolverFileRewrite::Result::WriteFailed);
     EXPECT_EQ(home.Read("RESOLV.CF"), "nameserver 10.0.0.1\r\n");
     struct stat st {};
     EXPECT_NE(lstat(home.File("RESOLV.TMP").c_str(), &st), 0);
+}
+
+// Whatever lies at RESOLV.TMP beforehand, the new file is made in its place:
+// a planted link is never written through.
+TEST(ResolverFileRewriteTest, TemporaryIsMadeExclusively) {
+    test::TempHome home;
+    home.Write("victim", "precious\n");
+    for (bool link : {true, false}) {
+        if (link)
+            ASSERT_EQ(symlink(home.File("victim").c_str(), home.File("RESOLV.TMP").c_str()), 0);
+        else
+            home.Write("RESOLV.TMP", "left over\n");
+        ResolverFileRewrite rewrite(home.File("RESOLV.CF"), home.File("RESOLV.TMP"));
+        ASSERT_TRUE(rewrite.CreateTemporary());
+        EXPECT_EQ(rewrite.Finish({"d.example", {"", "", ""}}),
+                  ResolverFileRewrite::Result::Replaced);
+        EXPECT_EQ(home.Read("RESOLV.CF"), "domain d.example\r\n");
+    }
+    EXPECT_EQ(home.Read("victim"), "precious\n");
 }
 
 TEST(ResolverFileRewriteTest, FailedRenameLeavesTheOldFileAndKeepsTheTemporary) {
