@@ -121,6 +121,19 @@ TEST_F(ViewerTableTest, ReadLimits) {
     EXPECT_EQ(ExtensionList("t").size(), 49u);
 }
 
+// The disabled check compares extensions without regard to case.
+TEST_F(ViewerTableTest, DisabledExtensionsInAnyCase) {
+    home.Write("CORVANE.INI", "[Views]\nfile/pcexe=x\nimage/gif=y\n[Ext]\nfile/pcexe=exe,com\n"
+                              "image/gif=gif\n[Disabled]\nfile/pcexe=yes\n");
+    const std::pair<const char*, const char*> cases[] = {
+        {"/dos/setup.Exe", "file/pcexe"}, {"/dos/SETUP.EXE", "file/pcexe"},
+        {"/dos/x.cOm", "file/pcexe"},     {"/pics/a.gif", ""},
+        {"/dos/setup.exe.txt", ""},       {"/dos/exe", ""},
+    };
+    for (const auto& [selector, type] : cases)
+        EXPECT_EQ(DisabledViewTypeForSelector(selector), type) << selector;
+}
+
 TEST(DefaultViewTypeTest, ByItemType) {
     const std::pair<char, const char*> cases[] = {
         {'0', "text"},
