@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,10 +117,18 @@ TEST_F(NetworkSetUpTest, TemporaryThatCannotBeCreatedKeepsTheDialogOpenAndWrites
 
 TEST_F(NetworkSetUpTest, FailedWriteIsReportedAndResolvCfKept) {
     home.Write("RESOLV.CF", kResolv);
-    ASSERT_EQ(symlink("/dev/full", home.File("RESOLV.TMP").c_str()), 0);
     auto dialog = Open();
     Type(dialog.get(), Dlg::kFirstServer, "192.0.2.1");
+    // A file size limit of one byte makes the write fail.
+    rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 1;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
     Click(dialog.get(), Dlg::kOkay);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previous);
 
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].text, "Could not write file: " + home.File("RESOLV.TMP"));
