@@ -97,7 +97,8 @@ int RunCorvane(int argc, char** argv) {
     }
     // No mode option: the window, with an optional URL.
     if (IsWindowInvocation(argc, argv))
-        return RunWindowMode(argc, argv, WindowsDirectory().empty() ? NoSettingsDirectoryText() : "");
+        return RunWindowMode(argc, argv,
+                             WindowsDirectory().empty() ? NoSettingsDirectoryText() : "");
     PrintUsage(stderr);
     return 2;
 }

@@ -66,8 +66,7 @@ public:
             return RunFileDialog(nullptr, request);
         };
         services.showSorry = [](const std::string& text) {
-            QMessageBox::warning(nullptr, QString::fromLatin1(kSorryCaption),
-                                 ToDisplayText(text));
+            QMessageBox::warning(nullptr, QString::fromLatin1(kSorryCaption), ToDisplayText(text));
         };
         return OpenDocumentWindow(document, services);
     }

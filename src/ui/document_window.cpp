@@ -60,8 +60,8 @@ DocumentWindow::DocumentWindow(const DocumentToShow& document, QByteArray bytes,
     fileMenu_ = menuBar()->addMenu(tr("&File"));
     QAction* save = fileMenu_->addAction(tr("Save &As..."), this, [this] { SaveAs(); });
     // Nothing else to save here: Ctrl+S serves as well.
-    save->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_S),
-                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+    save->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
     save->setObjectName(QStringLiteral("saveAs"));
     fileMenu_->addSeparator();
     QAction* closing = fileMenu_->addAction(tr("&Close"), this, &QWidget::close);

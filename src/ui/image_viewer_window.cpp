@@ -63,8 +63,7 @@ ImageViewerWindow::ImageViewerWindow(const DocumentToShow& document, QByteArray 
     if (reader.supportsAnimation() && reader.imageCount() != 1) {
         buffer_->seek(0);
         movie_ = new QMovie(buffer_, QByteArray(), this);
-        connect(movie_, &QMovie::frameChanged, this,
-                [this] { ShowFrame(movie_->currentImage()); });
+        connect(movie_, &QMovie::frameChanged, this, [this] { ShowFrame(movie_->currentImage()); });
         movie_->start();
         if (movie_->currentImage().isNull()) {
             delete movie_;

@@ -181,8 +181,8 @@ void QtDesktop::Beep() {
     QApplication::beep();
 }
 
-std::vector<std::pair<std::string, std::string>> FiltersWithAllFiles(
-    std::vector<std::pair<std::string, std::string>> filters) {
+std::vector<std::pair<std::string, std::string>>
+FiltersWithAllFiles(std::vector<std::pair<std::string, std::string>> filters) {
     for (const auto& filter : filters)
         if (filter.second == "*" || filter.second == "*.*")
             return filters;

@@ -24,8 +24,8 @@ QString ToDisplayText(const std::string& bytes);
 QString FileDialogFilter(const std::vector<std::pair<std::string, std::string>>& filters);
 
 // The request's filters with "All files (*)" added unless one takes every file.
-std::vector<std::pair<std::string, std::string>> FiltersWithAllFiles(
-    std::vector<std::pair<std::string, std::string>> filters);
+std::vector<std::pair<std::string, std::string>>
+FiltersWithAllFiles(std::vector<std::pair<std::string, std::string>> filters);
 
 // A modal Qt open or save dialog for `request`; the chosen path, or nothing.
 std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogRequest& request);

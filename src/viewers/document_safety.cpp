@@ -44,17 +44,17 @@ struct Kind {
 
 // Extensions that run something when opened.
 constexpr std::array kRiskyExtensions{
-    Kind{"exe", "a program"},        Kind{"com", "a program"},       Kind{"scr", "a program"},
-    Kind{"pif", "a program"},        Kind{"cpl", "a program"},       Kind{"jar", "a program"},
-    Kind{"jnlp", "a program"},       Kind{"appimage", "a program"},  Kind{"apk", "an installer"},
-    Kind{"msi", "an installer"},     Kind{"msp", "an installer"},    Kind{"deb", "an installer"},
-    Kind{"rpm", "an installer"},     Kind{"run", "an installer"},    Kind{"flatpak", "an installer"},
-    Kind{"bat", "a script"},         Kind{"cmd", "a script"},        Kind{"sh", "a script"},
-    Kind{"bash", "a script"},        Kind{"csh", "a script"},        Kind{"ksh", "a script"},
-    Kind{"zsh", "a script"},         Kind{"py", "a script"},         Kind{"pl", "a script"},
-    Kind{"rb", "a script"},          Kind{"ps1", "a script"},        Kind{"vbs", "a script"},
-    Kind{"vbe", "a script"},         Kind{"wsf", "a script"},        Kind{"hta", "a script"},
-    Kind{"reg", "a script"},         Kind{"lnk", "a desktop entry"}, Kind{"desktop", "a desktop entry"},
+    Kind{"exe", "a program"},    Kind{"com", "a program"},       Kind{"scr", "a program"},
+    Kind{"pif", "a program"},    Kind{"cpl", "a program"},       Kind{"jar", "a program"},
+    Kind{"jnlp", "a program"},   Kind{"appimage", "a program"},  Kind{"apk", "an installer"},
+    Kind{"msi", "an installer"}, Kind{"msp", "an installer"},    Kind{"deb", "an installer"},
+    Kind{"rpm", "an installer"}, Kind{"run", "an installer"},    Kind{"flatpak", "an installer"},
+    Kind{"bat", "a script"},     Kind{"cmd", "a script"},        Kind{"sh", "a script"},
+    Kind{"bash", "a script"},    Kind{"csh", "a script"},        Kind{"ksh", "a script"},
+    Kind{"zsh", "a script"},     Kind{"py", "a script"},         Kind{"pl", "a script"},
+    Kind{"rb", "a script"},      Kind{"ps1", "a script"},        Kind{"vbs", "a script"},
+    Kind{"vbe", "a script"},     Kind{"wsf", "a script"},        Kind{"hta", "a script"},
+    Kind{"reg", "a script"},     Kind{"lnk", "a desktop entry"}, Kind{"desktop", "a desktop entry"},
 };
 
 // MIME types of programs, scripts, installers and desktop entries.
@@ -128,7 +128,9 @@ std::string SniffedKind(const std::string& path) {
     const std::string head = Head(path, 4096);
     if (head.rfind("MZ", 0) == 0)
         return "a program (a Windows executable)";
-    if (head.rfind("\x7f" "ELF", 0) == 0)
+    if (head.rfind("\x7f"
+                   "ELF",
+                   0) == 0)
         return "a program (an ELF executable)";
     if (head.rfind("#!", 0) == 0)
         return "a script (it starts with #!)";
@@ -136,7 +138,7 @@ std::string SniffedKind(const std::string& path) {
         head.find("I\0n\0s\0t\0a\0l\0l", 0) != std::string::npos)
         return "an installer (a Windows installer package)";
     if (head.rfind("PK\x03\x04", 0) == 0 && (head.find("META-INF/") != std::string::npos ||
-                                               head.find("AndroidManifest") != std::string::npos))
+                                             head.find("AndroidManifest") != std::string::npos))
         return "a program (a Java or Android archive)";
     if (head.rfind("!<arch>\ndebian-binary", 0) == 0)
         return "an installer (a Debian package)";
@@ -152,9 +154,9 @@ bool IsGenericOpener(const ViewerCommandLine& command) {
         return false;
     const std::string program = BaseName(command.arguments[0]);
     static const char* const kOpeners[] = {
-        "xdg-open", "gio",   "gvfs-open", "gnome-open", "kde-open", "kde-open5", "kde-open6",
-        "kioclient", "kioclient5", "exo-open", "mimeopen", "mimeo", "handlr", "see",
-        "run-mailcap", "wslview", "open", "start"};
+        "xdg-open",  "gio",       "gvfs-open",   "gnome-open", "kde-open", "kde-open5",
+        "kde-open6", "kioclient", "kioclient5",  "exo-open",   "mimeopen", "mimeo",
+        "handlr",    "see",       "run-mailcap", "wslview",    "open",     "start"};
     for (const char* opener : kOpeners)
         if (program == opener)
             return true;
@@ -172,8 +174,8 @@ std::string QueryMimeType(const std::string& path) {
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const char* argv[] = {"xdg-mime", "query", "filetype", path.c_str(), nullptr};
     pid_t child = -1;
-    const int error = posix_spawnp(&child, argv[0], &actions, nullptr,
-                                   const_cast<char* const*>(argv), environ);
+    const int error =
+        posix_spawnp(&child, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     if (error != 0) {

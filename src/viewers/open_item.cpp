@@ -188,8 +188,8 @@ std::unique_ptr<CGopherMenu> CGopherItem::OpenItem(CGopherSetup& settings, int v
         }
         // The view type's own extension names the file when it has one, so
         // a server's selector cannot choose what a desktop opener runs.
-        std::optional<std::string> made = TempFileName(dir, TempExtension(viewType), selector,
-                                                       ExtensionList(viewType).empty());
+        std::optional<std::string> made =
+            TempFileName(dir, TempExtension(viewType), selector, ExtensionList(viewType).empty());
         if (!made) {
             ShowSorry(kNoTempFile);
             return nullptr;

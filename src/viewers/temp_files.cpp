@@ -34,7 +34,8 @@ void NoteTempFile(const std::string& path) {
     const std::string ledger = LedgerPath();
     if (ledger.empty())
         return;
-    const int fd = open(ledger.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd =
+        open(ledger.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return;
     const std::string line = path + "\n";

@@ -29,8 +29,7 @@ std::string TempDirectoryProblem(const std::string& directory);
 // file is noted for RemoveStaleTempFiles. The full path, or nothing when no
 // file could be created.
 std::optional<std::string> TempFileName(const std::string& directory, const std::string& extension,
-                                        const std::string& selector,
-                                        bool selectorExtension = true);
+                                        const std::string& selector, bool selectorExtension = true);
 
 // Deletes the temporary files of earlier runs that are older than a day
 // (only files this program made, regular files of the user); the number

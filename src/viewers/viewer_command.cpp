@@ -43,8 +43,8 @@ void AppendEscape(std::string& out, char escape, const CGopherItem& item, const 
     default:
         break;
     }
-    const bool fromServer = escape == 'd' || escape == 'h' || escape == 'i' || escape == 's' ||
-                            escape == 't';
+    const bool fromServer =
+        escape == 'd' || escape == 'h' || escape == 'i' || escape == 's' || escape == 't';
     if (fromServer && startsArgument && out.size() > before && out[before] == '-' &&
         optionLike.empty())
         optionLike = out.substr(before);

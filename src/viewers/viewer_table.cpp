@@ -40,8 +40,8 @@ bool ListHolds(const std::string& list, const std::string& extension, bool ignor
         if (comma == std::string::npos)
             comma = list.size();
         const std::string piece = list.substr(start, comma - start);
-        if (!piece.empty() && (ignoreCase ? strcasecmp(piece.c_str(), extension.c_str()) == 0
-                                          : piece == extension))
+        if (!piece.empty() &&
+            (ignoreCase ? strcasecmp(piece.c_str(), extension.c_str()) == 0 : piece == extension))
             return true;
         start = comma + 1;
     }

@@ -89,11 +89,12 @@ TEST(ExitSignalsTest, OpenShowsTextInItsWindowUntilClosed) {
     PygopherdServer server;
     ASSERT_TRUE(server.running());
     TempHome home;
-    home.Write("CORVANE.INI", "[files]\nTmpDir=" + home.File("tmp") +
-                                  "\n[Views]\ntext=internal-text\n[TransferType]\ntext=asciiunix\n");
-    const pid_t pid = Spawn(
-        {"--open", "gopher://127.0.0.1:" + std::to_string(server.port()) + "/0/hello.txt"},
-        home.File("err"));
+    home.Write("CORVANE.INI",
+               "[files]\nTmpDir=" + home.File("tmp") +
+                   "\n[Views]\ntext=internal-text\n[TransferType]\ntext=asciiunix\n");
+    const pid_t pid =
+        Spawn({"--open", "gopher://127.0.0.1:" + std::to_string(server.port()) + "/0/hello.txt"},
+              home.File("err"));
     ASSERT_GT(pid, 0);
     // The window read the file whole and the file went at once.
     ASSERT_TRUE(Eventually([&] {
@@ -115,8 +116,8 @@ TEST(ExitSignalsTest, NoSettingsDirectoryStops) {
     const pid_t pid = Spawn({"--list", "gopher://127.0.0.1:9/1/"}, home.File("err"));
     EXPECT_EQ(WaitFor(pid, 10s), 1);
     setenv("CORVANE_HOME", home.path().c_str(), 1);
-    EXPECT_EQ(home.Read("err"),
-              "corvane: The settings directory\n" + home.File("file/corvane") + "\ncannot be made\n");
+    EXPECT_EQ(home.Read("err"), "corvane: The settings directory\n" + home.File("file/corvane") +
+                                    "\ncannot be made\n");
 }
 
 } // namespace

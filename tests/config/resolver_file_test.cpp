@@ -54,7 +54,9 @@ struct RewriteCase {
     std::string expected;
 };
 
-void PrintTo(const RewriteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RewriteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BuildResolverFileTest : public ::testing::TestWithParam<RewriteCase> {};
 
@@ -128,7 +130,7 @@ TEST(ResolverFileRewriteTest, FailedWriteLeavesTheOldFile) {
     ResolverFileRewrite rewrite(home.File("RESOLV.CF"), home.File("RESOLV.TMP"));
     ASSERT_TRUE(rewrite.CreateTemporary());
     // A file size limit of one byte makes the write fail.
-    rlimit saved {};
+    rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto previous = signal(SIGXFSZ, SIG_IGN);
     rlimit tiny = saved;

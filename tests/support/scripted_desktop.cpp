@@ -71,8 +71,8 @@ void ScriptedDesktop::DispatchPendingEvents() {
 
 bool ScriptedDesktop::ShowDocument(const DocumentToShow& document) {
     std::ifstream in(document.path, std::ios::binary);
-    documents.push_back(
-        {document, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())});
+    documents.push_back({document, std::string(std::istreambuf_iterator<char>(in),
+                                               std::istreambuf_iterator<char>())});
     return showDocumentResult;
 }
 

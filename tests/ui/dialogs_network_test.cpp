@@ -120,7 +120,7 @@ TEST_F(NetworkSetUpTest, FailedWriteIsReportedAndResolvCfKept) {
     auto dialog = Open();
     Type(dialog.get(), Dlg::kFirstServer, "192.0.2.1");
     // A file size limit of one byte makes the write fail.
-    rlimit saved {};
+    rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto previous = signal(SIGXFSZ, SIG_IGN);
     rlimit tiny = saved;

@@ -8,9 +8,9 @@
 #include "ui/text_viewer_window.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QClipboard>
 #include <QFontDatabase>
-#include <QBuffer>
 #include <QFontInfo>
 #include <QImageWriter>
 #include <QLabel>
@@ -71,8 +71,12 @@ protected:
 
 TEST_F(DocumentWindowTest, TextIsUtf8WhenValidElseLatin1) {
     const std::pair<std::string, QString> cases[] = {
-        {"Gr\xc3\xbc\xc3\x9f" "e\r\nzwei\n", QString::fromUtf8("Grüße\nzwei\n")},
-        {"Gr\xfc\xdf" "e\n", QString::fromUtf8("Grüße\n")},
+        {"Gr\xc3\xbc\xc3\x9f"
+         "e\r\nzwei\n",
+         QString::fromUtf8("Grüße\nzwei\n")},
+        {"Gr\xfc\xdf"
+         "e\n",
+         QString::fromUtf8("Grüße\n")},
         {"", QString()},
     };
     for (const auto& [bytes, shown] : cases) {

@@ -32,7 +32,10 @@ TEST(DocumentSafetyTest, ProgramsScriptsInstallersAndDesktopEntries) {
     };
     const Case cases[] = {
         {std::string("MZ\x90\0\x03\0\0\0", 8), "cat.png", "a program"},
-        {std::string("\x7f" "ELF\x02\x01\x01\0", 8), "notes.txt", "a program"},
+        {std::string("\x7f"
+                     "ELF\x02\x01\x01\0",
+                     8),
+         "notes.txt", "a program"},
         {"#!/bin/sh\nrm -rf ~\n", "readme", "a script"},
         {std::string("PK\x03\x04\x14\0\0\0\0\0META-INF/MANIFEST.MF", 30), "cat.png", "a program"},
         {"[Desktop Entry]\nType=Application\nExec=sh\n", "x.txt", "a desktop entry"},

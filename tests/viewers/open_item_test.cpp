@@ -243,8 +243,7 @@ TEST_F(OpenItemTest, IndexItemAlwaysSearches) {
 }
 
 TEST_F(OpenItemTest, MissingWorkingDirectoryStillStartsTheViewer) {
-    WriteIni("[Views]\ntext=" + RecordCommand("%f") + "\n[Dir]\ntext=" + home.File("gone") +
-             "\n");
+    WriteIni("[Views]\ntext=" + RecordCommand("%f") + "\n[Dir]\ntext=" + home.File("gone") + "\n");
     FakeDoc item('0', "0/about");
     Open(item);
     EXPECT_TRUE(desktop.boxes.empty());
@@ -317,8 +316,9 @@ TEST_F(OpenItemTest, RefusalsNameWhatWasRefused) {
     };
     const Case cases[] = {
         // A disabled type's extension in another case.
-        {"[Views]\nfile=" + RecordCommand("%f") + "\nfile/pcexe=x\n[Ext]\nfile/pcexe=exe\n"
-         "[Disabled]\nfile/pcexe=yes\n",
+        {"[Views]\nfile=" + RecordCommand("%f") +
+             "\nfile/pcexe=x\n[Ext]\nfile/pcexe=exe\n"
+             "[Disabled]\nfile/pcexe=yes\n",
          '9', "/dos/setup.Exe", "The Viewer: x\nFor view type:file/pcexe\nis disabled", false},
         // A selector that a program would read as an option.
         {"[Views]\ntext=" + RecordCommand("%s") + "\n", '0', "-oProxyCommand=touch x",

@@ -144,8 +144,8 @@ TEST_F(TempFileNameTest, ExtensionFromTheViewTypeWhenAsked) {
 // Another user who can write the directory could put a link where the next
 // document goes.
 TEST_F(TempFileNameTest, DirectoriesOthersMayWriteAreRefused) {
-    const std::pair<mode_t, bool> cases[] = {
-        {0700, true}, {0755, true}, {01777, true}, {0777, false}, {0770, false}, {0722, false}};
+    const std::pair<mode_t, bool> cases[] = {{0700, true},  {0755, true},  {01777, true},
+                                             {0777, false}, {0770, false}, {0722, false}};
     ASSERT_TRUE(MakeDirectories(dir));
     for (const auto& [mode, safe] : cases) {
         ASSERT_EQ(chmod(dir.c_str(), mode), 0);

@@ -67,9 +67,9 @@ TEST(ExpandViewerCommandTest, OptionLikeValuesAreCaught) {
     const std::string file = "-file";
     const std::string extra = "-i";
     const std::pair<const char*, std::string> cases[] = {
-        {"view %s", "--help"},   {"view '%d'", "-name"}, {"telnet %h", "-oProxyCommand=x"},
-        {"telnet %i %p", "-i"},  {"view --x=%s", ""},   {"view a%s", ""},
-        {"view %f", ""},         {"view %p", ""},
+        {"view %s", "--help"},  {"view '%d'", "-name"}, {"telnet %h", "-oProxyCommand=x"},
+        {"telnet %i %p", "-i"}, {"view --x=%s", ""},    {"view a%s", ""},
+        {"view %f", ""},        {"view %p", ""},
     };
     for (const auto& [templ, value] : cases)
         EXPECT_EQ(ExpandViewerCommand(templ, item, &file, &extra).optionLikeValue, value) << templ;
