@@ -253,5 +253,14 @@ TEST_F(DocumentWindowTest, SeveralOpenAndAllCloseWithTheMainWindow) {
     EXPECT_TRUE(DocumentWindows().empty());
 }
 
+// Every save and open dialog offers "All files" beside its own filter.
+TEST(FileDialogFilters, AllFilesBesideTheDesignsFilter) {
+    using Filters = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(FiltersWithAllFiles({{"Gopher Book Marks (*.gbm)", "*.gbm"}}),
+              (Filters{{"Gopher Book Marks (*.gbm)", "*.gbm"}, {"All files (*)", "*"}}));
+    EXPECT_EQ(FiltersWithAllFiles({{"All Files (*.*)", "*.*"}}),
+              (Filters{{"All Files (*.*)", "*.*"}}));
+}
+
 } // namespace
 } // namespace corvane::test

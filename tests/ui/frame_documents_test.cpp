@@ -3,7 +3,9 @@
 // viewer that fails at once reported.
 #include "frame_fixture.h"
 
+#include "gplus/attribute_menus.h"
 #include "support/pygopherd_server.h"
+#include "support/scripted_server.h"
 #include "ui/document_window.h"
 #include "ui/image_viewer_window.h"
 #include "ui/text_viewer_window.h"
@@ -143,6 +145,35 @@ TEST_F(FrameDocuments, ViewerFailingAtOnceIsReportedOnTheTick) {
         << box.text;
     const std::string ending = "\nended with status 4";
     EXPECT_EQ(box.text.substr(box.text.size() - ending.size()), ending);
+}
+
+using FrameHeaderItems = FrameTest;
+
+// An abstract or admin item that is a directory shows its menu in the
+// window, with history, as any opened menu does.
+TEST_F(FrameHeaderItems, DirectoryHeaderItemsOpenTheirMenu) {
+    for (int command : {kCommandFirstAbstractView, kCommandFirstAdminView}) {
+        SCOPED_TRACE(command);
+        ScriptedServer server(Reply("0Inside\t/inside\t127.0.0.1\t70\r\n.\r\n"));
+        Start();
+        CGopherMenu* menu = ShowBuiltMenu("A", 2);
+        auto header = std::make_shared<CGopherDirItem>("More", server.port(), "127.0.0.1", "/more");
+        CGopherItem* line = menu->At(1);
+        line->flags |= GopherPlus | AttributesFetched;
+        if (command == kCommandFirstAbstractView)
+            line->Attributes().abstractItem = header;
+        else
+            line->Attributes().adminItem = header;
+        frame->attributePopupLine = 1;
+        const int historyBefore = frame->history->Count();
+        frame->OnCommand(command);
+        EXPECT_EQ(server.Received(0), "/more\r\n");
+        ASSERT_NE(frame->currentMenu, menu);
+        EXPECT_EQ(frame->currentMenu->At(frame->LineCount() - 1)->displayName, "Inside");
+        EXPECT_EQ(frame->history->Count(), historyBefore + 1);
+        EXPECT_TRUE(desktop.boxes.empty());
+        frame.reset();
+    }
 }
 
 } // namespace
