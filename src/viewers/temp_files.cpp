@@ -32,7 +32,8 @@ std::string LedgerPath() {
 
 void NoteTempFile(const std::string& path) {
     const std::string ledger = LedgerPath();
-    if (ledger.empty())
+    // One path a line: a directory with a line break in its name is not noted.
+    if (ledger.empty() || path.find('\n') != std::string::npos)
         return;
     const int fd =
         open(ledger.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
