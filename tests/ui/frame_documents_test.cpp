@@ -31,6 +31,9 @@ protected:
         ASSERT_TRUE(desktop.boxes.empty());
     }
     void TearDown() override {
+        // Viewers started here leave nothing for later tests to sweep.
+        WaitForLaunchedViewers();
+        CleanUpViewers(ViewerClock::now() + kTempFileGrace);
         CloseDocumentWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         FrameTest::TearDown();
