@@ -7,8 +7,10 @@
 #include "ui/text_viewer_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,6 +49,26 @@ std::optional<QByteArray> ReadWhole(const std::string& path) {
     }
     close(fd);
     return bytes;
+}
+
+// Over the window the user works in, a step further for each one open, and
+// wholly on its screen.
+void PlaceNearActiveWindow(QWidget* window) {
+    const QWidget* anchor = QApplication::activeWindow();
+    if (!anchor || anchor == window)
+        return;
+    const int step = 32 * int(OpenWindows().size() % 8);
+    QRect place(anchor->geometry().topLeft() + QPoint(40 + step, 40 + step), window->size());
+    if (const QScreen* screen = anchor->screen()) {
+        const QRect room = screen->availableGeometry();
+        place.setSize(place.size().boundedTo(room.size() - QSize(16, 48)));
+        place.moveRight(std::min(place.right(), room.right() - 8));
+        place.moveBottom(std::min(place.bottom(), room.bottom() - 8));
+        place.moveLeft(std::max(place.left(), room.left()));
+        place.moveTop(std::max(place.top(), room.top() + 24));
+    }
+    window->resize(place.size());
+    window->move(place.topLeft());
 }
 
 } // namespace
@@ -116,6 +138,7 @@ bool OpenDocumentWindow(const DocumentToShow& document, const DocumentServices& 
         window = new ImageViewerWindow(document, std::move(*bytes), services);
     else
         window = new TextViewerWindow(document, std::move(*bytes), services);
+    PlaceNearActiveWindow(window);
     window->show();
     window->raise();
     window->activateWindow();
