@@ -58,6 +58,7 @@ public:
     int PopupMenu(int, int, const std::vector<PopupEntry>&) override { return 0; }
     bool NetworkWaitPass(int fd, short events) override;
     void DispatchPendingEvents() override {}
+    bool ShowDocument(const DocumentToShow&) override { return false; }
 
 private:
     std::string_view payload_;

@@ -4,6 +4,7 @@
 #include "app/list_mode.h"
 #include "app/open_mode.h"
 #include "app/window_mode.h"
+#include "platform/paths.h"
 
 #include <cstdio>
 #include <cstring>
@@ -55,6 +56,13 @@ Files (in the settings directory):
 See corvane(1) for every section and key.
 )";
 
+std::string NoSettingsDirectoryText() {
+    const std::string tried = SettingsDirectoryCandidate();
+    return tried.empty() ? std::string("No settings directory can be found: there is no home "
+                                       "directory and CORVANE_HOME is not set")
+                         : "The settings directory\n" + tried + "\ncannot be made";
+}
+
 void PrintUsage(std::FILE* to) {
     std::fputs(kUsageHead, to);
     for (const Mode& mode : kModes)
@@ -66,9 +74,16 @@ void PrintUsage(std::FILE* to) {
 
 int RunCorvane(int argc, char** argv) {
     if (argc > 1) {
-        for (const Mode& mode : kModes)
-            if (std::strcmp(argv[1], mode.option) == 0)
-                return mode.run(argc - 2, argv + 2);
+        for (const Mode& mode : kModes) {
+            if (std::strcmp(argv[1], mode.option) != 0)
+                continue;
+            // Never the current directory in its place.
+            if (WindowsDirectory().empty()) {
+                std::fprintf(stderr, "corvane: %s\n", NoSettingsDirectoryText().c_str());
+                return 1;
+            }
+            return mode.run(argc - 2, argv + 2);
+        }
     }
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
@@ -82,7 +97,8 @@ int RunCorvane(int argc, char** argv) {
     }
     // No mode option: the window, with an optional URL.
     if (IsWindowInvocation(argc, argv))
-        return RunWindowMode(argc, argv);
+        return RunWindowMode(argc, argv,
+                             WindowsDirectory().empty() ? NoSettingsDirectoryText() : "");
     PrintUsage(stderr);
     return 2;
 }

@@ -137,6 +137,14 @@ void ConsoleDesktop::DispatchPendingEvents() {
     HandleInterrupt();
 }
 
+bool ConsoleDesktop::ShowDocument(const DocumentToShow& document) {
+    if (documentViewer)
+        return documentViewer(document);
+    MessageBox("The document cannot be shown here:\n" + document.title, kSorryCaption,
+               BoxIcon::Warning, BoxButtons::Ok);
+    return false;
+}
+
 void ConsoleDesktop::HandleInterrupt() {
     if (!interrupted)
         return;

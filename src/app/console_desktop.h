@@ -8,6 +8,7 @@
 #include "platform/desktop.h"
 
 #include <csignal>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,11 @@ public:
     int PopupMenu(int, int, const std::vector<PopupEntry>&) override { return 0; }
     bool NetworkWaitPass(int fd, short events) override;
     void DispatchPendingEvents() override;
+    // Through `documentViewer` when one is set (--open sets one that opens
+    // the program's own windows); otherwise a box says it cannot be shown.
+    bool ShowDocument(const DocumentToShow& document) override;
+
+    std::function<bool(const DocumentToShow&)> documentViewer;
 
 private:
     // Turns a Ctrl-C into Aborted for every busy slot.

@@ -1,12 +1,20 @@
 #include "app/open_mode.h"
 
+#include "app/exit_signals.h"
 #include "app/headless_session.h"
 #include "app/list_mode.h"
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
+#include "ui/document_window.h"
+#include "ui/qt_desktop.h"
 #include "viewers/launched_viewers.h"
+#include "viewers/temp_files.h"
+
+#include <QApplication>
+#include <QMessageBox>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace corvane {
 
@@ -28,6 +36,55 @@ void AskForView(CGopherItem& item, const GopherUrl& url) {
     item.flags |= GopherPlus | HasViews;
 }
 
+bool HaveDisplay() {
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return true;
+    }
+    return false;
+}
+
+// The program's own document windows without the main window: Qt starts at
+// the first document; its dialogs and boxes are Qt's own.
+class HeadlessDocuments {
+public:
+    bool Show(const DocumentToShow& document) {
+        if (!app_) {
+            if (!HaveDisplay()) {
+                std::fprintf(stderr, "%s: The document cannot be shown: there is no display\n%s\n",
+                             kSorryCaption, document.title.c_str());
+                return false;
+            }
+            app_ = std::make_unique<QApplication>(argc_, argv_);
+            QApplication::setApplicationName(QStringLiteral("Corvane"));
+            QApplication::setApplicationDisplayName(QStringLiteral("Corvane"));
+            signals_ = std::make_unique<ExitSignals>([] { CloseDocumentWindows(); });
+        }
+        DocumentServices services;
+        services.chooseFile = [](const FileDialogRequest& request) {
+            return RunFileDialog(nullptr, request);
+        };
+        services.showSorry = [](const std::string& text) {
+            QMessageBox::warning(nullptr, QString::fromLatin1(kSorryCaption), ToDisplayText(text));
+        };
+        return OpenDocumentWindow(document, services);
+    }
+
+    // Runs until the last document window is closed.
+    void WaitForWindows() {
+        if (app_ && !DocumentWindows().empty())
+            QApplication::exec();
+    }
+
+private:
+    int argc_ = 1;
+    char name_[8] = "corvane";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+    std::unique_ptr<ExitSignals> signals_;
+};
+
 } // namespace
 
 int RunOpenMode(int argc, char** argv) {
@@ -37,6 +94,13 @@ int RunOpenMode(int argc, char** argv) {
     HeadlessSession session;
     if (int status = session.Start(argv[0], kUsageLine))
         return status;
+    RemoveStaleTempFiles();
+    HeadlessDocuments documents;
+    bool shown = false;
+    session.desktop.documentViewer = [&](const DocumentToShow& document) {
+        shown = documents.Show(document) || shown;
+        return shown;
+    };
     const GopherUrl& url = session.url;
     std::unique_ptr<CGopherItem>& item = session.item;
     AskForView(*item, url);
@@ -46,13 +110,18 @@ int RunOpenMode(int argc, char** argv) {
         item->OpenItem(session.settings, item->Has(HasViews) ? 0 : -1);
     if (menu)
         return WriteListing(*menu, stdout) ? 0 : 1;
+    if (shown) {
+        documents.WaitForWindows();
+        return 0;
+    }
     const bool started = StartedChildCount() != startedBefore;
-    // As the window's timer would once the viewer has ended.
+    // The file stays: what a launcher handed it to may still read it. A
+    // later start removes it once it is a day old.
     WaitForLaunchedViewers();
-    CleanUpViewers();
+    const bool failed = ReportFailedViewers() > 0;
     if (!started && url.type == '7' && !url.hasSearch)
         std::fputs("corvane: a search URL needs its words after %09\n", stderr);
-    return started ? 0 : 1;
+    return started && !failed ? 0 : 1;
 }
 
 } // namespace corvane

@@ -9,7 +9,8 @@ int RunOpenMode(int argc, char** argv);
 
 inline constexpr const char* kOpenUsage =
     "  --open URL     open the item the URL names with the viewers of CORVANE.INI:\n"
-    "                 a menu is printed as with --list, a document handed to its\n"
-    "                 viewer; waits for the viewer, then deletes the temporary file\n";
+    "                 a menu is printed as with --list, a document shown in the\n"
+    "                 built-in text or image window or handed to its viewer;\n"
+    "                 returns when the window is closed or the viewer has ended\n";
 
 } // namespace corvane

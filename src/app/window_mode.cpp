@@ -1,11 +1,15 @@
 #include "app/window_mode.h"
 
+#include "app/exit_signals.h"
+#include "viewers/temp_files.h"
+
 #include "items/gopher_item.h"
 #include "items/gopher_url.h"
 #include "ui/gopher_frame.h"
 #include "ui/item_images.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 #include <cstdio>
 #include <cstring>
@@ -22,7 +26,7 @@ bool IsWindowInvocation(int argc, char** argv) {
     return true;
 }
 
-int RunWindowMode(int& argc, char** argv) {
+int RunWindowMode(int& argc, char** argv, const std::string& fatalProblem) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setApplicationDisplayName(QStringLiteral("Corvane"));
@@ -32,6 +36,12 @@ int RunWindowMode(int& argc, char** argv) {
     if (argc > 2) {
         std::fputs("Usage: corvane [OPTION]... [URL]\n", stderr);
         return 2;
+    }
+    if (!fatalProblem.empty()) {
+        std::fprintf(stderr, "corvane: %s\n", fatalProblem.c_str());
+        QMessageBox::critical(nullptr, QStringLiteral("I'm Sorry but"),
+                              QString::fromLocal8Bit(fatalProblem.c_str()));
+        return 1;
     }
     std::unique_ptr<CGopherItem> startItem;
     if (argc == 2) {
@@ -44,9 +54,11 @@ int RunWindowMode(int& argc, char** argv) {
         startItem = ItemFromUrl(url, argv[1]);
     }
 
+    RemoveStaleTempFiles();
     int status = 0;
     {
         CGopherFrame frame;
+        ExitSignals exitSignals([&frame] { frame.RequestExit(); });
         frame.setWindowIcon(ApplicationIcon());
         frame.StartUp(std::move(startItem));
         status = QApplication::exec();

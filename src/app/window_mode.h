@@ -1,6 +1,8 @@
 // `corvane [URL]`: the browser window.
 #pragma once
 
+#include <string>
+
 namespace corvane {
 
 // True when the command line asks for the window: no "--" option at all
@@ -9,6 +11,8 @@ bool IsWindowInvocation(int argc, char** argv);
 
 // Runs the window until it closes; the exit status. A gopher:// URL among
 // the arguments is opened at start-up in place of Go Home, with history.
-int RunWindowMode(int& argc, char** argv);
+// With a `fatalProblem` (no settings directory) the window says it in a
+// box and the program stops. SIGTERM and SIGHUP end it as Exit does.
+int RunWindowMode(int& argc, char** argv, const std::string& fatalProblem = "");
 
 } // namespace corvane

@@ -15,9 +15,11 @@ extern const std::size_t EmbeddedDefaultIniSize;
 
 namespace {
 
+// Never the current directory: a CORVANE.INI lying where the program was
+// started must not choose the programs it runs. Without a settings
+// directory the paths are empty and name no file.
 std::string SettingsDirectory() {
-    std::string dir = WindowsDirectory();
-    return dir.empty() ? std::string(".") : dir;
+    return WindowsDirectory();
 }
 
 bool IsYes(const std::string& value) {
@@ -27,13 +29,14 @@ bool IsYes(const std::string& value) {
 } // namespace
 
 std::string SettingsFilePath(const std::string& name) {
-    return JoinPath(SettingsDirectory(), name);
+    const std::string dir = SettingsDirectory();
+    return dir.empty() ? std::string() : JoinPath(dir, name);
 }
 
 void EnsureDefaultIni() {
     const std::string path = SettingsFilePath(kIniName);
     struct stat st {};
-    if (stat(path.c_str(), &st) == 0 || errno != ENOENT)
+    if (path.empty() || stat(path.c_str(), &st) == 0 || errno != ENOENT)
         return; // a file that is there, or may be, is never written over
     ReplaceFile(
         path,
@@ -51,9 +54,8 @@ CGopherSetup::CGopherSetup() {
 }
 
 void CGopherSetup::LoadSettings() {
-    const std::string dir = WindowsDirectory();
-    WindowsDir = dir.empty() ? std::string(".") : dir;
-    ResolvPath = JoinPath(WindowsDir, "RESOLV.CF");
+    WindowsDir = WindowsDirectory();
+    ResolvPath = SettingsFilePath("RESOLV.CF");
     const std::string ini = IniPath();
 
     GopherServer =

@@ -1,5 +1,7 @@
+#include "items/document_name.h"
 #include "items/gopher_item.h"
 #include "platform/desktop.h"
+#include "platform/paths.h"
 
 namespace corvane {
 
@@ -12,7 +14,8 @@ bool CGopherItem::ChooseSaveFile(std::string& path, size_t bufferSize) {
     request.save = true;
     request.filters = {{"Gopher Files (*.gop)", "*.gop"}, {"Text Files (*.txt)", "*.txt"}};
     request.defaultExtension = "gop";
-    request.initialDirectory = "";
+    request.initialDirectory = DownloadDirectory();
+    request.suggestedName = DocumentFileName(*this);
     request.overwritePrompt = true;
     request.hideReadOnly = true;
     const std::optional<std::string> chosen = desktop->ChooseFile(request);

@@ -22,6 +22,20 @@ struct FileDialogRequest {
     std::string initialDirectory;                             // "" means the current one
     bool overwritePrompt = false;
     bool hideReadOnly = true;
+    std::string title;         // "" gives the toolkit's own
+    std::string suggestedName; // the file name offered at open
+};
+
+// The built-in document viewers.
+enum class DocumentKind { Text, Image };
+
+// A fetched document for a built-in viewer. The viewer reads `path` whole
+// before ShowDocument returns, so the file may be removed at once.
+struct DocumentToShow {
+    DocumentKind kind = DocumentKind::Text;
+    std::string path;     // the fetched file
+    std::string title;    // the item's display name
+    std::string saveName; // the name Save As offers
 };
 
 // One entry of a pop-up menu: a command (id > 0), or a sub-menu when
@@ -94,6 +108,10 @@ public:
     virtual bool NetworkWaitPass(int fd, short events) = 0;
     // Dispatches pending window events without waiting.
     virtual void DispatchPendingEvents() = 0;
+    // Opens a viewer window of the program's own for a document and returns
+    // without waiting for it; false when none could be opened (the desktop
+    // has told the user why).
+    virtual bool ShowDocument(const DocumentToShow& document) = 0;
 };
 
 // The installed desktop, or nullptr when there is no main window.

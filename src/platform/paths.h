@@ -6,8 +6,20 @@
 namespace corvane {
 
 // The settings directory: $CORVANE_HOME, else $XDG_CONFIG_HOME/corvane, else
-// ~/.config/corvane, created (0700) when missing. Empty when none can be had.
+// ~/.config/corvane, created (0700) when missing. Empty when none can be had;
+// never the current directory.
 std::string WindowsDirectory();
+// The directory WindowsDirectory tries, whether or not it exists ("" when
+// there is no home directory either).
+std::string SettingsDirectoryCandidate();
+
+// $HOME, else the account's home directory from the password database.
+std::string HomeDirectory();
+
+// Where documents are saved by default: the desktop's download directory
+// (XDG user dirs), else ~/Downloads, else the home directory; "" when none
+// of these exists.
+std::string DownloadDirectory();
 
 // The directory for temporary documents when TmpDir names none:
 // $XDG_CACHE_HOME/corvane, else ~/.cache/corvane.

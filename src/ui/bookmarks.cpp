@@ -5,6 +5,7 @@
 #include "browser/bookmark_file.h"
 #include "items/gopher_menu.h"
 #include "items/item_images.h"
+#include "platform/paths.h"
 #include "ui/dialogs/bookmark_edit_dialog.h"
 #include "ui/gopher_frame.h"
 
@@ -20,7 +21,7 @@ FileDialogRequest BookmarkFileRequest(bool save) {
     request.save = save;
     request.filters = {{"Gopher Book Marks (*.gbm)", "*.gbm"}};
     request.defaultExtension = "gbm";
-    request.initialDirectory = ".";
+    request.initialDirectory = WindowsDirectory();
     request.overwritePrompt = save;
     request.hideReadOnly = true;
     return request;

@@ -383,6 +383,13 @@ void CGopherFrame::CmdAdmin(int id) {
         Beep();
         return;
     }
+    // An admin item opens through the same navigation as any menu line.
+    if (id != 610 && item->AttributesOrEmpty().adminItem) {
+        const std::shared_ptr<CGopherItem> admin = item->AttributesOrEmpty().adminItem;
+        NavigateTo(*admin, true, id - 611);
+        RelayoutClient();
+        return;
+    }
     std::unique_ptr<CGopherItem> copy = item->Clone();
     copy->ShowAdmin(settings, id == 610 ? -1 : id - 611);
 }
@@ -391,6 +398,12 @@ void CGopherFrame::CmdAbstract(int id) {
     CGopherItem* item = attributePopupLine == -1 ? nullptr : LineItem(attributePopupLine);
     if (!item) {
         Beep();
+        return;
+    }
+    if (id != 650 && item->AttributesOrEmpty().abstractItem) {
+        const std::shared_ptr<CGopherItem> abstract = item->AttributesOrEmpty().abstractItem;
+        NavigateTo(*abstract, true, id - 651);
+        RelayoutClient();
         return;
     }
     std::unique_ptr<CGopherItem> copy = item->Clone();

@@ -65,6 +65,10 @@ public:
         return waits_.NetworkWaitPass(fd, events);
     }
     void DispatchPendingEvents() override { waits_.DispatchPendingEvents(); }
+    // Documents open in the program's own windows, also under a test's desktop.
+    bool ShowDocument(const DocumentToShow& document) override {
+        return waits_.ShowDocument(document);
+    }
 
 private:
     Desktop& dialogs_;
@@ -300,6 +304,8 @@ void CGopherFrame::OnTimerTick() {
             }
         }
         if (!closed_) {
+            // A viewer that failed at once is told on the next tick.
+            ReportFailedViewers();
             TickCounter = static_cast<uint16_t>(TickCounter + 1u);
             if (TickCounter > kSweepTicks) {
                 CleanUpViewers();

@@ -2,6 +2,7 @@
 
 #include "ui/dialog_units.h"
 #include "ui/dialogs/index_search_dialog.h"
+#include "ui/document_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -84,6 +85,7 @@ QtDesktop::QtDesktop() : previous_(GetDesktop()) {
 
 QtDesktop::~QtDesktop() {
     EndAllWaits(WaitEnd::Gone);
+    CloseDocumentWindows();
     if (GetDesktop() == this)
         SetDesktop(previous_);
 }
@@ -94,8 +96,11 @@ void QtDesktop::SetMainWindow(QWidget* window) {
     mainWindow_ = window;
     if (window)
         connect(window, &QObject::destroyed, this, [this] { EndAllWaits(WaitEnd::Gone); });
-    else
+    else {
         EndAllWaits(WaitEnd::Gone);
+        // The document windows go with the main window.
+        CloseDocumentWindows();
+    }
 }
 
 bool QtDesktop::WindowGone() const {
@@ -202,21 +207,48 @@ void QtDesktop::Beep() {
     QApplication::beep();
 }
 
-std::optional<std::string> QtDesktop::ChooseFile(const FileDialogRequest& request) {
-    QFileDialog dialog(DialogParent());
+std::vector<std::pair<std::string, std::string>>
+FiltersWithAllFiles(std::vector<std::pair<std::string, std::string>> filters) {
+    for (const auto& filter : filters)
+        if (filter.second == "*" || filter.second == "*.*")
+            return filters;
+    filters.emplace_back("All files (*)", "*");
+    return filters;
+}
+
+std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogRequest& request) {
+    QFileDialog dialog(parent);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!request.title.empty())
+        dialog.setWindowTitle(ToDisplayText(request.title));
     if (!request.filters.empty())
-        dialog.setNameFilter(FileDialogFilter(request.filters));
+        dialog.setNameFilter(FileDialogFilter(FiltersWithAllFiles(request.filters)));
     if (!request.defaultExtension.empty())
         dialog.setDefaultSuffix(ToDisplayText(request.defaultExtension));
     if (!request.initialDirectory.empty())
         dialog.setDirectory(QFile::decodeName(request.initialDirectory.c_str()));
+    if (!request.suggestedName.empty())
+        dialog.selectFile(QFile::decodeName(request.suggestedName.c_str()));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
     // There is no read-only switch to hide: Qt's dialog has none.
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return QFile::encodeName(dialog.selectedFiles().first()).toStdString();
+}
+
+std::optional<std::string> QtDesktop::ChooseFile(const FileDialogRequest& request) {
+    return RunFileDialog(DialogParent(), request);
+}
+
+bool QtDesktop::ShowDocument(const DocumentToShow& document) {
+    DocumentServices services;
+    services.chooseFile = [](const FileDialogRequest& request) {
+        Desktop* desktop = GetDesktop();
+        return desktop ? desktop->ChooseFile(request) : std::nullopt;
+    };
+    services.showSorry = [](const std::string& text) { ShowSorry(text); };
+    return OpenDocumentWindow(document, services);
 }
 
 std::optional<std::string> QtDesktop::IndexSearchDialog(const std::string& initialText) {

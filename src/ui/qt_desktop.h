@@ -23,6 +23,13 @@ QString ToDisplayText(const std::string& bytes);
 // "Bookmarks (*.gbm);;All Files (*.*)"; ";"-separated patterns become blanks.
 QString FileDialogFilter(const std::vector<std::pair<std::string, std::string>>& filters);
 
+// The request's filters with "All files (*)" added unless one takes every file.
+std::vector<std::pair<std::string, std::string>>
+FiltersWithAllFiles(std::vector<std::pair<std::string, std::string>> filters);
+
+// A modal Qt open or save dialog for `request`; the chosen path, or nothing.
+std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogRequest& request);
+
 // Installs itself as the program's Desktop on construction and restores the
 // one before on destruction.
 class QtDesktop : public QObject, public Desktop {
@@ -59,6 +66,9 @@ public:
     int PopupMenu(int x, int y, const std::vector<PopupEntry>& entries) override;
     bool NetworkWaitPass(int fd, short events) override;
     void DispatchPendingEvents() override;
+    // A text or image window of the program's own; they close with the main
+    // window (SetMainWindow(nullptr)) and with this desktop.
+    bool ShowDocument(const DocumentToShow& document) override;
 
 private:
     QWidget* DialogParent() const;

@@ -91,13 +91,10 @@ LaunchResult LaunchViewer(const ViewerCommandLine& command, const std::string& d
     SpawnSetup setup;
     const std::string dir = ChildDirectory(directory);
     if (!dir.empty()) {
+        // A directory that is missing or cannot be entered is passed over:
+        // the program then starts where the client stands.
         struct stat st {};
-        if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-            result.code = LaunchDirectoryNotFound;
-            return result;
-        }
-        // A directory that cannot be entered is passed over.
-        if (access(dir.c_str(), X_OK) == 0)
+        if (stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && access(dir.c_str(), X_OK) == 0)
             posix_spawn_file_actions_addchdir_np(&setup.actions, dir.c_str());
     }
 
@@ -117,9 +114,9 @@ LaunchResult LaunchViewer(const ViewerCommandLine& command, const std::string& d
     result.started = true;
     result.task = child;
     if (tempPath)
-        RecordLaunchedViewer(child, *tempPath);
+        RecordLaunchedViewer(child, *tempPath, command.display);
     else
-        TrackChild(child);
+        TrackChild(child, command.display);
     return result;
 }
 

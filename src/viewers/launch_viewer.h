@@ -24,9 +24,8 @@ struct LaunchResult {
 
 // Starts the program of `command` with its arguments, in `directory` when
 // that names one (a leading drive letter and colon are ignored; a directory
-// that does not exist fails with code 3; one that cannot be entered is
-// passed over). The client's own current directory never changes. With a
-// temporary path the started viewer is recorded, and its file deleted by
+// that does not exist or cannot be entered is passed over). The client's own current directory
+// never changes. With a temporary path the started viewer is recorded, and its file deleted by
 // CleanUpViewers once it has ended; every child is reaped either way.
 LaunchResult LaunchViewer(const ViewerCommandLine& command, const std::string& directory,
                           const std::string* tempPath);

@@ -1,5 +1,7 @@
 #include "viewers/launched_viewers.h"
 
+#include "platform/desktop.h"
+
 #include <cerrno>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,29 +16,54 @@ std::list<LaunchedViewer>& Viewers() {
     return viewers;
 }
 
-// Children without a file: reaped, never reported.
-std::vector<pid_t>& Untracked() {
-    static std::vector<pid_t> children;
+// Children without a file: reaped and reported, never deleted after.
+std::list<LaunchedViewer>& Untracked() {
+    static std::list<LaunchedViewer> children;
     return children;
 }
 
-// True once `task` has ended (and been reaped, by us or anyone else).
-bool HasEnded(pid_t task) {
+unsigned long startedChildren = 0;
+
+int StatusOf(int waitStatus) {
+    if (WIFEXITED(waitStatus))
+        return WEXITSTATUS(waitStatus);
+    if (WIFSIGNALED(waitStatus))
+        return 128 + WTERMSIG(waitStatus);
+    return 0;
+}
+
+// Reaps `viewer` when it has ended (or was reaped by someone else).
+void Poll(LaunchedViewer& viewer, bool block) {
+    if (viewer.ended)
+        return;
     int status = 0;
     pid_t r;
     do {
-        r = waitpid(task, &status, WNOHANG);
+        r = waitpid(viewer.task, &status, block ? 0 : WNOHANG);
     } while (r < 0 && errno == EINTR);
-    return r == task || (r < 0 && errno == ECHILD);
-}
-
-void WaitFor(pid_t task) {
-    int status = 0;
-    while (waitpid(task, &status, 0) < 0 && errno == EINTR) {
+    if (r == viewer.task || (r < 0 && errno == ECHILD)) {
+        viewer.ended = true;
+        viewer.endedAt = ViewerClock::now();
+        viewer.status = r == viewer.task ? StatusOf(status) : 0;
     }
 }
 
-unsigned long startedChildren = 0;
+template <class F> void ForEachChild(F f) {
+    for (LaunchedViewer& viewer : Viewers())
+        f(viewer);
+    for (LaunchedViewer& viewer : Untracked())
+        f(viewer);
+}
+
+LaunchedViewer NewEntry(pid_t task, const std::string& path, const std::string& command) {
+    LaunchedViewer viewer;
+    viewer.task = task;
+    viewer.path = path;
+    viewer.command = command;
+    viewer.started = ViewerClock::now();
+    ++startedChildren;
+    return viewer;
+}
 
 } // namespace
 
@@ -44,28 +71,42 @@ const std::list<LaunchedViewer>& LaunchedViewerList() {
     return Viewers();
 }
 
-void RecordLaunchedViewer(pid_t task, const std::string& path) {
-    Viewers().push_back({task, path, false});
-    ++startedChildren;
+void RecordLaunchedViewer(pid_t task, const std::string& path, const std::string& command) {
+    Viewers().push_back(NewEntry(task, path, command));
 }
 
-void TrackChild(pid_t task) {
-    Untracked().push_back(task);
-    ++startedChildren;
+void TrackChild(pid_t task, const std::string& command) {
+    Untracked().push_back(NewEntry(task, "", command));
 }
 
 unsigned long StartedChildCount() {
     return startedChildren;
 }
 
-int CleanUpViewers() {
-    std::vector<pid_t>& children = Untracked();
-    std::erase_if(children, HasEnded);
+int ReportFailedViewers() {
+    std::vector<std::string> messages;
+    ForEachChild([&](LaunchedViewer& viewer) {
+        Poll(viewer, false);
+        if (!viewer.ended || viewer.reported)
+            return;
+        viewer.reported = true; // before the box: it may run a nested event loop
+        if (viewer.status != 0 && viewer.endedAt - viewer.started <= kFailureReportWindow)
+            messages.push_back("The viewer\n" + viewer.command + "\nended with status " +
+                               std::to_string(viewer.status));
+    });
+    for (const std::string& message : messages)
+        ShowSorry(message);
+    return static_cast<int>(messages.size());
+}
+
+int CleanUpViewers(ViewerClock::time_point now) {
+    ForEachChild([](LaunchedViewer& viewer) { Poll(viewer, false); });
+    std::erase_if(Untracked(), [](const LaunchedViewer& child) { return child.ended; });
 
     int removed = 0;
     std::list<LaunchedViewer>& viewers = Viewers();
     for (auto it = viewers.begin(); it != viewers.end();) {
-        if (it->ended || HasEnded(it->task)) {
+        if (it->ended && now - it->endedAt >= kTempFileGrace) {
             unlink(it->path.c_str());
             it = viewers.erase(it);
             ++removed;
@@ -77,15 +118,7 @@ int CleanUpViewers() {
 }
 
 void WaitForLaunchedViewers() {
-    for (LaunchedViewer& viewer : Viewers()) {
-        if (!viewer.ended) {
-            WaitFor(viewer.task);
-            viewer.ended = true;
-        }
-    }
-    for (pid_t child : Untracked())
-        WaitFor(child);
-    Untracked().clear();
+    ForEachChild([](LaunchedViewer& viewer) { Poll(viewer, true); });
 }
 
 } // namespace corvane

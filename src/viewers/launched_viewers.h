@@ -1,36 +1,59 @@
-// The viewers started with a temporary file, and the sweep that deletes
-// those files once their viewer has ended.
+// The programs the client started: their temporary files, deleted once the
+// viewer has ended and the file has lain a while, and the report of a
+// viewer that failed soon after its start.
 #pragma once
 
+#include <chrono>
 #include <list>
 #include <string>
 #include <sys/types.h>
 
 namespace corvane {
 
+using ViewerClock = std::chrono::steady_clock;
+
+// A viewer that ends within this time of its start with a non-zero status
+// is reported.
+inline constexpr std::chrono::seconds kFailureReportWindow{10};
+// A temporary file stays this long after its viewer ended: a launcher such
+// as xdg-open ends at once while the program it started still reads.
+inline constexpr std::chrono::seconds kTempFileGrace{60};
+
 struct LaunchedViewer {
     pid_t task = 0;
-    std::string path;
-    bool ended = false; // reaped already, file not yet deleted
+    std::string path;    // the temporary file, "" for a program without one
+    std::string command; // the command line as shown to the user
+    ViewerClock::time_point started{};
+    bool ended = false; // reaped already
+    ViewerClock::time_point endedAt{};
+    int status = 0; // exit status, 128 + signal when killed
+    bool reported = false;
 };
 
-// In launch order; lives for the whole run.
+// The viewers with a temporary file, in launch order; lives for the whole run.
 const std::list<LaunchedViewer>& LaunchedViewerList();
 
 // Records a started viewer whose temporary file `path` is to be deleted.
-void RecordLaunchedViewer(pid_t task, const std::string& path);
-// Remembers a child that has no file, only so that it is reaped.
-void TrackChild(pid_t task);
+void RecordLaunchedViewer(pid_t task, const std::string& path, const std::string& command = "");
+// Remembers a child that has no file, so that it is reaped (and reported).
+void TrackChild(pid_t task, const std::string& command = "");
 
 // How many children have been started in this run.
 unsigned long StartedChildCount();
 
-// Deletes the files of ended viewers and drops their entries; the number of
-// entries removed. Also reaps ended children that have no file.
-int CleanUpViewers();
+// Reaps ended children and shows, once for each, "The viewer\n<command>\n
+// ended with status <n>" for one that ended non-zero within
+// kFailureReportWindow of its start. The window calls it on every tick.
+// Returns how many were reported.
+int ReportFailedViewers();
 
-// Blocks until every child started has ended (the headless open); the
-// files stay for the next CleanUpViewers.
+// Deletes the files of viewers that ended at least kTempFileGrace before
+// `now` and drops their entries; the number of files deleted. Also forgets
+// ended children that have no file.
+int CleanUpViewers(ViewerClock::time_point now = ViewerClock::now());
+
+// Blocks until every child started has ended (the headless open). The
+// files stay; their grace time starts now.
 void WaitForLaunchedViewers();
 
 } // namespace corvane

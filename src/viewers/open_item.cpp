@@ -1,14 +1,23 @@
-// Opening an item: internal menu viewers, terminal programs, or a document
-// fetched into a temporary file (or a chosen one) and handed to its viewer.
+// Opening an item: internal menu viewers, the program's own text and image
+// windows, terminal programs, or a document fetched into a temporary file
+// (or a chosen one) and handed to its viewer.
 #include "config/gopher_setup.h"
+#include "items/document_name.h"
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
 #include "platform/desktop.h"
+#include "platform/file_replace.h"
+#include "platform/paths.h"
+#include "viewers/document_safety.h"
 #include "viewers/launch_viewer.h"
 #include "viewers/temp_files.h"
 #include "viewers/viewer_command.h"
 #include "viewers/viewer_table.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 namespace corvane {
@@ -17,10 +26,75 @@ namespace {
 
 constexpr size_t kSaveNameSize = 255;
 
-const char* const kNoBestView =
-    "No suitable viewer defined for this document\nDefine viewer using viewer setup\n\n"
-    "You can also define new view types\nRefer to documentation";
 const char* const kNoTempFile = "Cannot open tmp file, check tmp directory setting";
+
+// The view type an item's kind and selector give (no Gopher+ view).
+std::string ViewTypeOfKind(const CGopherItem& item) {
+    std::string viewType = ViewTypeFromSelector(item.selector);
+    return viewType.empty() ? DefaultViewType(item.type) : viewType;
+}
+
+// A save dialog for a document that is saved rather than viewed.
+std::optional<std::string> ChooseTarget(const CGopherItem& item, const std::string& title) {
+    Desktop* desktop = GetDesktop();
+    if (!desktop)
+        return std::nullopt;
+    FileDialogRequest request;
+    request.save = true;
+    request.title = title;
+    request.filters = {{"All files (*)", "*"}};
+    request.initialDirectory = DownloadDirectory();
+    request.suggestedName = DocumentFileName(item);
+    request.overwritePrompt = true;
+    std::optional<std::string> chosen = desktop->ChooseFile(request);
+    if (!chosen || chosen->empty())
+        return std::nullopt;
+    return chosen;
+}
+
+// Moves the fetched file to `target`, copying when they lie on different
+// file systems. The temporary file is gone afterwards either way.
+bool MoveFetchedFile(const std::string& path, const std::string& target) {
+    if (std::rename(path.c_str(), target.c_str()) == 0)
+        return true;
+    bool moved = false;
+    if (errno == EXDEV) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        moved = in.good() || in.eof() ? ReplaceFile(target, bytes, 0644) : false;
+    }
+    unlink(path.c_str());
+    if (!moved)
+        ShowSorry("Cannot write the file\n" + target);
+    return moved;
+}
+
+// A program, script, installer or desktop entry is offered for saving,
+// never opened.
+void SaveInsteadOfOpening(const CGopherItem& item, const std::string& path,
+                          const std::string& kind) {
+    const std::optional<std::string> target =
+        ChooseTarget(item, "Not opened: the document is " + kind + ". Save it as");
+    if (target)
+        MoveFetchedFile(path, *target);
+    else
+        unlink(path.c_str());
+}
+
+void ShowInOwnWindow(const CGopherItem& item, DocumentKind kind, const std::string& path) {
+    DocumentToShow document;
+    document.kind = kind;
+    document.path = path;
+    document.title = item.displayName;
+    document.saveName = DocumentFileName(item);
+    if (Desktop* desktop = GetDesktop())
+        desktop->ShowDocument(document);
+    else
+        ShowSorry("There is no window to show the document in");
+    // The window has read the file whole.
+    unlink(path.c_str());
+}
 
 } // namespace
 
@@ -28,30 +102,34 @@ std::unique_ptr<CGopherMenu> CGopherItem::OpenItem(CGopherSetup& settings, int v
     if (Has(HasAsk) && !PrepareAsk(settings))
         return nullptr;
 
+    // An index item asks for its search words, whatever views its server
+    // announces (servers announce text/plain for search scripts).
+    if (type == '7')
+        return SearchIndex(settings, DefaultViewType(type), "");
+
     std::string viewType;
     std::string plusRequest;
     if (!Has(HasViews)) {
-        viewType = ViewTypeFromSelector(selector);
-        if (viewType.empty())
-            viewType = DefaultViewType(type);
+        viewType = ViewTypeOfKind(*this);
     } else {
         const std::vector<CGopherView>& views = AttributesOrEmpty().views;
         int chosen = viewIndex;
         if (viewIndex == -1) {
             chosen = ChooseBestView();
-            if (chosen < 0 || static_cast<size_t>(chosen) >= views.size()) {
-                ShowSorry(kNoBestView);
-                return nullptr;
-            }
         } else if (static_cast<unsigned>(viewIndex) >= views.size()) {
             ShowInternalError("No Such View");
             return nullptr;
         }
-        const CGopherView& view = views[static_cast<size_t>(chosen)];
-        viewType = view.viewType;
-        plusRequest = "\t+" + view.viewType;
-        if (!view.language.empty())
-            plusRequest += " " + view.language;
+        if (chosen < 0 || static_cast<size_t>(chosen) >= views.size()) {
+            // No announced view has a viewer: open it as its kind says.
+            viewType = ViewTypeOfKind(*this);
+        } else {
+            const CGopherView& view = views[static_cast<size_t>(chosen)];
+            viewType = view.viewType;
+            plusRequest = "\t+" + view.viewType;
+            if (!view.language.empty())
+                plusRequest += " " + view.language;
+        }
     }
 
     const std::string viewer = ViewerCommand(viewType);
@@ -66,8 +144,14 @@ std::unique_ptr<CGopherMenu> CGopherItem::OpenItem(CGopherSetup& settings, int v
             ShowSorry("No Viewer for view type:\n" + viewType);
             return nullptr;
         }
-        if (IsDisabled(viewType)) {
-            ShowSorry("The Viewer: " + viewer + "\nFor view type:" + viewType + "\nis disabled");
+        std::string disabledType = IsDisabled(viewType) ? viewType : "";
+        // A disabled type's extension in any case, unless the document is
+        // only saved.
+        if (disabledType.empty() && !IsViewerKeyword(viewer, kSaveToFile))
+            disabledType = DisabledViewTypeForSelector(selector);
+        if (!disabledType.empty()) {
+            ShowSorry("The Viewer: " + ViewerCommand(disabledType) +
+                      "\nFor view type:" + disabledType + "\nis disabled");
             return nullptr;
         }
     }
@@ -85,13 +169,27 @@ std::unique_ptr<CGopherMenu> CGopherItem::OpenItem(CGopherSetup& settings, int v
         return nullptr;
     }
 
+    const bool saveViewer = !saveToFile && IsViewerKeyword(viewer, kSaveToFile);
     std::string path;
     if (saveToFile) {
         if (!ChooseSaveFile(path, kSaveNameSize))
             return nullptr;
+    } else if (saveViewer) {
+        std::optional<std::string> target = ChooseTarget(*this, "Save " + displayName + " As");
+        if (!target)
+            return nullptr;
+        path = *target;
     } else {
+        const std::string dir = TempDirectory(settings.TmpDir);
+        MakeDirectories(dir);
+        if (const std::string problem = TempDirectoryProblem(dir); !problem.empty()) {
+            ShowSorry(problem);
+            return nullptr;
+        }
+        // The view type's own extension names the file when it has one, so
+        // a server's selector cannot choose what a desktop opener runs.
         std::optional<std::string> made =
-            TempFileName(settings.TmpDir, TempExtension(viewType), selector);
+            TempFileName(dir, TempExtension(viewType), selector, ExtensionList(viewType).empty());
         if (!made) {
             ShowSorry(kNoTempFile);
             return nullptr;
@@ -99,16 +197,37 @@ std::unique_ptr<CGopherMenu> CGopherItem::OpenItem(CGopherSetup& settings, int v
         path = *made;
     }
 
+    const bool temporary = !saveToFile && !saveViewer;
     if (!FetchToFile(plusRequest, TransferTypeOf(viewType), settings, path)) {
         // The empty file made for the fetch must not stay behind.
-        if (!saveToFile)
+        if (temporary)
             unlink(path.c_str());
         return nullptr;
     }
-    if (saveToFile)
+    if (!temporary)
         return nullptr;
 
+    if (IsViewerKeyword(viewer, kInternalText)) {
+        ShowInOwnWindow(*this, DocumentKind::Text, path);
+        return nullptr;
+    }
+    if (IsViewerKeyword(viewer, kInternalImage)) {
+        ShowInOwnWindow(*this, DocumentKind::Image, path);
+        return nullptr;
+    }
+
     const ViewerCommandLine command = ExpandViewerCommand(viewer, *this, &path, nullptr);
+    if (!command.optionLikeValue.empty()) {
+        ShowSorry(OptionLikeValueMessage(command.optionLikeValue));
+        unlink(path.c_str());
+        return nullptr;
+    }
+    if (IsGenericOpener(command)) {
+        if (const std::string kind = ProgramKind(path, selector); !kind.empty()) {
+            SaveInsteadOfOpening(*this, path, kind);
+            return nullptr;
+        }
+    }
     const LaunchResult result = LaunchViewer(command, WorkingDirectory(viewType), &path);
     if (!result.started) {
         ShowSorry("Could not exec " + command.display + "\n return code was " +

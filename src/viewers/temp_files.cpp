@@ -1,9 +1,14 @@
 #include "viewers/temp_files.h"
 
+#include "platform/file_replace.h"
 #include "platform/paths.h"
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace corvane {
@@ -14,6 +19,31 @@ namespace {
 
 bool IsAlnum(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The list of temporary files made, in the settings directory.
+constexpr const char* kLedgerName = "TMPFILES.LST";
+constexpr time_t kStaleSeconds = 24 * 60 * 60;
+
+std::string LedgerPath() {
+    const std::string dir = WindowsDirectory();
+    return dir.empty() ? std::string() : JoinPath(dir, kLedgerName);
+}
+
+void NoteTempFile(const std::string& path) {
+    const std::string ledger = LedgerPath();
+    // One path a line: a directory with a line break in its name is not noted.
+    if (ledger.empty() || path.find('\n') != std::string::npos)
+        return;
+    const int fd =
+        open(ledger.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    const std::string line = path + "\n";
+    // One write: lines of several instances never mix.
+    ssize_t written = write(fd, line.data(), line.size());
+    (void)written;
+    close(fd);
 }
 
 // Up to three letters and digits after the selector's last dot.
@@ -58,15 +88,35 @@ int CreateExclusively(const std::string& path) {
 
 } // namespace
 
+std::string TempDirectory(const std::string& tmpDirSetting) {
+    if (tmpDirSetting.find_first_not_of(" \t") == std::string::npos)
+        return DefaultTempDirectory();
+    return tmpDirSetting;
+}
+
+std::string TempDirectoryProblem(const std::string& directory) {
+    struct stat st {};
+    if (stat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return "";
+    if (st.st_uid != getuid())
+        return "The temporary directory\n" + directory +
+               "\nis not your own; documents are not fetched into it.\n"
+               "Set TmpDir to a directory of yours";
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (st.st_mode & S_ISVTX) == 0)
+        return "The temporary directory\n" + directory +
+               "\ncan be written by other users; documents are not fetched into it.\n"
+               "Set TmpDir to a directory only you can write";
+    return "";
+}
+
 std::optional<std::string> TempFileName(const std::string& directory, const std::string& extension,
-                                        const std::string& selector) {
-    std::string dir = directory;
-    if (dir.find_first_not_of(" \t") == std::string::npos)
-        dir = DefaultTempDirectory();
-    if (dir.empty() || !MakeDirectories(dir))
+                                        const std::string& selector, bool selectorExtension) {
+    const std::string dir = TempDirectory(directory);
+    if (dir.empty() || !MakeDirectories(dir) || !TempDirectoryProblem(dir).empty())
         return std::nullopt;
 
-    const std::string ext = SelectorExtension(selector, extension.substr(0, 3));
+    const std::string ext = selectorExtension ? SelectorExtension(selector, extension.substr(0, 3))
+                                              : extension.substr(0, 3);
     std::string base = BaseName(selector);
     const std::string prefix = dir.back() == '/' ? dir : dir + "/";
 
@@ -74,8 +124,10 @@ std::optional<std::string> TempFileName(const std::string& directory, const std:
     // Each counter value names one candidate; after a full turn every name is taken.
     for (unsigned tries = 0; tries <= 0x10000u; ++tries) {
         int made = CreateExclusively(candidate);
-        if (made == 1)
+        if (made == 1) {
+            NoteTempFile(candidate);
             return candidate;
+        }
         if (made < 0)
             return std::nullopt;
         if (TempCounter >= 10)
@@ -86,6 +138,35 @@ std::optional<std::string> TempFileName(const std::string& directory, const std:
         TempCounter = static_cast<int16_t>(static_cast<uint16_t>(TempCounter) + 1u);
     }
     return std::nullopt;
+}
+
+int RemoveStaleTempFiles() {
+    const std::string ledger = LedgerPath();
+    if (ledger.empty())
+        return 0;
+    std::ifstream in(ledger);
+    if (!in)
+        return 0;
+    const time_t now = std::time(nullptr);
+    std::string kept;
+    int removed = 0;
+    std::string path;
+    while (std::getline(in, path)) {
+        struct stat st {};
+        if (path.empty() || lstat(path.c_str(), &st) != 0)
+            continue; // gone already
+        const bool ours = S_ISREG(st.st_mode) && st.st_uid == getuid();
+        if (ours && now - st.st_mtime > kStaleSeconds) {
+            if (unlink(path.c_str()) == 0)
+                ++removed;
+            continue;
+        }
+        if (ours)
+            kept += path + "\n";
+    }
+    in.close();
+    ReplaceFile(ledger, kept, 0600);
+    return removed;
 }
 
 } // namespace corvane

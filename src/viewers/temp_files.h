@@ -1,4 +1,5 @@
-// Names and creates the temporary files that documents are fetched into.
+// Names and creates the temporary files that documents are fetched into,
+// and removes what earlier runs left behind.
 #pragma once
 
 #include <cstdint>
@@ -10,13 +11,29 @@ namespace corvane {
 // Shared by every temporary name of the run; 16-bit, wraps around.
 extern int16_t TempCounter;
 
+// The directory temporary documents go to: the TmpDir setting, or the
+// default temporary directory when that is blank.
+std::string TempDirectory(const std::string& tmpDirSetting);
+
+// Why `directory` must not hold temporary documents ("" when it may): it
+// is not the user's own, or group or others may write to it without the
+// sticky bit, so another user could put a file or link in the way.
+std::string TempDirectoryProblem(const std::string& directory);
+
 // Makes a new, empty file (mode 0600) in `directory` named after the
-// selector's last letters and digits and its extension of up to three
-// characters, else `extension`: "report.ps", then "report0.ps", ... while a
-// name is taken. An empty directory means the default temporary directory;
-// a missing one is created (0700). The full path, or nothing when no file
-// could be created.
+// selector's last letters and digits and `extension`, or, when
+// `selectorExtension` is set, the selector's own extension of up to three
+// characters: "report.ps", then "report0.ps", ... while a name is taken.
+// An empty directory means the default temporary directory; a missing one
+// is created (0700); an unsafe one (TempDirectoryProblem) is refused. The
+// file is noted for RemoveStaleTempFiles. The full path, or nothing when no
+// file could be created.
 std::optional<std::string> TempFileName(const std::string& directory, const std::string& extension,
-                                        const std::string& selector);
+                                        const std::string& selector, bool selectorExtension = true);
+
+// Deletes the temporary files of earlier runs that are older than a day
+// (only files this program made, regular files of the user); the number
+// deleted.
+int RemoveStaleTempFiles();
 
 } // namespace corvane

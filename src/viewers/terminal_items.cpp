@@ -39,6 +39,10 @@ void StartTerminalProgram(const CGopherItem& item, const std::string& directory,
         address = item.host;
 
     const ViewerCommandLine command = ExpandViewerCommand(viewer, item, nullptr, &address);
+    if (!command.optionLikeValue.empty()) {
+        ShowSorry(OptionLikeValueMessage(command.optionLikeValue));
+        return;
+    }
     if (loginHint && !item.selector.empty())
         ShowInformation("If a login name is required, try:\n" + item.selector);
 

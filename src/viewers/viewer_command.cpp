@@ -6,8 +6,12 @@ namespace corvane {
 
 namespace {
 
+// Appends an escape's value; a server-given value that would begin the
+// argument with "-" is noted in `optionLike`.
 void AppendEscape(std::string& out, char escape, const CGopherItem& item, const std::string* file,
-                  const std::string* extra) {
+                  const std::string* extra, std::string& optionLike) {
+    const bool startsArgument = out.empty();
+    const size_t before = out.size();
     switch (escape) {
     case '%':
         out += '%';
@@ -39,9 +43,23 @@ void AppendEscape(std::string& out, char escape, const CGopherItem& item, const 
     default:
         break;
     }
+    const bool fromServer =
+        escape == 'd' || escape == 'h' || escape == 'i' || escape == 's' || escape == 't';
+    if (fromServer && startsArgument && out.size() > before && out[before] == '-' &&
+        optionLike.empty())
+        optionLike = out.substr(before);
 }
 
 } // namespace
+
+std::string OptionLikeValueMessage(const std::string& value) {
+    std::string shown = value;
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '?';
+    return "Nothing was started: the value\n" + shown +
+           "\nwould begin an argument with \"-\" and be taken as an option";
+}
 
 ViewerCommandLine ExpandViewerCommand(const std::string& templ, const CGopherItem& item,
                                       const std::string* file, const std::string* extra) {
@@ -61,7 +79,7 @@ ViewerCommandLine ExpandViewerCommand(const std::string& templ, const CGopherIte
         const char c = templ[i];
         if (c == '%') {
             if (i + 1 < templ.size())
-                AppendEscape(current, templ[++i], item, file, extra);
+                AppendEscape(current, templ[++i], item, file, extra, line.optionLikeValue);
         } else if (quote != 0) {
             if (c == quote)
                 quote = 0;

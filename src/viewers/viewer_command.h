@@ -13,13 +13,20 @@ struct ViewerCommandLine {
     std::vector<std::string> arguments;
     // The arguments joined with blanks, for messages.
     std::string display;
+    // A value from %s, %d, %h, %i or %t that would begin an argument with
+    // "-" (a program would take it as an option); nothing may start then.
+    std::string optionLikeValue;
 };
+
+// The box text for a command whose optionLikeValue is set.
+std::string OptionLikeValueMessage(const std::string& value);
 
 // Splits `templ` into arguments at blanks outside double or single quotes
 // (the quotes themselves are dropped), then replaces the escapes inside
 // each argument: %% percent, %d display name, %f `file`, %h host, %i
 // `extra`, %p port, %s selector, %t type; any other escape is dropped. A
-// substituted value never starts or ends an argument. An unquoted argument
+// substituted value never starts or ends an argument; one that would begin
+// an argument with "-" is kept in optionLikeValue. An unquoted argument
 // that comes out empty is left out; a quoted one is kept.
 ViewerCommandLine ExpandViewerCommand(const std::string& templ, const CGopherItem& item,
                                       const std::string* file, const std::string* extra);

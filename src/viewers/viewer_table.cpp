@@ -33,13 +33,15 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-bool ListHolds(const std::string& list, const std::string& extension) {
+bool ListHolds(const std::string& list, const std::string& extension, bool ignoreCase = false) {
     size_t start = 0;
     while (start <= list.size()) {
         size_t comma = list.find(',', start);
         if (comma == std::string::npos)
             comma = list.size();
-        if (comma > start && list.compare(start, comma - start, extension) == 0)
+        const std::string piece = list.substr(start, comma - start);
+        if (!piece.empty() &&
+            (ignoreCase ? strcasecmp(piece.c_str(), extension.c_str()) == 0 : piece == extension))
             return true;
         start = comma + 1;
     }
@@ -93,7 +95,7 @@ std::vector<std::string> ViewTypeNames() {
     return GetProfileKeys(IniPath(), "Views", kViewKeyBudget);
 }
 
-std::string ViewTypeFromSelector(const std::string& selector) {
+std::string SelectorExtension(const std::string& selector) {
     if (selector.empty())
         return "";
     size_t i = selector.size() - 1;
@@ -104,7 +106,26 @@ std::string ViewTypeFromSelector(const std::string& selector) {
         --i;
     if (i == 0 || selector[i] != '.' || i == last)
         return "";
-    const std::string extension = selector.substr(i + 1, last - i);
+    return selector.substr(i + 1, last - i);
+}
+
+std::string DisabledViewTypeForSelector(const std::string& selector) {
+    const std::string extension = SelectorExtension(selector);
+    if (extension.empty())
+        return "";
+    const std::string ini = IniPath();
+    for (const std::string& key : GetProfileKeys(ini, "Ext", kExtKeyBudget)) {
+        const std::string list = GetProfileString(ini, "Ext", key, "", kExtensionLimit + 1);
+        if (ListHolds(list, extension, true) && IsDisabled(key))
+            return key;
+    }
+    return "";
+}
+
+std::string ViewTypeFromSelector(const std::string& selector) {
+    const std::string extension = SelectorExtension(selector);
+    if (extension.empty())
+        return "";
 
     const std::string ini = IniPath();
     for (const std::string& key : GetProfileKeys(ini, "Ext", kExtKeyBudget)) {
@@ -158,6 +179,14 @@ bool IsInternalDirectory(const std::string& viewer) {
 
 bool IsInternalIndex(const std::string& viewer) {
     return viewer == kInternalIndex;
+}
+
+bool IsViewerKeyword(const std::string& viewer, const char* name) {
+    const size_t start = viewer.find_first_not_of(" \t");
+    if (start == std::string::npos)
+        return false;
+    const size_t end = viewer.find_last_not_of(" \t");
+    return strcasecmp(viewer.substr(start, end - start + 1).c_str(), name) == 0;
 }
 
 } // namespace corvane

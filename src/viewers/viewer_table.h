@@ -2,8 +2,6 @@
 // file afresh, so a change saved by the Viewers dialog counts at once.
 #pragma once
 
-#include "net/document_transfer.h" // TransferType values
-
 #include "net/document_transfer.h" // TransferAscii, TransferAsciiUnix, TransferBinary
 
 #include <string>
@@ -14,6 +12,11 @@ namespace corvane {
 // Viewer commands that the client handles itself.
 inline constexpr const char* kInternalDirectory = "internal-directory";
 inline constexpr const char* kInternalIndex = "internal-index";
+// The program's own text and image windows, and a file dialog in place of a
+// viewer; compared ignoring case.
+inline constexpr const char* kInternalText = "internal-text";
+inline constexpr const char* kInternalImage = "internal-image";
+inline constexpr const char* kSaveToFile = "save-to-file";
 
 // [Views]: the command template, or "" when the view type has no viewer.
 std::string ViewerCommand(const std::string& viewType);
@@ -42,5 +45,14 @@ std::string DefaultViewType(char type);
 // "internal-directory" ignoring case; "internal-index" with exact case.
 bool IsInternalDirectory(const std::string& viewer);
 bool IsInternalIndex(const std::string& viewer);
+// The viewer with blanks around it dropped equals `name` ignoring case.
+bool IsViewerKeyword(const std::string& viewer, const char* name);
+
+// The selector's extension (the letters and digits after its last dot, as
+// ViewTypeFromSelector finds it), or "".
+std::string SelectorExtension(const std::string& selector);
+// The disabled view type whose [Ext] list holds the selector's extension
+// ignoring case, or "".
+std::string DisabledViewTypeForSelector(const std::string& selector);
 
 } // namespace corvane

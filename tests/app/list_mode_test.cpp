@@ -114,6 +114,9 @@ TEST_F(ListModeTest, PygopherdRootAndGopherPlusDirectory) {
                        p +
                        "+\n"
                        "1\tsub\t/sub" +
+                       p +
+                       "+\n"
+                       "1\tviewers\t/viewers" +
                        p + "+\n");
     EXPECT_EQ(err, "");
 

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,7 +93,9 @@ protected:
     PygopherdServer server;
 };
 
-TEST_F(OpenModeTest, DocumentGoesToItsViewerAndIsSweptAfter) {
+// The file outlives a viewer that ends at once (a launcher); a later start
+// removes it once it is a day old.
+TEST_F(OpenModeTest, DocumentGoesToItsViewerAndOutlivesIt) {
     ASSERT_TRUE(server.running());
     EXPECT_EQ(Open("/0/sub/inner.txt"), 0) << home.Read("err");
     EXPECT_EQ(home.Read("err"), "");
@@ -100,8 +103,13 @@ TEST_F(OpenModeTest, DocumentGoesToItsViewerAndIsSweptAfter) {
     ASSERT_EQ(fields.size(), 2u); // working directory, then the one argument
     EXPECT_EQ(fields[1], tmp + "/inner.txt");
     EXPECT_EQ(home.Read("record.content"), "A file in a subdirectory.\n");
+    EXPECT_TRUE(Exists(fields[1]));
+
+    const timeval old[2] = {{time(nullptr) - 2 * 86400, 0}, {time(nullptr) - 2 * 86400, 0}};
+    ASSERT_EQ(utimes(fields[1].c_str(), old), 0);
+    EXPECT_EQ(Open("/0/hello.txt"), 0) << home.Read("err");
     EXPECT_FALSE(Exists(fields[1]));
-    EXPECT_EQ(EntryCount(tmp), 0u);
+    EXPECT_TRUE(Exists(tmp + "/hello.txt"));
 }
 
 TEST_F(OpenModeTest, MenuIsPrintedAsWithList) {

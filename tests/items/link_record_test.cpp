@@ -1,6 +1,7 @@
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
 #include "items/link_record.h"
+#include "platform/paths.h"
 #include "support/scripted_desktop.h"
 
 #include <cstdio>
@@ -269,7 +270,7 @@ TEST(LinkRecord, EveryKindRoundTrips) {
 }
 
 TEST(LinkRecord, ChooseSaveFileAsksForAGopherOrTextFile) {
-    CGopherDocItem item('0', "Doc", 70, "h", "0/d");
+    CGopherDocItem item('0', "Doc", 70, "h", "0/papers/report.ps");
     test::ScriptedDesktop desktop;
     const std::string fits(254, 'p');
     desktop.fileAnswers = {std::nullopt, "/home/u/doc.gop", "/" + fits, "//" + fits};
@@ -284,7 +285,9 @@ TEST(LinkRecord, ChooseSaveFileAsksForAGopherOrTextFile) {
     EXPECT_EQ(request.filters[0], std::make_pair("Gopher Files (*.gop)"s, "*.gop"s));
     EXPECT_EQ(request.filters[1], std::make_pair("Text Files (*.txt)"s, "*.txt"s));
     EXPECT_EQ(request.defaultExtension, "gop");
-    EXPECT_EQ(request.initialDirectory, "");
+    // It starts in the download directory with the document's own name.
+    EXPECT_EQ(request.initialDirectory, DownloadDirectory());
+    EXPECT_EQ(request.suggestedName, "report.ps");
     EXPECT_TRUE(request.overwritePrompt);
     EXPECT_TRUE(request.hideReadOnly);
 

@@ -102,13 +102,13 @@ TEST_F(LongRunTest, ThousandDocumentsInViewersLeaveNothingBehind) {
     int failures = 0;
     Run(50, open, failures);
     WaitForLaunchedViewers();
-    CleanUpViewers();
+    CleanUpViewers(ViewerClock::now() + kTempFileGrace);
     const int descriptors = OpenDescriptorCount();
     const int children = ChildProcessCount();
     const size_t resident = ResidentBytes();
     const double perDocument = Run(1000, open, failures);
     WaitForLaunchedViewers();
-    CleanUpViewers();
+    CleanUpViewers(ViewerClock::now() + kTempFileGrace);
     Report("document fetch with viewer: " + std::to_string(perDocument * 1000) +
            " ms each; descriptors " + std::to_string(descriptors) + " -> " +
            std::to_string(OpenDescriptorCount()) + "; resident " + std::to_string(resident / kMiB) +

@@ -210,7 +210,7 @@ TEST_F(FetchMenuTest, PlainMenuWithGopherPlusItemsIsFetchedAgain) {
     const std::string plain = "1Sub\t/sub\th\t70\t+\r\n0Doc\t/doc\th\t70\t+\r\n"
                               "0Form\t/form\th\t70\t?\r\niPlain\t\th\t70\r\n.\r\n";
     ScriptedServer server(std::vector<ServerScript>{Reply(plain), Reply(kPlusListing)});
-    ASSERT_EQ(settings.FetchAttributes, 34); // the default
+    ASSERT_EQ(settings.FetchAttributes & ~AttrProcessAsk, 34); // the shipped setting
     auto menu = FetchFrom(server);
     ExpectPlusItems(menu.get());
     EXPECT_EQ(requests, (Strings{"/dir\r\n", "/dir\t$\r\n"}));

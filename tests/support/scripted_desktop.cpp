@@ -1,5 +1,7 @@
 #include "support/scripted_desktop.h"
 
+#include <fstream>
+#include <iterator>
 #include <poll.h>
 
 namespace corvane::test {
@@ -65,6 +67,13 @@ bool ScriptedDesktop::NetworkWaitPass(int fd, short events) {
 void ScriptedDesktop::DispatchPendingEvents() {
     if (onWaitPass)
         onWaitPass();
+}
+
+bool ScriptedDesktop::ShowDocument(const DocumentToShow& document) {
+    std::ifstream in(document.path, std::ios::binary);
+    documents.push_back({document, std::string(std::istreambuf_iterator<char>(in),
+                                               std::istreambuf_iterator<char>())});
+    return showDocumentResult;
 }
 
 } // namespace corvane::test

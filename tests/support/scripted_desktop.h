@@ -31,6 +31,8 @@ public:
     int PopupMenu(int x, int y, const std::vector<PopupEntry>& entries) override;
     bool NetworkWaitPass(int fd, short events) override;
     void DispatchPendingEvents() override;
+    // Records the document with the bytes its file held at the call.
+    bool ShowDocument(const DocumentToShow& document) override;
 
     // What happened.
     std::vector<RecordedBox> boxes;
@@ -40,6 +42,11 @@ public:
     std::vector<RuntimeDialog> dialogs;
     std::vector<std::vector<PopupEntry>> popups;
     int waitPasses = 0;
+    struct ShownDocument {
+        DocumentToShow document;
+        std::string bytes;
+    };
+    std::vector<ShownDocument> documents;
 
     // What to answer; an empty queue gives the safe answer (Cancel/No/none).
     std::deque<BoxAnswer> boxAnswers;
@@ -47,6 +54,7 @@ public:
     std::deque<std::optional<std::string>> indexAnswers;
     std::deque<std::optional<DialogValues>> dialogAnswers;
     std::deque<int> popupAnswers;
+    bool showDocumentResult = true;
 
     // Runs during each network-wait pass (after the poll), e.g. to press
     // Abort or End; returning false ends the wait as if the window had gone.

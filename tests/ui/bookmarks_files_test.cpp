@@ -1,6 +1,7 @@
 // Bookmark files through the window's commands: save, load, append, the
 // save offer, and files that are damaged or not files at all.
 #include "frame_fixture.h"
+#include "platform/paths.h"
 #include "support/file_size_limit.h"
 
 #include <filesystem>
@@ -86,8 +87,8 @@ TEST_F(BookmarkFiles, SavedListReadsBackWithTheSameItemsInOrder) {
     EXPECT_TRUE(save.save);
     EXPECT_EQ(save.filters, (std::vector<std::pair<std::string, std::string>>{
                                 {"Gopher Book Marks (*.gbm)", "*.gbm"}}));
-    EXPECT_EQ(save.defaultExtension, "gbm"); // a name typed without one gets ".gbm"
-    EXPECT_EQ(save.initialDirectory, ".");
+    EXPECT_EQ(save.defaultExtension, "gbm");              // a name typed without one gets ".gbm"
+    EXPECT_EQ(save.initialDirectory, WindowsDirectory()); // the settings directory
     EXPECT_TRUE(save.overwritePrompt);
     EXPECT_TRUE(save.hideReadOnly);
     EXPECT_TRUE(desktop.boxes.empty());

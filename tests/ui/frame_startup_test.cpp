@@ -282,11 +282,14 @@ TEST_F(FrameStartUp, SweepRunsOnTheSixHundredAndFirstTick) {
     RecordLaunchedViewer(child, path);
     for (int i = 0; i < 600; ++i)
         frame->OnTimerTick();
-    EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(TickCounter, 600);
     frame->OnTimerTick();
-    EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_EQ(TickCounter, 0);
+    // The sweep ran, but the file stays for its grace time after the viewer
+    // ended: what a launcher handed it to may still read it.
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(CleanUpViewers(ViewerClock::now() + kTempFileGrace), 1);
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 } // namespace

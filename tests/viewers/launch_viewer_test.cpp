@@ -67,8 +67,6 @@ TEST_F(LaunchViewerTest, FailureCodes) {
         {{"corvane-no-such-viewer"}, "", LaunchProgramNotFound},
         {{home.File("nothing/here")}, "", LaunchProgramNotFound},
         {{}, "", LaunchProgramNotFound},
-        {{"/bin/true"}, home.File("no-such-dir"), LaunchDirectoryNotFound},
-        {{"/bin/true"}, script, LaunchDirectoryNotFound}, // a file, not a directory
         {{script}, "", LaunchAccessDenied},
         {{home.path()}, "", LaunchAccessDenied},
         {{junk}, "", LaunchNotExecutable},
@@ -79,6 +77,22 @@ TEST_F(LaunchViewerTest, FailureCodes) {
         EXPECT_EQ(r.code, c.code) << (c.arguments.empty() ? "" : c.arguments[0]);
     }
     EXPECT_TRUE(LaunchedViewerList().empty());
+}
+
+// A missing working directory, or a file in its place, is passed over.
+TEST_F(LaunchViewerTest, MissingDirectoryStartsWhereTheClientStands) {
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    const std::string script = MakeFile("script", "#!/bin/sh\n", 0644);
+    for (const std::string& dir : {home.File("no-such-dir"), script}) {
+        unlink(record.c_str());
+        ASSERT_TRUE(
+            LaunchViewer(Command({"/bin/sh", ViewerFixture("record_viewer.sh")}), dir, nullptr)
+                .started)
+            << dir;
+        WaitForLaunchedViewers();
+        EXPECT_EQ(ReadRecord(record), std::vector<std::string>{cwd}) << dir;
+    }
 }
 
 TEST_F(LaunchViewerTest, ClientDescriptorsStayWithTheClient) {
@@ -102,24 +116,46 @@ TEST_F(LaunchViewerTest, CleanUpDeletesFilesOfEndedViewersOnly) {
     ASSERT_TRUE(finished.started);
     ASSERT_EQ(LaunchedViewerList().size(), 2u);
 
-    int removed = 0;
-    for (int i = 0; i < 200 && removed == 0; ++i) {
-        removed = CleanUpViewers();
-        if (removed == 0)
-            usleep(10000);
+    // The finished viewer's file stays for the grace time, then goes.
+    for (int i = 0; i < 200 && !LaunchedViewerList().back().ended; ++i) {
+        EXPECT_EQ(CleanUpViewers(), 0);
+        usleep(10000);
     }
-    EXPECT_EQ(removed, 1);
+    EXPECT_TRUE(FileExists(done));
+    EXPECT_EQ(CleanUpViewers(ViewerClock::now() + kTempFileGrace - std::chrono::seconds(2)), 0);
+    EXPECT_EQ(test::SweepAfterGrace(), 1);
     EXPECT_FALSE(FileExists(done));
     EXPECT_TRUE(FileExists(held));
     ASSERT_EQ(LaunchedViewerList().size(), 1u);
     EXPECT_EQ(LaunchedViewerList().front().task, holding.task);
-    EXPECT_EQ(CleanUpViewers(), 0);
+    EXPECT_EQ(test::SweepAfterGrace(), 0);
 
     home.Write("gate", "");
     WaitForLaunchedViewers();
-    EXPECT_EQ(CleanUpViewers(), 1);
+    EXPECT_EQ(CleanUpViewers(), 0);
+    EXPECT_EQ(test::SweepAfterGrace(), 1);
     EXPECT_FALSE(FileExists(held));
     EXPECT_TRUE(LaunchedViewerList().empty());
+}
+
+TEST_F(LaunchViewerTest, ViewerFailingAtOnceIsReported) {
+    ViewerCommandLine failing = Command({"/bin/sh", "-c", "exit 4"});
+    failing.display = "xdg-open /tmp/x.txt";
+    const std::string file = MakeFile("x.txt", "x", 0600);
+    ASSERT_TRUE(LaunchViewer(failing, "", &file).started);
+    ASSERT_TRUE(LaunchViewer(Command({"/bin/true"}), "", nullptr).started);
+    int reported = 0;
+    for (int i = 0; i < 500 && reported == 0; ++i) {
+        reported = ReportFailedViewers();
+        usleep(10000);
+    }
+    EXPECT_EQ(reported, 1);
+    usleep(100000);
+    EXPECT_EQ(ReportFailedViewers(), 0); // once only; the one ending well is not reported
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text, "The viewer\nxdg-open /tmp/x.txt\nended with status 4");
+    EXPECT_EQ(desktop.boxes[0].caption, kSorryCaption);
+    EXPECT_TRUE(FileExists(file));
 }
 
 // The state letter of a process, or 0 when there is none.

@@ -53,7 +53,7 @@ TEST_F(OpenDocumentTest, TextDocumentReachesTheViewer) {
         EXPECT_EQ(ReadFile(record + ".content"), expected);
         // Still there for the next viewer's name; gone after the sweep.
         if (c.gopherPlus) {
-            EXPECT_EQ(CleanUpViewers(), 2);
+            EXPECT_EQ(test::SweepAfterGrace(), 2);
         }
     }
     EXPECT_TRUE(test::ListDirectory(tmpDir).empty());

@@ -3,11 +3,13 @@
 #include "items/gopher_menu.h"
 #include "viewers/launched_viewers.h"
 #include "viewers/temp_files.h"
+#include "viewers/viewer_command.h"
 #include "viewers_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 
 namespace corvane {
 namespace {
@@ -99,8 +101,10 @@ TEST_F(OpenItemTest, DocumentIsFetchedIntoTempFileAndViewed) {
     WaitForLaunchedViewers();
     EXPECT_EQ(ReadRecord(record), (std::vector<std::string>{home.path(), path}));
     EXPECT_EQ(ReadFile(record + ".content"), item.contents);
-    EXPECT_TRUE(FileExists(path)); // until the sweep
-    EXPECT_EQ(CleanUpViewers(), 1);
+    // The file outlives a viewer that ended at once, for the grace time.
+    EXPECT_EQ(CleanUpViewers(), 0);
+    EXPECT_TRUE(FileExists(path));
+    EXPECT_EQ(test::SweepAfterGrace(), 1);
     EXPECT_FALSE(FileExists(path));
 }
 
@@ -132,7 +136,7 @@ TEST_F(OpenItemTest, HostileSelectorRunsNothingAndStaysInTmpDir) {
     }
     EXPECT_FALSE(FileExists(marker));
     EXPECT_EQ(ListDirectory(tmpDir).size(), std::size(selectors));
-    EXPECT_EQ(CleanUpViewers(), static_cast<int>(std::size(selectors)));
+    EXPECT_EQ(test::SweepAfterGrace(), static_cast<int>(std::size(selectors)));
     EXPECT_TRUE(ListDirectory(tmpDir).empty());
 }
 
@@ -144,7 +148,6 @@ TEST_F(OpenItemTest, FailuresAreReportedAndLeaveNoFile) {
         std::string message; // "" for none
         bool fetched;
     };
-    const std::string missingDir = home.File("no-such-dir");
     home.Write("plain", "");
     const Case cases[] = {
         {"[Views]\nimage=xv %f\n", "", true, "No Viewer for view type:\ntext", false},
@@ -153,8 +156,6 @@ TEST_F(OpenItemTest, FailuresAreReportedAndLeaveNoFile) {
         {"[Views]\ntext=corvane-no-such-viewer %f\n", "", true,
          "Could not exec corvane-no-such-viewer " + tmpDir + "/about.bin\n return code was 2",
          true},
-        {"[Views]\ntext=" + RecordCommand("%f") + "\n[Dir]\ntext=" + missingDir + "\n", "", true,
-         "Could not exec " + RecordCommand(tmpDir + "/about.bin") + "\n return code was 3", true},
         {"[Views]\ntext=" + RecordCommand("%f") + "\n", home.File("plain") + "/tmp", true,
          "Cannot open tmp file, check tmp directory setting", false},
         {"[Views]\ntext=" + RecordCommand("%f") + "\n", "", false, "", true},
@@ -207,12 +208,47 @@ TEST_F(OpenItemTest, GopherPlusViews) {
 
     Open(item, 2);
     ExpectOneBox("No Such View", kInternalErrorCaption);
-    desktop.boxes.clear();
-    item.bestView = -1;
-    Open(item, -1);
-    ExpectOneBox("No suitable viewer defined for this document\nDefine viewer using viewer "
-                 "setup\n\nYou can also define new view types\nRefer to documentation");
     EXPECT_EQ(item.fetches.size(), 2u);
+}
+
+// No announced view has a viewer (pygopherd's text/x-python, ...): the item
+// opens as its type character and selector say, without a Gopher+ view.
+TEST_F(OpenItemTest, WithoutUsableViewTheKindDecides) {
+    WriteIni("[Views]\ntext=" + RecordCommand("%f") + "\n[TransferType]\ntext=asciiunix\n");
+    FakeDoc item('0', "/src/tool.py");
+    item.flags |= HasViews;
+    item.Attributes().views = {{"text/x-python", "", "<1K>", "", 0}};
+    Open(item, -1);
+    EXPECT_TRUE(desktop.boxes.empty());
+    ASSERT_EQ(item.fetches.size(), 1u);
+    EXPECT_EQ(item.fetches[0].plusRequest, "");
+    EXPECT_EQ(item.fetches[0].transferType, 2);
+    WaitForLaunchedViewers();
+    EXPECT_EQ(ReadFile(record + ".content"), item.contents);
+}
+
+// Whatever views a search item announces, it asks for its words.
+TEST_F(OpenItemTest, IndexItemAlwaysSearches) {
+    WriteIni("[Views]\ntext/plain=" + RecordCommand("%f") +
+             "\napplication/gopher-index=internal-index\n");
+    FakeDoc item('7', "/search.py");
+    item.flags |= HasViews | GopherPlus;
+    item.Attributes().views = {{"text/plain", "", "<1K>", "", 0}};
+    item.bestView = 0;
+    for (int view : {-1, 0})
+        EXPECT_NE(Open(item, view), nullptr);
+    EXPECT_EQ(item.internalCalls, (std::vector<std::string>{"index application/gopher-index|",
+                                                            "index application/gopher-index|"}));
+    EXPECT_TRUE(item.fetches.empty());
+}
+
+TEST_F(OpenItemTest, MissingWorkingDirectoryStillStartsTheViewer) {
+    WriteIni("[Views]\ntext=" + RecordCommand("%f") + "\n[Dir]\ntext=" + home.File("gone") + "\n");
+    FakeDoc item('0', "0/about");
+    Open(item);
+    EXPECT_TRUE(desktop.boxes.empty());
+    WaitForLaunchedViewers();
+    ASSERT_EQ(ReadRecord(record).size(), 2u);
 }
 
 TEST_F(OpenItemTest, InternalViewers) {
@@ -268,6 +304,107 @@ TEST_F(OpenItemTest, AskFormComesFirst) {
     Open(item);
     EXPECT_EQ(item.askRuns, 2);
     EXPECT_EQ(item.fetches.size(), 1u);
+}
+
+TEST_F(OpenItemTest, RefusalsNameWhatWasRefused) {
+    struct Case {
+        std::string ini;
+        char type;
+        std::string selector;
+        std::string message;
+        bool fetched;
+    };
+    const Case cases[] = {
+        // A disabled type's extension in another case.
+        {"[Views]\nfile=" + RecordCommand("%f") +
+             "\nfile/pcexe=x\n[Ext]\nfile/pcexe=exe\n"
+             "[Disabled]\nfile/pcexe=yes\n",
+         '9', "/dos/setup.Exe", "The Viewer: x\nFor view type:file/pcexe\nis disabled", false},
+        // A selector that a program would read as an option.
+        {"[Views]\ntext=" + RecordCommand("%s") + "\n", '0', "-oProxyCommand=touch x",
+         OptionLikeValueMessage("-oProxyCommand=touch x"), true},
+    };
+    const unsigned long started = StartedChildCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selector);
+        desktop.boxes.clear();
+        WriteIni(c.ini);
+        FakeDoc item(c.type, c.selector);
+        Open(item);
+        ExpectOneBox(c.message);
+        EXPECT_EQ(item.fetches.size(), c.fetched ? 1u : 0u);
+        EXPECT_TRUE(ListDirectory(tmpDir).empty());
+    }
+    EXPECT_EQ(StartedChildCount(), started);
+}
+
+TEST_F(OpenItemTest, TempDirectoryOthersMayWriteIsRefused) {
+    WriteIni("[Views]\ntext=" + RecordCommand("%f") + "\n");
+    ASSERT_EQ(mkdir(tmpDir.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(tmpDir.c_str(), 0777), 0);
+    FakeDoc item('0', "0/about");
+    Open(item);
+    ExpectOneBox(TempDirectoryProblem(tmpDir));
+    EXPECT_NE(desktop.boxes[0].text.find(tmpDir), std::string::npos);
+    EXPECT_TRUE(item.fetches.empty());
+}
+
+// A file that turns out to be a program is offered for saving, with the
+// reason in the dialog's title, and never reaches the desktop's opener.
+TEST_F(OpenItemTest, ProgramsNeverReachAGenericOpener) {
+    WriteIni("[Views]\nimage/png=xdg-open %f\n[Ext]\nimage/png=png\n");
+    const unsigned long started = StartedChildCount();
+    for (bool save : {true, false}) {
+        desktop.fileRequests.clear();
+        if (save)
+            desktop.fileAnswers.push_back(home.File("kept.png"));
+        FakeDoc item('I', "/pics/cat.png");
+        item.contents = std::string("MZ\x90\0\x03\0\0\0program", 15);
+        Open(item);
+        ASSERT_EQ(desktop.fileRequests.size(), 1u);
+        EXPECT_EQ(desktop.fileRequests[0].title,
+                  "Not opened: the document is a program (a Windows executable). Save it as");
+        EXPECT_EQ(desktop.fileRequests[0].suggestedName, "cat.png");
+        EXPECT_TRUE(FileExists(home.File("kept.png"))); // saved at the first turn only
+        EXPECT_TRUE(ListDirectory(tmpDir).empty());
+    }
+    EXPECT_EQ(ReadFile(home.File("kept.png")), std::string("MZ\x90\0\x03\0\0\0program", 15));
+    EXPECT_EQ(StartedChildCount(), started);
+    EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST_F(OpenItemTest, SaveToFileAsksWhereAndViewsNothing) {
+    WriteIni("[Views]\nfile=Save-To-File\n");
+    desktop.fileAnswers.push_back(home.File("prog.zip"));
+    FakeDoc item('9', "/bin/prog.zip");
+    Open(item);
+    ASSERT_EQ(desktop.fileRequests.size(), 1u);
+    EXPECT_EQ(desktop.fileRequests[0].title, "Save Doc As");
+    EXPECT_EQ(desktop.fileRequests[0].suggestedName, "prog.zip");
+    ASSERT_EQ(item.fetches.size(), 1u);
+    EXPECT_EQ(item.fetches[0].path, home.File("prog.zip"));
+    EXPECT_EQ(ReadFile(home.File("prog.zip")), item.contents);
+    EXPECT_TRUE(desktop.documents.empty());
+}
+
+TEST_F(OpenItemTest, InternalTextAndImageGoToTheDesktop) {
+    WriteIni("[Views]\ntext=internal-text\nimage=Internal-Image\n");
+    FakeDoc text('0', "/docs/readme.txt");
+    FakeDoc image('I', "/pics/cat.png");
+    image.contents = "\x89PNG...";
+    Open(text);
+    Open(image);
+    ASSERT_EQ(desktop.documents.size(), 2u);
+    EXPECT_EQ(desktop.documents[0].document.kind, DocumentKind::Text);
+    EXPECT_EQ(desktop.documents[0].document.title, "Doc");
+    EXPECT_EQ(desktop.documents[0].document.saveName, "readme.txt");
+    EXPECT_EQ(desktop.documents[0].bytes, text.contents);
+    EXPECT_EQ(desktop.documents[1].document.kind, DocumentKind::Image);
+    EXPECT_EQ(desktop.documents[1].bytes, image.contents);
+    // The window has read the file: nothing is left to sweep.
+    EXPECT_TRUE(ListDirectory(tmpDir).empty());
+    EXPECT_TRUE(LaunchedViewerList().empty());
+    EXPECT_TRUE(desktop.boxes.empty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "viewers/temp_files.h"
 
+#include "platform/paths.h"
 #include "support/temp_home.h"
 #include "viewers_fixture.h"
 
@@ -132,7 +133,40 @@ TEST_F(TempFileNameTest, HostileSelectorsStayInTheDirectory) {
         EXPECT_NE(name.rfind('.'), 0u) << name;
     }
     EXPECT_EQ(ListDirectory(dir).size(), std::size(selectors));
-    EXPECT_EQ(ListDirectory(home.path()), std::vector<std::string>{"tmp"});
+    EXPECT_EQ(ListDirectory(home.path()), (std::vector<std::string>{"TMPFILES.LST", "tmp"}));
+}
+
+TEST_F(TempFileNameTest, ExtensionFromTheViewTypeWhenAsked) {
+    EXPECT_EQ(TempFileName(dir, "png", "/x/cat.jar", false), dir + "/cat.png");
+    EXPECT_EQ(TempFileName(dir, "bin", "/x/cat.jar", true), dir + "/cat.jar");
+}
+
+// Another user who can write the directory could put a link where the next
+// document goes.
+TEST_F(TempFileNameTest, DirectoriesOthersMayWriteAreRefused) {
+    const std::pair<mode_t, bool> cases[] = {{0700, true},  {0755, true},  {01777, true},
+                                             {0777, false}, {0770, false}, {0722, false}};
+    ASSERT_TRUE(MakeDirectories(dir));
+    for (const auto& [mode, safe] : cases) {
+        ASSERT_EQ(chmod(dir.c_str(), mode), 0);
+        EXPECT_EQ(TempDirectoryProblem(dir).empty(), safe) << std::oct << mode;
+        EXPECT_EQ(TempFileName(dir, "txt", "x").has_value(), safe) << std::oct << mode;
+        if (!safe) {
+            EXPECT_EQ(TempDirectoryProblem(dir), "The temporary directory\n" + dir +
+                                                     "\ncan be written by other users; documents "
+                                                     "are not fetched into it.\nSet TmpDir to a "
+                                                     "directory only you can write");
+        }
+    }
+    chmod(dir.c_str(), 0700);
+    // A directory of another user (only root can make one here).
+    if (getuid() == 0) {
+        ASSERT_EQ(chown(dir.c_str(), 12345, 12345), 0);
+        EXPECT_EQ(TempDirectoryProblem(dir).find("\nis not your own;"), dir.size() + 24)
+            << TempDirectoryProblem(dir);
+        EXPECT_FALSE(TempFileName(dir, "txt", "x").has_value());
+        chown(dir.c_str(), 0, 0);
+    }
 }
 
 } // namespace

@@ -101,8 +101,6 @@ TEST_F(TerminalItemsTest, FailuresQuoteTheTemplate) {
         {"[Views]\nterminal/telnet=corvane-no-such-telnet %i %p\n",
          {"If a login name is required, try:\nguest",
           "Could not exec corvane-no-such-telnet %i %p : code 2"}},
-        {"[Views]\nterminal/telnet=telnet %i\n[Dir]\nterminal/telnet=" + home.File("gone") + "\n",
-         {"If a login name is required, try:\nguest", "Could not exec telnet %i : code 3"}},
         {"[Views]\n", {"No Viewer for view type:\nterminal/telnet"}},
         {"[Views]\nterminal/telnet=telnet %i\n[Disabled]\nterminal/telnet=yes\n",
          {"The Viewer: telnet %i\nFor view type:terminal/telnet\nis disabled"}},

@@ -60,6 +60,24 @@ TEST(ExpandViewerCommandTest, ValuesNeverSplitOrJoinArguments) {
     }
 }
 
+// A server's value that would begin an argument with "-" is caught; inside
+// an argument, or from the client's own file, it is not.
+TEST(ExpandViewerCommandTest, OptionLikeValuesAreCaught) {
+    CGopherDocItem item('0', "-name", 70, "-oProxyCommand=x", "--help");
+    const std::string file = "-file";
+    const std::string extra = "-i";
+    const std::pair<const char*, std::string> cases[] = {
+        {"view %s", "--help"},  {"view '%d'", "-name"}, {"telnet %h", "-oProxyCommand=x"},
+        {"telnet %i %p", "-i"}, {"view --x=%s", ""},    {"view a%s", ""},
+        {"view %f", ""},        {"view %p", ""},
+    };
+    for (const auto& [templ, value] : cases)
+        EXPECT_EQ(ExpandViewerCommand(templ, item, &file, &extra).optionLikeValue, value) << templ;
+    EXPECT_EQ(OptionLikeValueMessage("-x\n"),
+              "Nothing was started: the value\n-x?\nwould begin an argument with \"-\" and be "
+              "taken as an option");
+}
+
 TEST(ExpandViewerCommandTest, DisplayJoinsWithBlanks) {
     CGopherDocItem item('0', "d", 70, "h", "s");
     const std::string file = "/t/gopher.txt";

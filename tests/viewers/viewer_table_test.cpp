@@ -1,5 +1,7 @@
 #include "viewers/viewer_table.h"
 
+#include "config/gopher_setup.h"
+
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +122,19 @@ TEST_F(ViewerTableTest, ReadLimits) {
     EXPECT_EQ(ExtensionList("t").size(), 49u);
 }
 
+// The disabled check compares extensions without regard to case.
+TEST_F(ViewerTableTest, DisabledExtensionsInAnyCase) {
+    home.Write("CORVANE.INI", "[Views]\nfile/pcexe=x\nimage/gif=y\n[Ext]\nfile/pcexe=exe,com\n"
+                              "image/gif=gif\n[Disabled]\nfile/pcexe=yes\n");
+    const std::pair<const char*, const char*> cases[] = {
+        {"/dos/setup.Exe", "file/pcexe"}, {"/dos/SETUP.EXE", "file/pcexe"},
+        {"/dos/x.cOm", "file/pcexe"},     {"/pics/a.gif", ""},
+        {"/dos/setup.exe.txt", ""},       {"/dos/exe", ""},
+    };
+    for (const auto& [selector, type] : cases)
+        EXPECT_EQ(DisabledViewTypeForSelector(selector), type) << selector;
+}
+
 TEST(DefaultViewTypeTest, ByItemType) {
     const std::pair<char, const char*> cases[] = {
         {'0', "text"},
@@ -165,8 +180,19 @@ TEST(ShippedSettingsTest, EveryKindHasAViewer) {
     EXPECT_TRUE(IsInternalDirectory(ViewerCommand("application/gopher+-menu")));
     EXPECT_TRUE(IsInternalIndex(ViewerCommand("application/gopher-index")));
     EXPECT_TRUE(IsInternalIndex(ViewerCommand("application/gopher+-index")));
-    EXPECT_EQ(ViewerCommand("text/plain"), "xdg-open %f");
-    EXPECT_EQ(ViewerCommand("Text/Plain"), "xdg-open %f");
+    // Text and images in the program's own windows; files that may be
+    // programs are saved; other documents go to the desktop's opener.
+    EXPECT_EQ(ViewerCommand("text/plain"), "internal-text");
+    EXPECT_EQ(ViewerCommand("Text/Plain"), "internal-text");
+    for (const char* type : {"text", "text/x-python", "text/x-csrc"})
+        EXPECT_EQ(ViewerCommand(type), "internal-text") << type;
+    for (const char* type : {"image", "image/gif", "image/png", "image/jpeg", "image/webp"})
+        EXPECT_EQ(ViewerCommand(type), "internal-image") << type;
+    for (const char* type : {"file", "unknown", "application/octet-stream", "file/macbinary",
+                             "file/uuencode", "file/pcexe"})
+        EXPECT_EQ(ViewerCommand(type), "save-to-file") << type;
+    EXPECT_EQ(ViewerCommand("application/pdf"), "xdg-open %f");
+    EXPECT_NE(CGopherSetup().FetchAttributes & AttrProcessAsk, 0);
     EXPECT_EQ(ViewerCommand("terminal/telnet"), "x-terminal-emulator -e telnet %i %p");
 
     EXPECT_EQ(TransferTypeOf("text"), TransferAsciiUnix);
@@ -180,7 +206,6 @@ TEST(ShippedSettingsTest, EveryKindHasAViewer) {
     EXPECT_EQ(ViewTypeFromSelector("/docs/readme.txt"), "text/plain");
     EXPECT_EQ(ViewTypeFromSelector("/src/pkg.tar.gz"), "application/gzip");
     EXPECT_EQ(ViewTypeFromSelector("/dos/setup.EXE"), "file/pcexe");
-    EXPECT_TRUE(IsDisabled("file/pcexe"));
     EXPECT_FALSE(IsDisabled("file"));
 }
 

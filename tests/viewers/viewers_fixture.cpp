@@ -53,6 +53,10 @@ std::vector<std::string> ListDirectory(const std::string& path) {
     return names;
 }
 
+int SweepAfterGrace() {
+    return CleanUpViewers(ViewerClock::now() + kTempFileGrace);
+}
+
 ViewersTest::ViewersTest() {
     record = home.File("record");
     tmpDir = home.File("tmp");
@@ -63,7 +67,7 @@ ViewersTest::ViewersTest() {
 ViewersTest::~ViewersTest() {
     home.Write("gate", "");
     WaitForLaunchedViewers();
-    CleanUpViewers();
+    SweepAfterGrace();
     unsetenv("CORVANE_TEST_RECORD");
     unsetenv("CORVANE_TEST_GATE");
 }

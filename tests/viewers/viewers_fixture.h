@@ -13,6 +13,9 @@
 
 namespace corvane::test {
 
+// The sweep as it runs once the temporary files' grace time has passed.
+int SweepAfterGrace();
+
 inline std::string ViewerFixture(const std::string& name) {
     return std::string(CORVANE_TEST_SOURCE_DIR) + "/fixtures/viewers/" + name;
 }

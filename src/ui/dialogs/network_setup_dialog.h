@@ -27,7 +27,7 @@ public:
     // Reads [Network] of CORVANE.INI and RESOLV.CF into the controls.
     void InitNetworkSetUp();
     // Okay: writes [Network] and RESOLV.CF, has the resolver read it again
-    // and closes; stays open when RESOLV.TMP cannot be written.
+    // and closes; stays open when RESOLV.CF cannot be read or written.
     void AcceptNetworkSetUp();
 
     // The two switches, as read at open or taken from the check boxes by Okay.

@@ -1,0 +1,161 @@
+#include "ui/document_window.h"
+
+#include "platform/file_replace.h"
+#include "platform/paths.h"
+#include "ui/image_viewer_window.h"
+#include "ui/qt_desktop.h"
+#include "ui/text_viewer_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace corvane {
+
+namespace {
+
+std::vector<QPointer<DocumentWindow>>& OpenWindows() {
+    static std::vector<QPointer<DocumentWindow>> windows;
+    return windows;
+}
+
+// The whole file, or nothing when it cannot be read.
+std::optional<QByteArray> ReadWhole(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    QByteArray bytes;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && st.st_size > 0)
+        bytes.reserve(qsizetype(st.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            close(fd);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, qsizetype(n));
+    }
+    close(fd);
+    return bytes;
+}
+
+// Over the window the user works in, a step further for each one open, and
+// wholly on its screen.
+void PlaceNearActiveWindow(QWidget* window) {
+    const QWidget* anchor = QApplication::activeWindow();
+    if (!anchor || anchor == window)
+        return;
+    const int step = 32 * int(OpenWindows().size() % 8);
+    QRect place(anchor->geometry().topLeft() + QPoint(40 + step, 40 + step), window->size());
+    if (const QScreen* screen = anchor->screen()) {
+        const QRect room = screen->availableGeometry();
+        place.setSize(place.size().boundedTo(room.size() - QSize(16, 48)));
+        place.moveRight(std::min(place.right(), room.right() - 8));
+        place.moveBottom(std::min(place.bottom(), room.bottom() - 8));
+        place.moveLeft(std::max(place.left(), room.left()));
+        place.moveTop(std::max(place.top(), room.top() + 24));
+    }
+    window->resize(place.size());
+    window->move(place.topLeft());
+}
+
+} // namespace
+
+DocumentWindow::DocumentWindow(const DocumentToShow& document, QByteArray bytes,
+                               DocumentServices services)
+    : QMainWindow(nullptr), bytes_(std::move(bytes)), document_(document),
+      services_(std::move(services)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(ToDisplayText(document.title));
+    fileMenu_ = menuBar()->addMenu(tr("&File"));
+    QAction* save = fileMenu_->addAction(tr("Save &As..."), this, [this] { SaveAs(); });
+    // Nothing else to save here: Ctrl+S serves as well.
+    save->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+    save->setObjectName(QStringLiteral("saveAs"));
+    fileMenu_->addSeparator();
+    QAction* closing = fileMenu_->addAction(tr("&Close"), this, &QWidget::close);
+    closing->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    // Escape closes too, unless a part of the window uses it first.
+    auto* escape = new QAction(this);
+    escape->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(escape, &QAction::triggered, this, [this] {
+        if (!EscapeTaken())
+            close();
+    });
+    addAction(escape);
+    OpenWindows().emplace_back(this);
+}
+
+DocumentWindow::~DocumentWindow() {
+    std::erase_if(OpenWindows(), [this](const QPointer<DocumentWindow>& w) {
+        return w.isNull() || w.data() == this;
+    });
+}
+
+bool DocumentWindow::SaveAs() {
+    if (!services_.chooseFile)
+        return false;
+    FileDialogRequest request;
+    request.save = true;
+    request.title = "Save " + document_.title + " As";
+    request.initialDirectory = DownloadDirectory();
+    request.suggestedName = document_.saveName;
+    request.overwritePrompt = true;
+    request.filters = {{"All files (*)", "*"}};
+    const std::optional<std::string> chosen = services_.chooseFile(request);
+    if (!chosen || chosen->empty())
+        return false;
+    if (!ReplaceFile(*chosen, bytes_.toStdString(), 0644)) {
+        if (services_.showSorry)
+            services_.showSorry("Cannot write the file\n" + *chosen);
+        return false;
+    }
+    return true;
+}
+
+bool OpenDocumentWindow(const DocumentToShow& document, const DocumentServices& services) {
+    std::optional<QByteArray> bytes = ReadWhole(document.path);
+    if (!bytes) {
+        if (services.showSorry)
+            services.showSorry("Cannot read the document\n" + document.path);
+        return false;
+    }
+    DocumentWindow* window = nullptr;
+    if (document.kind == DocumentKind::Image)
+        window = new ImageViewerWindow(document, std::move(*bytes), services);
+    else
+        window = new TextViewerWindow(document, std::move(*bytes), services);
+    PlaceNearActiveWindow(window);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return true;
+}
+
+std::vector<DocumentWindow*> DocumentWindows() {
+    std::vector<DocumentWindow*> windows;
+    for (const QPointer<DocumentWindow>& w : OpenWindows())
+        if (!w.isNull() && w->isVisible())
+            windows.push_back(w.data());
+    return windows;
+}
+
+void CloseDocumentWindows() {
+    for (DocumentWindow* window : DocumentWindows())
+        window->close();
+}
+
+} // namespace corvane
