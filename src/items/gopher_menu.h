@@ -65,7 +65,7 @@ public:
     uint32_t fetchTime = 0;
     uint16_t changeCount = 0;
     uint16_t hasGopherPlusItems = 0;
-    int16_t savedTopLine = 0;
+    int savedTopLine = 0;
 
 private:
     // 16-bit, wrapping.

@@ -1,6 +1,7 @@
 // Bookmark files ("*.gbm"): link records one after another, nothing else.
 #pragma once
 
+#include "browser/browser_state.h"
 #include "platform/desktop.h"
 
 #include <cstdio>
@@ -10,11 +11,6 @@
 namespace corvane {
 
 class CGopherMenu;
-
-inline constexpr const char* kUntitledBookmarksTitle = "Book Marks [Untitled]";
-
-// "Book Marks [Untitled]", or "Book Marks [" + the file name + "]".
-std::string BookmarkListTitle(const std::string& fileName);
 
 // The open or save dialog for bookmark files.
 FileDialogRequest BookmarkFileRequest(bool save);

@@ -6,7 +6,6 @@
 #include "ui/bookmarks.h"
 #include "ui/item_images.h"
 #include "ui/menu_view.h"
-#include "ui/navigation.h"
 #include "ui/qt_desktop.h"
 #include "ui/status_area.h"
 #include "viewers/launched_viewers.h"
@@ -70,32 +69,7 @@ private:
     QtDesktop& waits_;
 };
 
-CGopherFrame::BusyScope::BusyScope(CGopherFrame& frame) : frame_(frame) {
-    ++frame_.busyDepth_;
-}
-
-CGopherFrame::BusyScope::~BusyScope() {
-    if (--frame_.busyDepth_ == 0) {
-        frame_.menuGraveyard_.clear();
-        frame_.itemGraveyard_.clear();
-    }
-}
-
-void CGopherFrame::Release(std::unique_ptr<CGopherMenu> menu) {
-    if (!menu)
-        return;
-    if (busyDepth_ > 0)
-        menuGraveyard_.push_back(std::move(menu));
-}
-
-void CGopherFrame::Release(std::unique_ptr<CGopherItem> item) {
-    if (!item)
-        return;
-    if (busyDepth_ > 0)
-        itemGraveyard_.push_back(std::move(item));
-}
-
-CGopherFrame::CGopherFrame(Desktop* dialogs) : QMainWindow(nullptr) {
+CGopherFrame::CGopherFrame(Desktop* dialogs) : QMainWindow(nullptr), state_(*this) {
     // The desktop first: everything below may already want a box.
     previousDesktop_ = GetDesktop();
     qtDesktop_ = std::make_unique<QtDesktop>();
@@ -104,9 +78,6 @@ CGopherFrame::CGopherFrame(Desktop* dialogs) : QMainWindow(nullptr) {
         frameDesktop_ = std::make_unique<FrameDesktop>(*dialogs, *qtDesktop_);
         SetDesktop(frameDesktop_.get());
     }
-
-    // The settings are loaded by their member; the cache starts at 60 s.
-    menuCache.SetReleaser([this](std::unique_ptr<CGopherMenu> menu) { Release(std::move(menu)); });
 
     // The saved rectangle, or the toolkit's default place.
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -121,25 +92,6 @@ CGopherFrame::CGopherFrame(Desktop* dialogs) : QMainWindow(nullptr) {
     BuildMenuBar();
     MeasureFont();
 
-    selectedLine = -1;
-    markerPopupLine = -1;
-    attributePopupLine = -1;
-
-    // The home item and the empty menu shown until the first Go Home.
-    homeItem = MakeHomeItem(settings);
-    fetchedMenu_ = std::make_unique<CGopherMenu>(*homeItem);
-    currentMenu = fetchedMenu_.get();
-
-    menuCache.SetRetention(settings.MenuRetain);
-
-    history = std::make_unique<CGopherMenu>();
-    history->title = "History";
-    bookmarks = std::make_unique<CGopherMenu>();
-    bookmarks->title = kUntitledBookmarksTitle;
-    flipItem.reset();
-    specialDepth = 0;
-    previousShown = 0;
-
     // Scroll bars, images, status strip and filler, line height.
     CreateChildren();
 
@@ -152,12 +104,12 @@ CGopherFrame::CGopherFrame(Desktop* dialogs) : QMainWindow(nullptr) {
     }
 
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-        BusyScope busy(*this);
+        BusyScope busy(state_);
         if (!manager.allowsInteraction()) {
             bool busySlots = false;
             for (int slot = 0; slot < kSlotCount; ++slot)
                 busySlots = busySlots || GetSlotState(slot) != Idle;
-            if (busySlots || (bookmarks && bookmarks->changeCount != 0))
+            if (busySlots || state_.Bookmarks().changeCount != 0)
                 manager.cancel();
             return;
         }
@@ -180,8 +132,6 @@ CGopherFrame::~CGopherFrame() {
     frameDesktop_.reset();
     qtDesktop_.reset();
     SetDesktop(previousDesktop_);
-    menuCache.SetReleaser(nullptr);
-    currentMenu = nullptr;
     if (closed_)
         ClosingDown = false; // set by the close so that transfers stopped quietly
 }
@@ -197,28 +147,27 @@ void CGopherFrame::CreateChildren() {
     hBar_->setProperty("controlId", kHorizontalBarId);
     hBar_->setFocusPolicy(Qt::NoFocus);
     hBar_->setRange(0, 0);
-    vBarWidth = static_cast<int16_t>(vBar_->sizeHint().width());
-    hBarHeight = static_cast<int16_t>(hBar_->sizeHint().height());
+    metrics_.vBarWidth = vBar_->sizeHint().width();
+    metrics_.hBarHeight = hBar_->sizeHint().height();
     connect(vBar_, &QScrollBar::actionTriggered, this, &CGopherFrame::OnVerticalAction);
     connect(hBar_, &QScrollBar::actionTriggered, this, &CGopherFrame::OnHorizontalAction);
     connect(hBar_, &QScrollBar::sliderReleased, this, &CGopherFrame::OnHorizontalReleased);
 
     LoadItemImages();
     const QPixmap& previous = ItemImage("previous");
-    cellWidth = static_cast<int16_t>(previous.isNull() ? kImageWidth : previous.width());
-    cellHeight = static_cast<int16_t>(previous.isNull() ? kImageHeight : previous.height());
+    metrics_.cellWidth = previous.isNull() ? kImageWidth : previous.width();
+    metrics_.cellHeight = previous.isNull() ? kImageHeight : previous.height();
 
     CGopherStatusArea::Images images;
     images.previous = ItemImage("previous");
     images.previousPressed = ItemImage("previousd");
     images.home = ItemImage("home");
     images.homePressed = ItemImage("homed");
-    strip_ = new CGopherStatusArea(client_, images, [this](int command) { OnCommand(command); });
+    strip_ = new CGopherStatusArea(
+        client_, images, [this](int command) { OnCommand(static_cast<CommandId>(command)); });
     filler_ = new CGopherFillArea(client_);
 
-    lineHeight = std::max(cellHeight, textHeight);
-    if (lineHeight < 1)
-        lineHeight = 1;
+    metrics_.lineHeight = std::max({metrics_.cellHeight, metrics_.textHeight, 1});
 }
 
 QWidget* CGopherFrame::ClientArea() const {
@@ -245,10 +194,10 @@ void CGopherFrame::StartUp(std::unique_ptr<CGopherItem> startItem) {
     client_->setFocus();
     client_->repaint();
     startItem_ = std::move(startItem);
-    PostCommand(800);
-    PostCommand(152);
+    PostCommand(CommandId::InitialBookmarks);
+    PostCommand(CommandId::StartTimer);
     if (!startItem_) {
-        PostCommand(406);
+        PostCommand(CommandId::GoHome);
         return;
     }
     QMetaObject::invokeMethod(
@@ -256,15 +205,15 @@ void CGopherFrame::StartUp(std::unique_ptr<CGopherItem> startItem) {
         [this] {
             if (closed_ || !startItem_)
                 return;
-            BusyScope busy(*this);
+            BusyScope busy(state_);
             std::unique_ptr<CGopherItem> item = std::move(startItem_);
-            NavigateTo(*item, true, -1);
+            state_.NavigateTo(*item, true, -1);
             RelayoutClient();
         },
         Qt::QueuedConnection);
 }
 
-void CGopherFrame::PostCommand(int id) {
+void CGopherFrame::PostCommand(CommandId id) {
     QMetaObject::invokeMethod(
         this, [this, id] { OnCommand(id); }, Qt::QueuedConnection);
 }
@@ -294,7 +243,7 @@ void CGopherFrame::CmdStartTimer() {
 
 void CGopherFrame::OnTimerTick() {
     {
-        BusyScope busy(*this);
+        BusyScope busy(state_);
         if (!closed_) {
             bool allIdle = true;
             for (int slot = 0; slot < kSlotCount; ++slot)
@@ -341,7 +290,7 @@ bool CGopherFrame::CloseMainWindow() {
         return true;
     if (closing_)
         return false; // a save offer of this close is still open
-    BusyScope busy(*this);
+    BusyScope busy(state_);
     closing_ = true;
     const bool reset = ResetBookmarks();
     closing_ = false;
@@ -364,6 +313,7 @@ bool CGopherFrame::CloseMainWindow() {
             SetSlotState(slot, Aborted);
     }
     closed_ = true;
+    state_.MarkClosed();
     // Every network wait under way now ends, and no new one starts.
     qtDesktop_->SetMainWindow(nullptr);
     if (!inCloseEvent_)
