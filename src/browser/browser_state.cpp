@@ -1,7 +1,11 @@
 #include "browser/browser_state.h"
 
+#include "browser/menu_lines.h"
+#include "items/gopher_url.h"
 #include "items/item_images.h"
 #include "platform/desktop.h"
+
+#include <algorithm>
 
 namespace corvane {
 
@@ -62,17 +66,60 @@ CGopherItem* BrowserState::LineItem(int line) const {
 
 // --- navigation ---
 
-bool BrowserState::NavigateTo(const CGopherItem& item, bool withHistory, int viewIndex) {
-    if (closed_)
+bool BrowserState::NavigateTo(const CGopherItem& item, bool withHistory, int viewIndex,
+                              bool reload) {
+    if (closed_ || IsTextLine(item))
         return false;
+    if (std::optional<std::string> url = WebLinkUrl(item))
+        return OpenLink(*url, withHistory);
+    return NavigateOnce(item, withHistory, viewIndex, reload);
+}
+
+bool BrowserState::OpenLink(const std::string& url, bool withHistory) {
+    const std::string scheme = UrlScheme(url);
+    if (scheme == "gopher") {
+        GopherUrl parsed;
+        std::string error;
+        if (!ParseGopherUrl(url, parsed, error)) {
+            ShowSorry("The address " + url + " cannot be opened:\n" + error);
+            return false;
+        }
+        std::unique_ptr<CGopherItem> item = ItemFromUrl(parsed, url);
+        return item && NavigateOnce(*item, withHistory, -1, false);
+    }
+    if (!IsBrowserScheme(scheme)) {
+        ShowSorry("This link uses the scheme " + (scheme.empty() ? url : scheme) +
+                  ", which Corvane does not open");
+        return false;
+    }
+    if (webOpener_)
+        webOpener_(url);
+    return false;
+}
+
+// Ends the window's fetch state on every path out of a fetch.
+class FetchScope {
+public:
+    explicit FetchScope(BrowserWindow& window) : window_(window) { window_.FetchRunning(true); }
+    ~FetchScope() { window_.FetchRunning(false); }
+    FetchScope(const FetchScope&) = delete;
+    FetchScope& operator=(const FetchScope&) = delete;
+
+private:
+    BrowserWindow& window_;
+};
+
+bool BrowserState::NavigateOnce(const CGopherItem& item, bool withHistory, int viewIndex,
+                                bool reload) {
     BusyScope busy(*this);
     // A copy made before any wait: the item itself may go away meanwhile.
     std::unique_ptr<CGopherItem> copy = item.Clone();
     std::unique_ptr<CGopherMenu> menu;
-    if (copy->IsMenuKind())
+    if (copy->IsMenuKind() && !reload)
         menu = menuCache_.TakeMenu(*copy);
     if (!menu) {
         ShowTitle(kGettingItemTitle);
+        FetchScope fetching(window_);
         menu = copy->OpenItem(settings_, viewIndex);
         if (closed_)
             return false; // the window closed during the fetch
@@ -81,6 +128,8 @@ bool BrowserState::NavigateTo(const CGopherItem& item, bool withHistory, int vie
     if (resulted) {
         if (withHistory)
             history_->Append(copy->Clone());
+        if (withHistory && !forwarding_)
+            forward_.clear(); // another item opened: the way forward is gone
         LeaveCurrentMenu();
         Release(std::move(fetchedMenu_)); // none is left here; kept safe all the same
         fetchedMenu_ = std::move(menu);
@@ -96,6 +145,7 @@ bool BrowserState::NavigateTo(const CGopherItem& item, bool withHistory, int vie
         }
         specialDepth_ = 0;
         cursor_.ShowMenu(currentMenu_->savedTopLine);
+        cursor_.ResetLeftColumn();
     }
     Changed();
     ShowTitle(currentMenu_->title);
@@ -128,11 +178,40 @@ void BrowserState::PreviousMenu() {
     if (last < 0)
         return;
     if (last > 0) {
-        Release(history_->DetachAt(last));
+        forward_.push_back(history_->DetachAt(last));
         --last;
     }
     // NavigateTo works on a clone, so the entry may change meanwhile.
     NavigateTo(*history_->At(last), false, -1);
+}
+
+bool BrowserState::Forward() {
+    if (closed_ || forward_.empty())
+        return false;
+    BusyScope busy(*this);
+    std::unique_ptr<CGopherItem> next = std::move(forward_.back());
+    forward_.pop_back();
+    forwarding_ = true;
+    const bool opened = NavigateTo(*next, true, -1);
+    forwarding_ = false;
+    if (!opened)
+        forward_.push_back(std::move(next)); // still the way forward
+    else
+        Release(std::move(next));
+    return opened;
+}
+
+bool BrowserState::Reload() {
+    if (closed_ || specialDepth_ != 0 || !currentMenu_ || !currentMenu_->sourceItem)
+        return false;
+    BusyScope busy(*this);
+    const int top = cursor_.TopLine();
+    std::unique_ptr<CGopherItem> source = currentMenu_->sourceItem->Clone();
+    if (!NavigateOnce(*source, false, -1, true))
+        return false;
+    cursor_.SetTopLine(top); // the caller's layout clamps it to the new menu
+    SaveTopLine();
+    return true;
 }
 
 void BrowserState::ShowList(CGopherMenu& list) {
@@ -148,6 +227,7 @@ void BrowserState::ShowList(CGopherMenu& list) {
     ++specialDepth_;
     currentMenu_ = &list;
     cursor_.ShowMenu(list.savedTopLine);
+    cursor_.ResetLeftColumn();
     Changed();
     ShowTitle(list.title);
 }
@@ -205,20 +285,57 @@ int BrowserState::ScrollHorizontal(int code, int thumb) {
     return cursor_.ScrollHorizontal(code, thumb);
 }
 
-void BrowserState::SelectPreviousLine() {
-    const int top = cursor_.TopLine();
-    cursor_.SelectPrevious(LineCount());
-    if (cursor_.TopLine() != top)
+bool BrowserState::IsSelectable(int line) const {
+    const CGopherItem* item = LineItem(line);
+    return item && !IsTextLine(*item);
+}
+
+void BrowserState::MoveSelection(bool down) {
+    const MenuCursor before = cursor_;
+    const int count = LineCount();
+    // Each step is the plain arrow's; text lines are stepped over, and a
+    // menu of text alone keeps nothing selected.
+    int steps = 0;
+    do {
+        if (down)
+            cursor_.SelectNext(count);
+        else
+            cursor_.SelectPrevious(count);
+    } while (cursor_.SelectedLine() != -1 && !IsSelectable(cursor_.SelectedLine()) &&
+             ++steps <= count);
+    if (cursor_.SelectedLine() != -1 && !IsSelectable(cursor_.SelectedLine())) {
+        cursor_ = before;
+        cursor_.Select(-1);
+    }
+    if (cursor_.TopLine() != before.TopLine())
         SaveTopLine();
     Changed();
 }
 
+void BrowserState::SelectPreviousLine() {
+    MoveSelection(false);
+}
+
 void BrowserState::SelectNextLine() {
-    const int top = cursor_.TopLine();
-    cursor_.SelectNext(LineCount());
-    if (cursor_.TopLine() != top)
+    MoveSelection(true);
+}
+
+bool BrowserState::FindNext(const std::function<bool(const CGopherItem&)>& matches) {
+    const int count = LineCount();
+    const int start = SelectedLine();
+    for (int step = 1; step <= count; ++step) {
+        const int line = ((start < 0 ? -1 : start) + step) % count;
+        if (!IsSelectable(line) || !matches(*LineItem(line)))
+            continue;
+        cursor_.Select(line);
+        const int visible = std::max(1, cursor_.VisibleLines());
+        if (line < cursor_.TopLine() || line >= cursor_.TopLine() + visible)
+            cursor_.SetTopLine(std::min(line, std::max(0, cursor_.MaxTopLine())));
         SaveTopLine();
-    Changed();
+        Changed();
+        return true;
+    }
+    return false;
 }
 
 // --- the bookmark list ---
@@ -287,7 +404,8 @@ const std::vector<CommandId>& BrowserState::StatefulCommands() {
     static const std::vector<CommandId> ids = {
         CommandId::FetchItem,     CommandId::MarkItem,       CommandId::RemoveBookmark,
         CommandId::EditBookmark,  CommandId::MarkMenu,       CommandId::ShowBookmarks,
-        CommandId::HideBookmarks, CommandId::ClearBookmarks,
+        CommandId::HideBookmarks, CommandId::ClearBookmarks, CommandId::Forward,
+        CommandId::CopyUrl,
     };
     return ids;
 }
@@ -297,7 +415,10 @@ bool BrowserState::CommandEnabled(CommandId id) const {
     switch (id) {
     case CommandId::FetchItem:
     case CommandId::MarkItem:
+    case CommandId::CopyUrl:
         return selected;
+    case CommandId::Forward:
+        return CanGoForward();
     case CommandId::RemoveBookmark:
     case CommandId::EditBookmark:
         return selected && ShowingBookmarks();

@@ -6,11 +6,13 @@
 
 #include "browser/command_id.h"
 #include "browser/menu_cursor.h"
+#include "browser/web_opener.h"
 #include "config/gopher_setup.h"
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
 #include "retrieval/menu_cache.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +39,8 @@ public:
     virtual void ShowTitle(const std::string& title) = 0;
     // The selection or the menu shown changed: commands may change state.
     virtual void CommandStatesChanged() = 0;
+    // A fetch starts (true) or ends (false); fetches may nest.
+    virtual void FetchRunning(bool /*running*/) {}
 };
 
 class BrowserState {
@@ -86,9 +90,22 @@ public:
     // --- navigation ---
     // Opens `item` (a clone of it) with the view index (-1: default view);
     // true when a menu resulted and became current.
-    bool NavigateTo(const CGopherItem& item, bool withHistory, int viewIndex);
+    // Text lines open nothing; web links go to OpenLink. A reload fetches
+    // past the menu cache.
+    bool NavigateTo(const CGopherItem& item, bool withHistory, int viewIndex, bool reload = false);
+    // A URL of a web link or typed by the user: gopher:// URLs open here,
+    // the browser schemes in the web browser, any other is refused.
+    bool OpenLink(const std::string& url, bool withHistory);
     void LeaveCurrentMenu();
     void PreviousMenu();
+    // Back to the menu last left with PreviousMenu, until another item is
+    // opened with history; false when there is none.
+    bool Forward();
+    bool CanGoForward() const { return !forward_.empty(); }
+    // The current menu fetched again, past the cache; false for the lists.
+    bool Reload();
+    // Where web links go; by default the desktop's web browser.
+    void SetWebOpener(WebOpener opener) { webOpener_ = std::move(opener); }
     void ShowList(CGopherMenu& list);
     void Flip();
     void GoHome();
@@ -102,8 +119,13 @@ public:
     // The step taken; the menu remembers its new top line.
     int ScrollVertical(int code, int thumb);
     int ScrollHorizontal(int code, int thumb);
+    // Up and Down: text lines are passed over.
     void SelectPreviousLine();
     void SelectNextLine();
+    bool IsSelectable(int line) const;
+    // Selects the next selectable line after the selection (wrapping) that
+    // `matches`; false when none does.
+    bool FindNext(const std::function<bool(const CGopherItem&)>& matches);
     int markerPopupLine = -1;
     int attributePopupLine = -1;
 
@@ -126,6 +148,8 @@ private:
     void ShowTitle(const std::string& title) { window_.ShowTitle(title); }
     void Changed() { window_.CommandStatesChanged(); }
     void SaveTopLine();
+    void MoveSelection(bool down);
+    bool NavigateOnce(const CGopherItem& item, bool withHistory, int viewIndex, bool reload);
 
     BrowserWindow& window_;
     CGopherSetup settings_;
@@ -139,6 +163,9 @@ private:
     int specialDepth_ = 0;
     bool previousShown_ = false;
     MenuCursor cursor_;
+    std::vector<std::unique_ptr<CGopherItem>> forward_; // what PreviousMenu took, newest last
+    bool forwarding_ = false;
+    WebOpener webOpener_ = OpenInWebBrowser;
 
     int busyDepth_ = 0;
     std::vector<std::unique_ptr<CGopherMenu>> menuGraveyard_;

@@ -49,6 +49,16 @@ enum class CommandId : int {
     LastAbstractView = 670,
     AppendBookmarks = 714,
     InitialBookmarks = 800,
+    // This program's own, beside those above.
+    Reload = 900,
+    Forward = 901,
+    FindInMenu = 902,
+    FindNext = 903,
+    CopyUrl = 904,      // the selected line's URL
+    PopupCopyUrl = 905, // the URL of the line whose pop-up was open
+    FocusAddress = 906,
+    ItemPopup = 907, // the selected line's pop-up, from the keyboard
+    FixedPitchFont = 908,
 };
 
 constexpr int ToInt(CommandId id) {

@@ -16,6 +16,7 @@ inline constexpr int kCommandAdminText = ToInt(CommandId::AdminText);
 inline constexpr int kCommandFirstAdminView = ToInt(CommandId::FirstAdminView);
 inline constexpr int kCommandAbstractText = ToInt(CommandId::AbstractText);
 inline constexpr int kCommandFirstAbstractView = ToInt(CommandId::FirstAbstractView);
+inline constexpr int kCommandCopyUrl = ToInt(CommandId::PopupCopyUrl);
 inline constexpr size_t kMenuViewLimit = 20;
 
 // "type\t language size" for one view.

@@ -28,7 +28,42 @@ size_t FindTabEscape(std::string_view text, size_t from) {
     return std::string_view::npos;
 }
 
+// Every byte but the unreserved ones and "/" becomes "%XX".
+std::string PercentEncode(std::string_view text) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+            out += c;
+        } else {
+            out += '%';
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+std::string FormatGopherUrl(const CGopherItem& item) {
+    std::string url = "gopher://";
+    if (item.host.find(':') != std::string::npos)
+        url += "[" + item.host + "]";
+    else
+        url += item.host;
+    if (item.port != 70)
+        url += ":" + std::to_string(item.port);
+    url += '/';
+    url += item.type;
+    url += PercentEncode(item.selector);
+    const auto* index = dynamic_cast<const CGopherIndexItem*>(&item);
+    if (index && !index->searchWords.empty())
+        url += "%09" + PercentEncode(index->searchWords);
+    return url;
+}
 
 std::string PercentDecode(std::string_view text) {
     std::string out;

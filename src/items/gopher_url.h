@@ -28,6 +28,11 @@ bool ParseGopherUrl(std::string_view text, GopherUrl& url, std::string& error);
 // "%XX" escapes replaced by their bytes; malformed escapes are kept as they are.
 std::string PercentDecode(std::string_view text);
 
+// The item as a gopher:// URL: host (IPv6 literals in brackets), the port
+// when it is not 70, the type character, the selector and, for a search with
+// words, "%09" and the words; bytes outside the unreserved set are escaped.
+std::string FormatGopherUrl(const CGopherItem& item);
+
 // The item the URL names; search words, when there are any, follow the
 // selector after a tab.
 std::unique_ptr<CGopherItem> ItemFromUrl(const GopherUrl& url, const std::string& displayName);

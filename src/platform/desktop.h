@@ -94,6 +94,12 @@ public:
     virtual bool NetworkWaitPass(int fd, short events) = 0;
     // Dispatches pending window events without waiting.
     virtual void DispatchPendingEvents() = 0;
+    // An information box with OK that can also copy `copyText` (a URL) to
+    // the clipboard; by default a plain information box.
+    virtual void InfoBox(const std::string& text, const std::string& caption,
+                         const std::string& /*copyText*/) {
+        MessageBox(text, caption, BoxIcon::Information, BoxButtons::Ok);
+    }
 };
 
 // The installed desktop, or nullptr when there is no main window.
@@ -111,6 +117,8 @@ BoxAnswer ShowBox(const std::string& text, const std::string& caption,
 void ShowSorry(const std::string& text);         // "I'm Sorry but", warning
 void ShowInternalError(const std::string& text); // "Internal Error", warning
 void ShowInformation(const std::string& text);   // "Information", information icon
+// An information box that offers to copy `copyText`.
+void ShowInfoBox(const std::string& text, const std::string& caption, const std::string& copyText);
 void Beep();
 
 inline constexpr const char* kSorryCaption = "I'm Sorry but";

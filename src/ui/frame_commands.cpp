@@ -2,6 +2,8 @@
 // id to handler.
 #include "ui/gopher_frame.h"
 
+#include "browser/menu_lines.h"
+#include "gplus/attribute_menus.h"
 #include "net/connection_table.h"
 #include "platform/desktop.h"
 #include "ui/dialogs/languages_dialog.h"
@@ -9,11 +11,14 @@
 #include "ui/dialogs/servers_dialog.h"
 #include "ui/dialogs/setup_dialog.h"
 #include "ui/dialogs/viewers_dialog.h"
+#include "ui/frame_toolbar.h"
 #include "ui/help_window.h"
 #include "ui/menu_view.h"
 #include "ui/status_area.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -41,14 +46,23 @@ const std::vector<PopupDefinition>& MainMenu() {
              {CommandId::FetchItem, "&Fetch Item", false},
              {CommandId::InfoOnItem, "&Info on Item", false},
              {CommandId::PreviousMenu, "&Previous Menu\tp", false},
+             {CommandId::Forward, "F&orward\tAlt+Right", true},
+             {CommandId::Reload, "&Reload\tF5", false},
              {CommandId::History, "&History", false},
              {CommandId::Flip, "F&lip", false},
+             {CommandId::None, nullptr, false},
+             {CommandId::FocusAddress, "Go to &Address...\tCtrl+L", false},
+             {CommandId::FindInMenu, "Fin&d in Menu...\tCtrl+F", false},
+             {CommandId::FindNext, "Find &Next\tF3", false},
+             {CommandId::CopyUrl, "Copy &URL\tCtrl+C", true},
+             {CommandId::None, nullptr, false},
              {CommandId::Exit, "&Exit", false},
          }},
         {"&Options",
          {
              {CommandId::FlushCache, "&Flush Cache", false},
              {CommandId::CopyMode, "&Copy Mode", false},
+             {CommandId::FixedPitchFont, "Fi&xed-pitch Font", false},
              {CommandId::GopherSetUp, "&Gopher Set Up...", false},
              {CommandId::NetworkSetUp, "&Network Set Up...", false},
              {CommandId::ViewerSetUp, "&Viewer Set up...", false},
@@ -101,7 +115,7 @@ void CGopherFrame::BuildMenuBar() {
             QAction* action = menu->addAction(QString::fromLatin1(entry.text));
             action->setData(ToInt(entry.id));
             action->setEnabled(!entry.grayed);
-            if (entry.id == CommandId::CopyMode)
+            if (entry.id == CommandId::CopyMode || entry.id == CommandId::FixedPitchFont)
                 action->setCheckable(true);
             const CommandId id = entry.id;
             connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
@@ -122,7 +136,56 @@ void CGopherFrame::UpdateCommandStates() {
         if (QAction* action = CommandAction(id))
             action->setEnabled(state_.CommandEnabled(id));
     }
+    if (toolbar_)
+        toolbar_->SetForwardEnabled(state_.CanGoForward());
 }
+
+namespace {
+
+// The browser keys beside the design's accelerators.
+CommandId BrowserKeyCommand(int key, Qt::KeyboardModifiers modifiers) {
+    const Qt::KeyboardModifiers mods =
+        modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (mods == Qt::AltModifier && key == Qt::Key_Left)
+        return CommandId::PreviousMenu;
+    if (mods == Qt::AltModifier && key == Qt::Key_Right)
+        return CommandId::Forward;
+    if (mods == Qt::ControlModifier) {
+        switch (key) {
+        case Qt::Key_Q:
+            return CommandId::Exit;
+        case Qt::Key_C:
+            return CommandId::CopyUrl;
+        case Qt::Key_F:
+            return CommandId::FindInMenu;
+        case Qt::Key_L:
+            return CommandId::FocusAddress;
+        case Qt::Key_R:
+            return CommandId::Reload;
+        default:
+            return CommandId::None;
+        }
+    }
+    if (mods == Qt::ShiftModifier && key == Qt::Key_F10)
+        return CommandId::ItemPopup;
+    if (mods == 0) {
+        switch (key) {
+        case Qt::Key_Backspace:
+            return CommandId::PreviousMenu;
+        case Qt::Key_F5:
+            return CommandId::Reload;
+        case Qt::Key_F3:
+            return CommandId::FindNext;
+        case Qt::Key_Menu:
+            return CommandId::ItemPopup;
+        default:
+            break;
+        }
+    }
+    return CommandId::None;
+}
+
+} // namespace
 
 bool CGopherFrame::KeyPressed(int qtKey, const QString& text, Qt::KeyboardModifiers modifiers) {
     // "MainAccelTable". Inside a network wait no accelerator applies.
@@ -152,6 +215,8 @@ bool CGopherFrame::KeyPressed(int qtKey, const QString& text, Qt::KeyboardModifi
         const bool noControl = (modifiers & (Qt::ControlModifier | Qt::AltModifier)) == 0;
         if (command == CommandId::None && noControl && text == QLatin1String("p"))
             command = CommandId::PreviousMenu;
+        if (command == CommandId::None)
+            command = BrowserKeyCommand(qtKey, modifiers);
         if (command != CommandId::None) {
             OnCommand(command);
             return true;
@@ -227,6 +292,33 @@ void CGopherFrame::RunCommand(CommandId id) {
     case CommandId::FetchAttributes:
         CmdFetchAttributes();
         return;
+    case CommandId::Reload:
+        CmdReload();
+        return;
+    case CommandId::Forward:
+        CmdForward();
+        return;
+    case CommandId::FindInMenu:
+        CmdFind();
+        return;
+    case CommandId::FindNext:
+        CmdFindNext();
+        return;
+    case CommandId::CopyUrl:
+        CmdCopyUrl(state_.SelectedLine());
+        return;
+    case CommandId::PopupCopyUrl:
+        CmdCopyUrl(state_.attributePopupLine);
+        return;
+    case CommandId::FocusAddress:
+        toolbar_->FocusAddress();
+        return;
+    case CommandId::ItemPopup:
+        CmdItemPopup();
+        return;
+    case CommandId::FixedPitchFont:
+        SetFixedPitchMenus(!fixedPitch_);
+        return;
     case CommandId::GopherSetUp:
         CmdGopherSetUp();
         return;
@@ -300,7 +392,7 @@ void CGopherFrame::CmdFetchItem() {
 
 void CGopherFrame::CmdInfoOnItem() {
     if (CGopherItem* item = LineItem(state_.SelectedLine()))
-        item->ShowInfo();
+        ShowItemInfo(*item);
     else
         Beep();
 }
@@ -321,7 +413,7 @@ void CGopherFrame::CmdPopupInfo() {
         return;
     }
     if (CGopherItem* item = LineItem(state_.attributePopupLine))
-        item->ShowInfo();
+        ShowItemInfo(*item);
     else
         Beep();
 }
@@ -383,6 +475,91 @@ void CGopherFrame::CmdAbstract(int id) {
     copy->ShowAbstract(state_.Settings(), id == ToInt(CommandId::AbstractText)
                                               ? -1
                                               : id - ToInt(CommandId::FirstAbstractView));
+}
+
+void CGopherFrame::ShowItemInfo(const CGopherItem& item) {
+    const std::string url = ItemUrl(item);
+    ShowInfoBox(ItemInfoText(item) + "\nURL:\t" + url, "Info on " + item.displayName, url);
+}
+
+void CGopherFrame::CmdReload() {
+    if (!state_.Reload()) {
+        Beep(); // the history and bookmark lists come from no server
+        return;
+    }
+    if (!closed_)
+        RelayoutClient();
+}
+
+void CGopherFrame::CmdForward() {
+    if (!state_.CanGoForward()) {
+        Beep();
+        return;
+    }
+    state_.Forward();
+    if (!closed_) {
+        ShowAddressOfCurrentMenu();
+        RelayoutClient();
+    }
+}
+
+void CGopherFrame::CmdFind() {
+    toolbar_->FocusFind();
+}
+
+void CGopherFrame::CmdFindNext() {
+    if (findText_.isEmpty()) {
+        CmdFind();
+        return;
+    }
+    const QString wanted = findText_;
+    const int before = state_.TopLine();
+    InvalidateSelectedLine();
+    const bool found = state_.FindNext([&wanted](const CGopherItem& item) {
+        return MenuLineText(item.displayName).contains(wanted, Qt::CaseInsensitive);
+    });
+    if (!found) {
+        Beep();
+        return;
+    }
+    ScrollPixels(state_.TopLine() - before);
+    InvalidateSelectedLine();
+    FocusMenu();
+}
+
+void CGopherFrame::CmdCopyUrl(int line) {
+    const CGopherItem* item = LineItem(line);
+    if (!item || !state_.IsSelectable(line)) {
+        Beep();
+        return;
+    }
+    QGuiApplication::clipboard()->setText(MenuLineText(ItemUrl(*item)));
+}
+
+void CGopherFrame::CmdItemPopup() {
+    const int line = state_.SelectedLine();
+    CGopherItem* item = LineItem(line);
+    if (!item) {
+        Beep();
+        return;
+    }
+    // The type image's entries and, for a Gopher+ item, what its marker
+    // offers, in one pop-up under the line.
+    std::vector<PopupEntry> entries = AttributeMenuEntries(*item);
+    if (item->Has(GopherPlus)) {
+        if (item->Has(AttributesFetched))
+            entries.push_back({"Views", 0, ViewEntries(*item, kCommandFirstView)});
+        else
+            entries.push_back(FetchMenuEntries().front());
+    }
+    const QPoint anchor = ClientArea()->mapToGlobal(
+        QPoint(TextX(), (line - state_.TopLine() + 1) * metrics_.lineHeight));
+    state_.attributePopupLine = line;
+    state_.markerPopupLine = line;
+    Desktop* desktop = GetDesktop();
+    const int command = desktop ? desktop->PopupMenu(anchor.x(), anchor.y(), entries) : 0;
+    if (command > 0 && !closed_)
+        PostCommand(static_cast<CommandId>(command));
 }
 
 void CGopherFrame::CmdAbout() {

@@ -1,9 +1,11 @@
 #include "ui/gopher_frame.h"
 
+#include "browser/menu_lines.h"
 #include "net/connection_table.h"
 #include "platform/desktop.h"
 #include "platform/ini_store.h"
 #include "ui/bookmarks.h"
+#include "ui/frame_toolbar.h"
 #include "ui/item_images.h"
 #include "ui/menu_view.h"
 #include "ui/qt_desktop.h"
@@ -11,8 +13,11 @@
 #include "viewers/launched_viewers.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMetaObject>
 #include <QScrollBar>
 #include <QSessionManager>
@@ -63,6 +68,10 @@ public:
         return waits_.NetworkWaitPass(fd, events);
     }
     void DispatchPendingEvents() override { waits_.DispatchPendingEvents(); }
+    void InfoBox(const std::string& text, const std::string& caption,
+                 const std::string& copyText) override {
+        dialogs_.InfoBox(text, caption, copyText);
+    }
 
 private:
     Desktop& dialogs_;
@@ -90,6 +99,23 @@ CGopherFrame::CGopherFrame(Desktop* dialogs) : QMainWindow(nullptr), state_(*thi
     setCentralWidget(client_);
     setFocusProxy(client_);
     BuildMenuBar();
+    FrameToolbar::Actions bar;
+    bar.previous = [this] { OnCommand(CommandId::PreviousMenu); };
+    bar.forward = [this] { OnCommand(CommandId::Forward); };
+    bar.reload = [this] { OnCommand(CommandId::Reload); };
+    bar.openAddress = [this](const QString& text) { OpenAddress(text); };
+    bar.find = [this](const QString& text) {
+        findText_ = text;
+        OnCommand(CommandId::FindNext);
+    };
+    bar.leave = [this] { FocusMenu(); };
+    toolbar_ = new FrameToolbar(this, bar);
+    addToolBar(Qt::TopToolBarArea, toolbar_);
+    fixedPitch_ = GetProfileInt(IniPath(), "Menus", kFixedPitchKey, 1) != 0;
+    if (QAction* action = CommandAction(CommandId::FixedPitchFont))
+        action->setChecked(fixedPitch_);
+    if (fixedPitch_)
+        client_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     MeasureFont();
 
     // Scroll bars, images, status strip and filler, line height.
@@ -123,6 +149,8 @@ CGopherFrame::CGopherFrame(Desktop* dialogs) : QMainWindow(nullptr), state_(*thi
 CGopherFrame::~CGopherFrame() {
     if (timer_)
         timer_->stop();
+    while (fetchesRunning_ > 0)
+        FetchRunning(false);
     // The children (the strip observes the connection table) go first.
     delete client_;
     client_ = nullptr;
@@ -220,6 +248,74 @@ void CGopherFrame::PostCommand(CommandId id) {
 
 void CGopherFrame::SetWindowTitleBytes(const std::string& title) {
     setWindowTitle(MenuLineText(title));
+}
+
+void CGopherFrame::ShowTitle(const std::string& title) {
+    SetWindowTitleBytes(title);
+    if (title != kGettingItemTitle)
+        ShowAddressOfCurrentMenu();
+}
+
+void CGopherFrame::ShowAddressOfCurrentMenu() {
+    if (!toolbar_)
+        return;
+    const CGopherMenu* menu = state_.Current();
+    const bool fetched = state_.SpecialDepth() == 0 && menu && menu->sourceItem;
+    toolbar_->ShowAddress(fetched ? MenuLineText(ItemUrl(*menu->sourceItem)) : QString());
+    toolbar_->SetForwardEnabled(state_.CanGoForward());
+}
+
+QLineEdit* CGopherFrame::AddressField() const {
+    return toolbar_ ? toolbar_->AddressField() : nullptr;
+}
+
+QLineEdit* CGopherFrame::FindField() const {
+    return toolbar_ ? toolbar_->FindField() : nullptr;
+}
+
+void CGopherFrame::FocusMenu() {
+    client_->setFocus(Qt::OtherFocusReason);
+}
+
+void CGopherFrame::FetchRunning(bool running) {
+    // A busy cursor while any fetch runs; fetches nest inside network waits.
+    if (running) {
+        if (fetchesRunning_++ == 0)
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+    } else if (fetchesRunning_ > 0 && --fetchesRunning_ == 0) {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void CGopherFrame::SetFixedPitchMenus(bool fixed) {
+    fixedPitch_ = fixed;
+    WriteProfileString(IniPath(), "Menus", kFixedPitchKey, std::string(fixed ? "1" : "0"));
+    if (QAction* action = CommandAction(CommandId::FixedPitchFont))
+        action->setChecked(fixed);
+    client_->setFont(fixed ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont());
+    MeasureFont();
+    metrics_.lineHeight = std::max({metrics_.cellHeight, metrics_.textHeight, 1});
+    RelayoutClient();
+}
+
+void CGopherFrame::OpenAddress(const QString& typed) {
+    if (closed_)
+        return;
+    QString text = typed.trimmed();
+    if (text.isEmpty())
+        return;
+    // A bare host (and path) means a gopher address.
+    if (!text.contains(QLatin1String("://")) &&
+        !text.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive) &&
+        !text.startsWith(QLatin1String("news:"), Qt::CaseInsensitive))
+        text.prepend(QLatin1String("gopher://"));
+    BusyScope busy(state_);
+    FocusMenu();
+    state_.OpenLink(text.toStdString(), true);
+    if (closed_)
+        return;
+    ShowAddressOfCurrentMenu();
+    RelayoutClient();
 }
 
 bool CGopherFrame::TimerRunning() const {

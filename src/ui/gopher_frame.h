@@ -16,6 +16,7 @@
 #include <vector>
 
 class QAction;
+class QLineEdit;
 class QPainter;
 class QScrollBar;
 class QTimer;
@@ -29,6 +30,11 @@ class CGopherStatusArea;
 class CGopherFillArea;
 class CGopherClientArea;
 class FrameDesktop;
+class FrameToolbar;
+
+// The [Menus] key that picks the fixed-pitch menu font (1, the default) or
+// the proportional one (0).
+inline constexpr const char* kFixedPitchKey = "FixedPitchFont";
 
 // Timer ticks since the last sweep of ended viewers' temporary files.
 extern uint16_t TickCounter;
@@ -131,6 +137,16 @@ public:
     QString LineText(int line) const;
     int TextX() const;
 
+    // The address field, the find field and the bar that holds them.
+    QLineEdit* AddressField() const;
+    QLineEdit* FindField() const;
+    // Opens a typed address (a gopher:// URL, or a host and path without
+    // the scheme) through the same navigation as any item.
+    void OpenAddress(const QString& text);
+    // The menu font: fixed pitch (the default) or the proportional one.
+    bool FixedPitchMenus() const { return fixedPitch_; }
+    void SetFixedPitchMenus(bool fixed);
+
     QScrollBar* VerticalBar() const { return vBar_; }
     QScrollBar* HorizontalBar() const { return hBar_; }
     CGopherStatusArea* StatusStrip() const { return strip_; }
@@ -154,8 +170,9 @@ private:
     }
 
     // BrowserWindow
-    void ShowTitle(const std::string& title) override { SetWindowTitleBytes(title); }
+    void ShowTitle(const std::string& title) override;
     void CommandStatesChanged() override { UpdateCommandStates(); }
+    void FetchRunning(bool running) override;
 
     void BuildMenuBar();
     void CreateChildren();
@@ -185,6 +202,16 @@ private:
     void CmdAbout();
     void CmdGopherSetUp();
     void CmdNetworkSetUp();
+    void CmdReload();
+    void CmdForward();
+    void CmdFind();
+    void CmdFindNext();
+    void CmdCopyUrl(int line);
+    void CmdItemPopup();
+    void ShowItemInfo(const CGopherItem& item);
+    void FocusMenu();
+    void WheelScrolled(int angleDelta);
+    void ShowAddressOfCurrentMenu();
     void CmdMarkItem();
     void CmdMarkMenu();
     void CmdRemoveBookmark();
@@ -210,11 +237,16 @@ private:
     QScrollBar* vBar_ = nullptr;
     QScrollBar* hBar_ = nullptr;
     CGopherStatusArea* strip_ = nullptr;
+    FrameToolbar* toolbar_ = nullptr;
     CGopherFillArea* filler_ = nullptr;
     QTimer* timer_ = nullptr;
     std::map<CommandId, QAction*> actions_;
 
     bool settingBar_ = false;
+    bool fixedPitch_ = true;
+    int wheelRemainder_ = 0; // of angleDelta / 120, kept for the next turn
+    int fetchesRunning_ = 0;
+    QString findText_;
     bool closed_ = false;
     bool closing_ = false;
     bool inCloseEvent_ = false;

@@ -1,6 +1,7 @@
 // Drawing, scrolling, hit-testing and selecting the lines of the current menu.
 #include "ui/menu_view.h"
 
+#include "browser/menu_lines.h"
 #include "ui/gopher_frame.h"
 #include "ui/item_images.h"
 #include "ui/qt_desktop.h"
@@ -18,8 +19,50 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <string>
+
+// The program's own images: web links and the marker of ASK items.
+static void InitBrowserResources() {
+    Q_INIT_RESOURCE(browser);
+}
 
 namespace corvane {
+
+namespace {
+
+const QColor kErrorText(0xb0, 0x00, 0x00);
+
+const QPixmap& BrowserImage(const char* name) {
+    static std::map<std::string, QPixmap> images;
+    auto it = images.find(name);
+    if (it == images.end()) {
+        InitBrowserResources();
+        it =
+            images
+                .emplace(name, QPixmap(QStringLiteral(":/browser/%1.xpm").arg(QLatin1String(name))))
+                .first;
+    }
+    return it->second;
+}
+
+// Web links wear an image of their own; other items their kind's.
+const QPixmap& TypeImage(const CGopherItem& item) {
+    const bool pressed = item.Has(IconPressed);
+    if (WebLinkUrl(item) && !item.IsMenuKind())
+        return BrowserImage(pressed ? "weblinkd" : "weblink");
+    return ItemImage(pressed ? item.GetIconPressed() : item.GetIcon());
+}
+
+// An ASK item's marker says that a form will come.
+const QPixmap& MarkerImage(const CGopherItem& item) {
+    const bool pressed = item.Has(MarkerPressed);
+    if (item.Has(HasAsk))
+        return BrowserImage(pressed ? "askd" : "ask");
+    return ItemImage(pressed ? item.GetMarkerPressed() : item.GetMarker());
+}
+
+} // namespace
 
 QString MenuLineText(const std::string& bytes) {
     QString text = ToDisplayText(bytes);
@@ -76,10 +119,19 @@ void CGopherClientArea::keyPressEvent(QKeyEvent* event) {
 }
 
 void CGopherClientArea::wheelEvent(QWheelEvent* event) {
-    const int notches = event->angleDelta().y() / 120;
-    for (int i = 0; i < 3 * std::abs(notches); ++i)
-        frame_.ScrollVertical(notches > 0 ? LineUp : LineDown, 0);
+    frame_.WheelScrolled(event->angleDelta().y());
     event->accept();
+}
+
+// Three lines per notch of 120; what a touchpad sends in smaller steps adds
+// up until it makes a line.
+void CGopherFrame::WheelScrolled(int angleDelta) {
+    constexpr int kPerLine = 120 / 3;
+    wheelRemainder_ += angleDelta;
+    const int lines = wheelRemainder_ / kPerLine;
+    wheelRemainder_ -= lines * kPerLine;
+    if (lines != 0)
+        ScrollPixels(state_.ScrollVertical(ThumbTrack, state_.TopLine() - lines));
 }
 
 // --- measuring and layout ---
@@ -191,14 +243,18 @@ void CGopherFrame::PaintMenu(QPainter& painter, const QRect& update) {
         painter.setBackground(fill);
         painter.fillRect(fillLeft, y, std::max(0, m.clientWidth - fillLeft), m.lineHeight, fill);
 
-        ImageRef icon = item->Has(IconPressed) ? item->GetIconPressed() : item->GetIcon();
-        const QPixmap& iconImage = ItemImage(icon);
+        if (IsTextLine(*item)) {
+            // Info and error lines are text alone, never selected.
+            painter.setPen(IsErrorLine(*item) ? kErrorText : windowText);
+            painter.drawText(textX, y + fontMetrics.ascent(), LineText(i));
+            continue;
+        }
+
+        const QPixmap& iconImage = TypeImage(*item);
         if (!iconImage.isNull()) {
             painter.drawPixmap(textX - m.cellWidth, y, iconImage, 0, 0, m.cellWidth, m.cellHeight);
             if (item->Has(GopherPlus)) {
-                ImageRef marker =
-                    item->Has(MarkerPressed) ? item->GetMarkerPressed() : item->GetMarker();
-                const QPixmap& markerImage = ItemImage(marker);
+                const QPixmap& markerImage = MarkerImage(*item);
                 if (!markerImage.isNull())
                     painter.drawPixmap(textX - 2 * m.cellWidth - 1, y, markerImage, 0, 0,
                                        m.cellWidth, m.cellHeight);
@@ -349,8 +405,8 @@ void CGopherFrame::ClickAt(int x, int y) {
     BusyScope busy(state_);
     InvalidateSelectedLine();
     const int line = y / metrics_.lineHeight + state_.TopLine();
-    if (line == state_.SelectedLine() || line >= LineCount()) {
-        state_.Select(-1);
+    if (line == state_.SelectedLine() || line >= LineCount() || !state_.IsSelectable(line)) {
+        state_.Select(-1); // text lines are never selected
     } else {
         const int textX = TextX();
         if (x > textX) {
@@ -370,6 +426,9 @@ void CGopherFrame::DoubleClickAt(int x, int y) {
     if (closed_)
         return;
     BusyScope busy(state_);
+    const int line = y / metrics_.lineHeight + state_.TopLine();
+    if (line < LineCount() && !state_.IsSelectable(line))
+        return; // a text line opens nothing
     if (state_.SelectedLine() == -1)
         ClickAt(x, y);
     OnCommand(CommandId::FetchItem);

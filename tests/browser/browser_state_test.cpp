@@ -98,13 +98,16 @@ TEST_F(BrowserStateTest, CommandsGrayWithTheSelectionAndTheListShown) {
     state->Bookmarks().Append(state->LineItem(0)->Clone());
     const Case cases[] = {
         {"menu", false, false, {C::MarkMenu, C::ShowBookmarks}},
-        {"menu, line", true, false, {C::FetchItem, C::MarkItem, C::MarkMenu, C::ShowBookmarks}},
+        {"menu, line",
+         true,
+         false,
+         {C::FetchItem, C::MarkItem, C::CopyUrl, C::MarkMenu, C::ShowBookmarks}},
         {"bookmarks", false, true, {C::HideBookmarks, C::ClearBookmarks}},
         {"bookmarks, line",
          true,
          true,
-         {C::FetchItem, C::MarkItem, C::RemoveBookmark, C::EditBookmark, C::HideBookmarks,
-          C::ClearBookmarks}},
+         {C::FetchItem, C::MarkItem, C::CopyUrl, C::RemoveBookmark, C::EditBookmark,
+          C::HideBookmarks, C::ClearBookmarks}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
@@ -137,6 +140,82 @@ TEST_F(BrowserStateTest, BookmarkListMarksAndRemoves) {
     state->Bookmarks().fileName = "/tmp/x.gbm";
     state->RetitleBookmarks();
     EXPECT_EQ(Title(), "Book Marks [/tmp/x.gbm]");
+}
+
+TEST_F(BrowserStateTest, LinksGoToTheOpenerOnlyForTheBrowserSchemes) {
+    std::vector<std::string> opened;
+    state->SetWebOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    const struct {
+        const char* url;
+        bool toBrowser;
+        const char* box;
+    } cases[] = {
+        {"http://a.example/x", true, nullptr},
+        {"HTTPS://a.example/", true, nullptr},
+        {"ftp://a.example/f", true, nullptr},
+        {"gemini://a.example/", true, nullptr},
+        {"mailto:me@a.example", true, nullptr},
+        {"news:comp.misc", true, nullptr},
+        {"file:///etc/passwd", false,
+         "This link uses the scheme file, which Corvane does not open"},
+        {"javascript:alert(1)", false,
+         "This link uses the scheme javascript, which Corvane does not open"},
+        {"gopher://host:0/", false,
+         "The address gopher://host:0/ cannot be opened:\nbad port in URL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        opened.clear();
+        desktop.boxes.clear();
+        CGopherDocItem link('h', "Link", 70, "cache.invalid", std::string("URL:") + c.url);
+        EXPECT_FALSE(state->NavigateTo(link, true, -1));
+        EXPECT_EQ(opened,
+                  c.toBrowser ? std::vector<std::string>{c.url} : std::vector<std::string>{});
+        ASSERT_EQ(desktop.boxes.size(), c.box ? 1u : 0u);
+        if (c.box) {
+            EXPECT_EQ(desktop.boxes[0].text, c.box);
+        }
+    }
+    EXPECT_EQ(state->History().Count(), 0);
+}
+
+TEST_F(BrowserStateTest, ForwardRemembersOnlyWhatPreviousTook) {
+    CGopherDirItem a = CachedMenu("A", 1), b = CachedMenu("B", 1), c = CachedMenu("C", 1);
+    ASSERT_TRUE(state->NavigateTo(a, true, -1));
+    ASSERT_TRUE(state->NavigateTo(b, true, -1));
+    EXPECT_FALSE(state->CanGoForward());
+    state->PreviousMenu();
+    ASSERT_TRUE(state->CanGoForward());
+    EXPECT_TRUE(state->Forward());
+    EXPECT_EQ(Title(), "B");
+    EXPECT_EQ(state->History().Count(), 2);
+    EXPECT_FALSE(state->CanGoForward());
+    state->PreviousMenu();
+    ASSERT_TRUE(state->NavigateTo(c, true, -1)); // another item: the way forward is gone
+    EXPECT_FALSE(state->CanGoForward());
+}
+
+TEST_F(BrowserStateTest, FindPassesOverTextLinesAndWraps) {
+    CGopherDirItem source("M", 70, "cache.invalid", "/M");
+    auto menu = std::make_unique<CGopherMenu>(source);
+    for (const auto& [type, name] : std::vector<std::pair<char, std::string>>{
+             {'0', "apple"}, {'i', "apple pie"}, {'1', "banana"}, {'0', "apple tart"}})
+        CreateItem(type, name, 70, "cache.invalid", "/" + name, '\0', menu.get());
+    state->Cache().PutMenu(std::move(menu));
+    ASSERT_TRUE(state->NavigateTo(source, true, -1));
+    const auto apple = [](const CGopherItem& item) {
+        return item.displayName.find("apple") != std::string::npos;
+    };
+    EXPECT_TRUE(state->FindNext(apple));
+    EXPECT_EQ(state->SelectedLine(), 0);
+    EXPECT_TRUE(state->FindNext(apple));
+    EXPECT_EQ(state->SelectedLine(), 3);
+    EXPECT_TRUE(state->FindNext(apple));
+    EXPECT_EQ(state->SelectedLine(), 0);
+    EXPECT_FALSE(state->FindNext([](const CGopherItem& item) { return item.type == 'i'; }));
 }
 
 } // namespace

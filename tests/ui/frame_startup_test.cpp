@@ -84,12 +84,21 @@ TEST_F(FrameStartUp, MainMenuHasEveryEntryInOrder) {
           {"&Fetch Item", 407, true},
           {"&Info on Item", 360, true},
           {"&Previous Menu\tp", 150, true},
+          {"F&orward\tAlt+Right", 901, false},
+          {"&Reload\tF5", 900, true},
           {"&History", 151, true},
           {"F&lip", 154, true},
+          {"", 0, true},
+          {"Go to &Address...\tCtrl+L", 906, true},
+          {"Fin&d in Menu...\tCtrl+F", 902, true},
+          {"Find &Next\tF3", 903, true},
+          {"Copy &URL\tCtrl+C", 904, false},
+          {"", 0, true},
           {"&Exit", 107, true}}},
         {"&Options",
          {{"&Flush Cache", 128, true},
           {"&Copy Mode", 129, true},
+          {"Fi&xed-pitch Font", 908, true},
           {"&Gopher Set Up...", 405, true},
           {"&Network Set Up...", 122, true},
           {"&Viewer Set up...", 125, true},
@@ -208,7 +217,8 @@ TEST_F(FrameStartUp, CopyModeAboutAndCommandsThatNeedALine) {
     frame->OnCommand(CommandId::InfoOnItem);
     ASSERT_EQ(desktop.boxes.size(), 3u);
     EXPECT_EQ(desktop.boxes[2].caption, "Info on A line 0");
-    EXPECT_EQ(desktop.boxes[2].text, "Type:\t0\nHost:\tcache.invalid\nPort:\t70\nSelector:\t/A/0");
+    EXPECT_EQ(desktop.boxes[2].text, "Type:\t0\nHost:\tcache.invalid\nPort:\t70\nSelector:\t/A/0"
+                                     "\nURL:\tgopher://cache.invalid/0/A/0");
 }
 
 TEST_F(FrameStartUp, CloseOffersToSaveModifiedBookmarksAndWritesThePosition) {
