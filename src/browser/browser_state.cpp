@@ -71,11 +71,11 @@ bool BrowserState::NavigateTo(const CGopherItem& item, bool withHistory, int vie
     if (closed_ || IsTextLine(item))
         return false;
     if (std::optional<std::string> url = WebLinkUrl(item))
-        return OpenLink(*url, withHistory);
+        return OpenLink(*url, withHistory, item.displayName);
     return NavigateOnce(item, withHistory, viewIndex, reload);
 }
 
-bool BrowserState::OpenLink(const std::string& url, bool withHistory) {
+bool BrowserState::OpenLink(const std::string& url, bool withHistory, const std::string& name) {
     const std::string scheme = UrlScheme(url);
     if (scheme == "gopher") {
         GopherUrl parsed;
@@ -84,7 +84,7 @@ bool BrowserState::OpenLink(const std::string& url, bool withHistory) {
             ShowSorry("The address " + url + " cannot be opened:\n" + error);
             return false;
         }
-        std::unique_ptr<CGopherItem> item = ItemFromUrl(parsed, url);
+        std::unique_ptr<CGopherItem> item = ItemFromUrl(parsed, name.empty() ? url : name);
         return item && NavigateOnce(*item, withHistory, -1, false);
     }
     if (!IsBrowserScheme(scheme)) {

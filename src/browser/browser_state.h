@@ -95,7 +95,8 @@ public:
     bool NavigateTo(const CGopherItem& item, bool withHistory, int viewIndex, bool reload = false);
     // A URL of a web link or typed by the user: gopher:// URLs open here,
     // the browser schemes in the web browser, any other is refused.
-    bool OpenLink(const std::string& url, bool withHistory);
+    // A gopher:// URL's menu is titled `name` (the URL itself when empty).
+    bool OpenLink(const std::string& url, bool withHistory, const std::string& name = "");
     void LeaveCurrentMenu();
     void PreviousMenu();
     // Back to the menu last left with PreviousMenu, until another item is

@@ -116,9 +116,9 @@ CGopherFrame::CGopherFrame(Desktop* dialogs) : QMainWindow(nullptr), state_(*thi
         action->setChecked(fixedPitch_);
     if (fixedPitch_)
         client_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    MeasureFont();
 
-    // Scroll bars, images, status strip and filler, line height.
+    // Scroll bars, images, status strip and filler; the font's measures and
+    // the line height.
     CreateChildren();
 
     if (havePosition && right > left && bottom > top) {
@@ -195,7 +195,7 @@ void CGopherFrame::CreateChildren() {
         client_, images, [this](int command) { OnCommand(static_cast<CommandId>(command)); });
     filler_ = new CGopherFillArea(client_);
 
-    metrics_.lineHeight = std::max({metrics_.cellHeight, metrics_.textHeight, 1});
+    MeasureFont();
 }
 
 QWidget* CGopherFrame::ClientArea() const {
@@ -294,7 +294,6 @@ void CGopherFrame::SetFixedPitchMenus(bool fixed) {
         action->setChecked(fixed);
     client_->setFont(fixed ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont());
     MeasureFont();
-    metrics_.lineHeight = std::max({metrics_.cellHeight, metrics_.textHeight, 1});
     RelayoutClient();
 }
 

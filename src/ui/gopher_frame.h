@@ -45,6 +45,7 @@ struct MenuMetrics {
     int capsWidth = 0;
     int textHeight = 0;
     int maxLineWidth = 0;
+    int textLeft = 0; // where the name text starts before any sideways scrolling
     int cellWidth = 0;
     int cellHeight = 0;
     int lineHeight = 1;

@@ -137,7 +137,7 @@ void CGopherFrame::WheelScrolled(int angleDelta) {
 // --- measuring and layout ---
 
 int CGopherFrame::TextX() const {
-    return 5 * metrics_.capsWidth - metrics_.charWidth * state_.Cursor().LeftColumn();
+    return metrics_.textLeft - metrics_.charWidth * state_.Cursor().LeftColumn();
 }
 
 void CGopherFrame::MeasureFont() {
@@ -149,6 +149,10 @@ void CGopherFrame::MeasureFont() {
     m.capsWidth = (variablePitch ? 3 : 2) * m.charWidth / 2;
     m.textHeight = fontMetrics.height() + std::max(0, fontMetrics.leading());
     m.maxLineWidth = 81 * m.capsWidth;
+    // Five caps widths leave room for the marker and the type image in a
+    // proportional font; a narrow fixed-pitch font gets that room all the same.
+    m.textLeft = std::max(5 * m.capsWidth, 2 * m.cellWidth + 3);
+    m.lineHeight = std::max({m.cellHeight, m.textHeight, 1});
 }
 
 void CGopherFrame::RelayoutClient() {
@@ -229,7 +233,7 @@ void CGopherFrame::PaintMenu(QPainter& painter, const QRect& update) {
     const int first = std::max(0, updateTop / m.lineHeight + topLine - 1);
     const int end = std::min(LineCount(), updateBottom / m.lineHeight + 1 + topLine);
     const int textX = TextX();
-    const int fillLeft = 5 * m.capsWidth;
+    const int fillLeft = m.textLeft;
 
     painter.setBackgroundMode(Qt::OpaqueMode);
     for (int i = first; i < end; ++i) {

@@ -343,6 +343,8 @@ TEST_F(FrameBrowser, MenusUseTheFixedPitchFontUntilToggled) {
     EXPECT_TRUE(frame->FixedPitchMenus());
     EXPECT_TRUE(QFontInfo(frame->ClientArea()->font()).fixedPitch());
     EXPECT_TRUE(frame->CommandAction(CommandId::FixedPitchFont)->isChecked());
+    // The marker cell still fits left of the type image.
+    EXPECT_GE(frame->TextX() - 2 * frame->Metrics().cellWidth - 1, 0);
     frame->OnCommand(CommandId::FixedPitchFont);
     EXPECT_FALSE(frame->FixedPitchMenus());
     EXPECT_EQ(GetProfileInt(IniPath(), "Menus", kFixedPitchKey, 1), 0);

@@ -195,7 +195,7 @@ TEST_F(FrameMenuView, VerticalThumbScrollsLiveHorizontalOnRelease) {
     EXPECT_EQ(frame->State().Cursor().LeftColumn(), 0); // not while dragging
     hb->setSliderDown(false);
     EXPECT_EQ(frame->State().Cursor().LeftColumn(), 3);
-    EXPECT_EQ(frame->TextX(), 5 * frame->Metrics().capsWidth - 3 * frame->Metrics().charWidth);
+    EXPECT_EQ(frame->TextX(), frame->Metrics().textLeft - 3 * frame->Metrics().charWidth);
 
     // Keys: Left and Right move eight columns, clamped at the ends.
     QTest::keyClick(frame->ClientArea(), Qt::Key_Left);
