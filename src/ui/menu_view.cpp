@@ -49,7 +49,7 @@ const QPixmap& BrowserImage(const char* name) {
 // Web links wear an image of their own; other items their kind's.
 const QPixmap& TypeImage(const CGopherItem& item) {
     const bool pressed = item.Has(IconPressed);
-    if (WebLinkUrl(item) && !item.IsMenuKind())
+    if (WebLinkUrl(item))
         return BrowserImage(pressed ? "weblinkd" : "weblink");
     return ItemImage(pressed ? item.GetIconPressed() : item.GetIcon());
 }

@@ -3,10 +3,13 @@
 #include "frame_fixture.h"
 
 #include "support/scripted_server.h"
+#include "ui/qt_desktop.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 
 #include <cstdlib>
@@ -198,6 +201,30 @@ TEST_F(FrameBrowser, CopyUrlFromTheKeyThePopupAndTheInfoBox) {
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_NE(desktop.boxes[0].text.find("\nURL:\tgopher://cache.invalid/0/a%20file"),
               std::string::npos);
+}
+
+TEST_F(FrameBrowser, TheInfoBoxCopiesTheUrlAndAFetchShowsTheBusyCursor) {
+    Start();
+    QtDesktop* qt = frame->QtWindowDesktop();
+    After(50, [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* copy = w->findChild<QPushButton*>(QStringLiteral("CopyUrl")))
+                copy->click();
+        }
+    });
+    qt->InfoBox("Type:\t0", "Info on X", "gopher://h/0/x");
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "gopher://h/0/x");
+
+    ScriptedServer slow(Reply(Listing({MenuLine('0', "Late", "/late", 70)}), 8, 60));
+    Qt::CursorShape during = Qt::ArrowCursor;
+    After(100, [&] {
+        if (const QCursor* cursor = QApplication::overrideCursor())
+            during = cursor->shape();
+    });
+    CGopherDirItem item("Slow", slow.port(), "127.0.0.1", "/slow");
+    ASSERT_TRUE(frame->State().NavigateTo(item, true, -1));
+    EXPECT_EQ(during, Qt::BusyCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(FrameBrowser, ReloadFetchesPastTheCacheAndForwardUndoesPrevious) {
