@@ -8,6 +8,8 @@
 #include "ui/gopher_frame.h"
 #include "ui/item_images.h"
 
+#include "platform/desktop.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -49,6 +51,11 @@ int RunWindowMode(int& argc, char** argv, const std::string& fatalProblem) {
         std::string error;
         if (!ParseGopherUrl(argv[1], url, error)) {
             std::fprintf(stderr, "corvane: %s: %s\n", argv[1], error.c_str());
+            // Started from a desktop link there is no terminal to read that.
+            QMessageBox::warning(
+                nullptr, QString::fromLatin1(kSorryCaption),
+                QStringLiteral("The address %1 cannot be opened:\n%2")
+                    .arg(QString::fromLocal8Bit(argv[1]), QString::fromStdString(error)));
             return 2;
         }
         startItem = ItemFromUrl(url, argv[1]);

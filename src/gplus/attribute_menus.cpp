@@ -56,6 +56,7 @@ std::vector<PopupEntry> AttributeMenuEntries(const CGopherItem& item) {
         entries.push_back({"Abstract", kCommandAbstractText, {}});
     if (a.abstractItem)
         entries.push_back(HeaderItemEntry(*a.abstractItem, kCommandFirstAbstractView));
+    entries.push_back({"Copy URL", kCommandCopyUrl, {}});
     return entries;
 }
 

@@ -1,6 +1,7 @@
 // The entries of the Gopher+ pop-up menus and the commands they give.
 #pragma once
 
+#include "browser/command_id.h"
 #include "items/gopher_item.h"
 #include "platform/desktop.h"
 
@@ -8,13 +9,14 @@
 
 namespace corvane {
 
-inline constexpr int kCommandInfo = 153;
-inline constexpr int kCommandFetchAttributes = 250;
-inline constexpr int kCommandFirstView = 251;
-inline constexpr int kCommandAdminText = 610;
-inline constexpr int kCommandFirstAdminView = 611;
-inline constexpr int kCommandAbstractText = 650;
-inline constexpr int kCommandFirstAbstractView = 651;
+inline constexpr int kCommandInfo = ToInt(CommandId::PopupInfo);
+inline constexpr int kCommandFetchAttributes = ToInt(CommandId::FetchAttributes);
+inline constexpr int kCommandFirstView = ToInt(CommandId::FirstView);
+inline constexpr int kCommandAdminText = ToInt(CommandId::AdminText);
+inline constexpr int kCommandFirstAdminView = ToInt(CommandId::FirstAdminView);
+inline constexpr int kCommandAbstractText = ToInt(CommandId::AbstractText);
+inline constexpr int kCommandFirstAbstractView = ToInt(CommandId::FirstAbstractView);
+inline constexpr int kCommandCopyUrl = ToInt(CommandId::PopupCopyUrl);
 inline constexpr size_t kMenuViewLimit = 20;
 
 // "type\t language size" for one view.

@@ -30,13 +30,17 @@ void CGopherItem::ArchiveTransfer(ByteStream& stream) const {
     stream.WriteString(selector);
 }
 
-void CGopherItem::ShowInfo() const {
+std::string ItemInfoText(const CGopherItem& item) {
     std::string text = "Type:\t";
-    text += type;
-    text += "\nHost:\t" + host;
-    text += "\nPort:\t" + std::to_string(port);
-    text += "\nSelector:\t" + selector;
-    ShowBox(text, "Info on " + displayName, BoxIcon::Information, BoxButtons::Ok);
+    text += item.type;
+    text += "\nHost:\t" + item.host;
+    text += "\nPort:\t" + std::to_string(item.port);
+    text += "\nSelector:\t" + item.selector;
+    return text;
+}
+
+void CGopherItem::ShowInfo() const {
+    ShowBox(ItemInfoText(*this), "Info on " + displayName, BoxIcon::Information, BoxButtons::Ok);
 }
 
 bool CGopherItem::IsSameItem(const CGopherItem& other) const {

@@ -213,6 +213,9 @@ public:
     std::unique_ptr<CGopherItem> Clone() const override;
 };
 
+// "Type:", "Host:", "Port:" and "Selector:" lines, as the Info box shows them.
+std::string ItemInfoText(const CGopherItem& item);
+
 // Makes the item for a menu line's fields; appends it to `menu` when given.
 // `plusMark` is the first character of the fifth field ('+', '?' or other).
 // nullptr, and the menu unchanged, when memory runs out. With no menu the

@@ -43,6 +43,12 @@ void ShowInternalError(const std::string& text) {
 void ShowInformation(const std::string& text) {
     ShowBox(text, kInformationCaption, BoxIcon::Information);
 }
+void ShowInfoBox(const std::string& text, const std::string& caption, const std::string& copyText) {
+    if (installedDesktop)
+        installedDesktop->InfoBox(text, caption, copyText);
+    else
+        ShowBox(text, caption, BoxIcon::Information);
+}
 void Beep() {
     if (installedDesktop)
         installedDesktop->Beep();

@@ -112,6 +112,12 @@ public:
     // without waiting for it; false when none could be opened (the desktop
     // has told the user why).
     virtual bool ShowDocument(const DocumentToShow& document) = 0;
+    // An information box with OK that can also copy `copyText` (a URL) to
+    // the clipboard; by default a plain information box.
+    virtual void InfoBox(const std::string& text, const std::string& caption,
+                         const std::string& /*copyText*/) {
+        MessageBox(text, caption, BoxIcon::Information, BoxButtons::Ok);
+    }
 };
 
 // The installed desktop, or nullptr when there is no main window.
@@ -129,6 +135,8 @@ BoxAnswer ShowBox(const std::string& text, const std::string& caption,
 void ShowSorry(const std::string& text);         // "I'm Sorry but", warning
 void ShowInternalError(const std::string& text); // "Internal Error", warning
 void ShowInformation(const std::string& text);   // "Information", information icon
+// An information box that offers to copy `copyText`.
+void ShowInfoBox(const std::string& text, const std::string& caption, const std::string& copyText);
 void Beep();
 
 inline constexpr const char* kSorryCaption = "I'm Sorry but";

@@ -11,11 +11,6 @@
 
 namespace corvane {
 
-std::string BookmarkListTitle(const std::string& fileName) {
-    return fileName.empty() ? std::string(kUntitledBookmarksTitle)
-                            : "Book Marks [" + fileName + "]";
-}
-
 FileDialogRequest BookmarkFileRequest(bool save) {
     FileDialogRequest request;
     request.save = save;
@@ -37,7 +32,7 @@ std::optional<std::string> ChooseBookmarkFile(bool save) {
 // --- the frame's bookmark operations ---
 
 bool CGopherFrame::OfferSave() {
-    const BoxAnswer answer = ShowBox("Do you wish to save the menu " + bookmarks->title,
+    const BoxAnswer answer = ShowBox("Do you wish to save the menu " + state_.Bookmarks().title,
                                      "Menu not Saved", BoxIcon::None, BoxButtons::YesNoCancel);
     if (answer == BoxAnswer::Yes)
         return SaveBookmarks(false);
@@ -45,38 +40,28 @@ bool CGopherFrame::OfferSave() {
 }
 
 bool CGopherFrame::ResetBookmarks() {
-    if (!bookmarks)
-        return true;
-    if (bookmarks->changeCount != 0 && !OfferSave())
+    if (state_.Bookmarks().changeCount != 0 && !OfferSave())
         return false;
-    while (bookmarks->Count() > 0)
-        Release(bookmarks->DetachAt(bookmarks->Count() - 1));
-    bookmarks->title = "Untitled";
-    bookmarks->fileName.clear();
-    bookmarks->changeCount = 0;
-    bookmarks->savedTopLine = 0;
-    if (currentMenu == bookmarks.get()) {
-        selectedLine = -1;
-        topLine = 0;
-        UpdateCommandStates();
+    state_.ClearBookmarkList();
+    if (state_.ShowingBookmarks())
         RelayoutClient();
-    }
     return true;
 }
 
 bool CGopherFrame::SaveBookmarks(bool alwaysAsk) {
-    if (alwaysAsk || bookmarks->fileName.empty()) {
+    CGopherMenu& bookmarks = state_.Bookmarks();
+    if (alwaysAsk || bookmarks.fileName.empty()) {
         std::optional<std::string> path = ChooseBookmarkFile(true);
         if (!path)
             return false;
-        bookmarks->fileName = *path;
+        bookmarks.fileName = *path;
     }
-    if (!WriteBookmarkFile(bookmarks->fileName, *bookmarks)) {
+    if (!WriteBookmarkFile(bookmarks.fileName, bookmarks)) {
         ShowBox("Could not open that file", kInternalErrorCaption, BoxIcon::Warning,
                 BoxButtons::Ok);
         return false;
     }
-    bookmarks->changeCount = 0;
+    bookmarks.changeCount = 0;
     return true;
 }
 
@@ -113,11 +98,12 @@ bool CGopherFrame::LoadBookmarks(const std::string* path) {
     // "Yes" in the save offer may just have replaced this very file; the
     // list is to hold what the file holds now.
     file = ReopenIfReplaced(file, *chosen);
-    ReadBookmarks(file, *bookmarks);
+    CGopherMenu& bookmarks = state_.Bookmarks();
+    ReadBookmarks(file, bookmarks);
     std::fclose(file);
-    bookmarks->fileName = *chosen;
-    bookmarks->changeCount = 0;
-    bookmarks->savedTopLine = 0;
+    bookmarks.fileName = *chosen;
+    bookmarks.changeCount = 0;
+    bookmarks.savedTopLine = 0;
     return true;
 }
 
@@ -128,81 +114,55 @@ bool CGopherFrame::AppendBookmarks(const std::string* path) {
     std::FILE* file = OpenBookmarkFileToRead(*chosen);
     if (!file)
         return false;
-    ReadBookmarks(file, *bookmarks);
+    ReadBookmarks(file, state_.Bookmarks());
     std::fclose(file);
-    bookmarks->changeCount = 1;
+    state_.Bookmarks().changeCount = 1;
     return true;
 }
 
 void CGopherFrame::RetitleBookmarks() {
-    bookmarks->title = BookmarkListTitle(bookmarks->fileName);
-    if (currentMenu)
-        SetWindowTitleBytes(currentMenu->title);
+    state_.RetitleBookmarks();
 }
 
 // --- the commands of the "&Bookmarks" menu ---
 
 void CGopherFrame::CmdMarkItem() {
-    CGopherItem* item = LineItem(selectedLine);
-    if (!item) {
-        Beep();
-        return;
-    }
-    std::unique_ptr<CGopherItem> mark = item->Clone();
-    if (selectedLine == 0 && previousShown) {
-        // The "Previous Menu" line wears the back images; the bookmark
-        // shows as the item it is.
-        const ItemKindLook& look = LookOfType(mark->type);
-        mark->SetIcon(look.icon);
-        mark->SetIconPressed(look.iconPressed);
-    }
-    bookmarks->Append(std::move(mark));
-    RelayoutClient();
+    if (state_.MarkItem())
+        RelayoutClient();
 }
 
 void CGopherFrame::CmdMarkMenu() {
-    if (!currentMenu || !currentMenu->sourceItem) {
-        Beep(); // the history and the bookmark list come from no item
-        return;
-    }
-    bookmarks->Append(currentMenu->sourceItem->Clone());
-    RelayoutClient();
+    if (state_.MarkMenu())
+        RelayoutClient();
 }
 
 void CGopherFrame::CmdRemoveBookmark() {
-    // The selection names a bookmark only while the list is shown.
-    if (currentMenu != bookmarks.get() || !LineItem(selectedLine)) {
-        Beep();
-        return;
-    }
-    Release(bookmarks->DetachAt(selectedLine));
-    selectedLine = -1;
-    UpdateCommandStates();
-    RelayoutClient();
+    if (state_.RemoveBookmark())
+        RelayoutClient();
 }
 
 void CGopherFrame::CmdClearBookmarks() {
     ResetBookmarks();
     RetitleBookmarks();
-    selectedLine = -1;
+    state_.Select(-1);
     UpdateCommandStates();
     RelayoutClient();
 }
 
 void CGopherFrame::CmdCreateBookmark() {
-    RunBookmarkDialog(this, nullptr, -1, *bookmarks);
+    RunBookmarkDialog(this, nullptr, -1, state_.Bookmarks());
     if (!closed_)
         RelayoutClient();
 }
 
 void CGopherFrame::CmdEditBookmark() {
-    CGopherItem* item = currentMenu == bookmarks.get() ? LineItem(selectedLine) : nullptr;
+    CGopherItem* item = state_.ShowingBookmarks() ? LineItem(state_.SelectedLine()) : nullptr;
     if (!item) {
         Beep();
         return;
     }
     std::unique_ptr<CGopherItem> replaced;
-    RunBookmarkDialog(this, item, selectedLine, *bookmarks, &replaced);
+    RunBookmarkDialog(this, item, state_.SelectedLine(), state_.Bookmarks(), &replaced);
     Release(std::move(replaced));
     if (!closed_)
         RelayoutClient();
@@ -214,23 +174,23 @@ void CGopherFrame::CmdLoadBookmarks(bool append) {
     else
         LoadBookmarks(nullptr);
     RetitleBookmarks();
-    selectedLine = -1;
+    state_.Select(-1);
     UpdateCommandStates();
     RelayoutClient();
 }
 
 void CGopherFrame::CmdSaveBookmarks(bool alwaysAsk) {
     SaveBookmarks(alwaysAsk);
-    selectedLine = -1;
+    state_.Select(-1);
     UpdateCommandStates();
     RetitleBookmarks();
     RelayoutClient();
 }
 
 void CGopherFrame::CmdInitialBookmarks() {
-    if (settings.InitialBookMarks.empty())
+    const std::string path = state_.Settings().InitialBookMarks;
+    if (path.empty())
         return;
-    const std::string path = settings.InitialBookMarks;
     LoadBookmarks(&path);
     RetitleBookmarks();
 }

@@ -2,6 +2,7 @@
 // read and written by browser/bookmark_file.h.
 #pragma once
 
+#include "browser/browser_state.h"
 #include "platform/desktop.h"
 
 #include <optional>
@@ -9,10 +10,7 @@
 
 namespace corvane {
 
-inline constexpr const char* kUntitledBookmarksTitle = "Book Marks [Untitled]";
-
-// "Book Marks [Untitled]", or "Book Marks [" + the file name + "]".
-std::string BookmarkListTitle(const std::string& fileName);
+class CGopherMenu;
 
 // The open or save dialog for bookmark files.
 FileDialogRequest BookmarkFileRequest(bool save);

@@ -2,6 +2,8 @@
 // id to handler.
 #include "ui/gopher_frame.h"
 
+#include "browser/menu_lines.h"
+#include "gplus/attribute_menus.h"
 #include "net/connection_table.h"
 #include "platform/desktop.h"
 #include "ui/dialogs/languages_dialog.h"
@@ -9,11 +11,14 @@
 #include "ui/dialogs/servers_dialog.h"
 #include "ui/dialogs/setup_dialog.h"
 #include "ui/dialogs/viewers_dialog.h"
+#include "ui/frame_toolbar.h"
 #include "ui/help_window.h"
 #include "ui/menu_view.h"
 #include "ui/status_area.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -21,9 +26,9 @@ namespace corvane {
 
 namespace {
 
-// One entry of a pop-up: id 0 is a separator.
+// One entry of a pop-up: None is a separator.
 struct MenuEntry {
-    int id;
+    CommandId id;
     const char* text;
     bool grayed;
 };
@@ -37,55 +42,60 @@ const std::vector<PopupDefinition>& MainMenu() {
     static const std::vector<PopupDefinition> menu = {
         {"&Commands",
          {
-             {406, "&Go Home", false},
-             {407, "&Fetch Item", false},
-             {360, "&Info on Item", false},
-             {150, "&Previous Menu\tp", false},
-             {151, "&History", false},
-             {154, "F&lip", false},
-             {107, "&Exit", false},
+             {CommandId::GoHome, "&Go Home", false},
+             {CommandId::FetchItem, "&Fetch Item", false},
+             {CommandId::InfoOnItem, "&Info on Item", false},
+             {CommandId::PreviousMenu, "&Previous Menu\tp", false},
+             {CommandId::Forward, "F&orward\tAlt+Right", true},
+             {CommandId::Reload, "&Reload\tF5", false},
+             {CommandId::History, "&History", false},
+             {CommandId::Flip, "F&lip", false},
+             {CommandId::None, nullptr, false},
+             {CommandId::FocusAddress, "Go to &Address...\tCtrl+L", false},
+             {CommandId::FindInMenu, "Fin&d in Menu...\tCtrl+F", false},
+             {CommandId::FindNext, "Find &Next\tF3", false},
+             {CommandId::CopyUrl, "Copy &URL\tCtrl+C", true},
+             {CommandId::None, nullptr, false},
+             {CommandId::Exit, "&Exit", false},
          }},
         {"&Options",
          {
-             {128, "&Flush Cache", false},
-             {129, "&Copy Mode", false},
-             {405, "&Gopher Set Up...", false},
-             {122, "&Network Set Up...", false},
-             {125, "&Viewer Set up...", false},
-             {126, "&Language Set up...", false},
-             {127, "&Server Set up...", false},
+             {CommandId::FlushCache, "&Flush Cache", false},
+             {CommandId::CopyMode, "&Copy Mode", false},
+             {CommandId::FixedPitchFont, "Fi&xed-pitch Font", false},
+             {CommandId::GopherSetUp, "&Gopher Set Up...", false},
+             {CommandId::NetworkSetUp, "&Network Set Up...", false},
+             {CommandId::ViewerSetUp, "&Viewer Set up...", false},
+             {CommandId::LanguageSetUp, "&Language Set up...", false},
+             {CommandId::ServerSetUp, "&Server Set up...", false},
          }},
         {"&Bookmarks",
          {
-             {117, "&Mark Item", true},
-             {118, "Mark Men&u", false},
-             {0, nullptr, false},
-             {116, "Show &Bookmarks ", false},
-             {119, "&Hide Bookmarks ", true},
-             {120, "&Remove Bookmark", true},
-             {402, "&Clear All Bookmarks", true},
-             {0, nullptr, false},
-             {123, "Crea&te Bookmark...", false},
-             {124, "&Edit Bookmark...", true},
-             {0, nullptr, false},
-             {403, "&Load Bookmarks... ", false},
-             {714, "A&ppend Bookmarks... ", false},
-             {404, "&Save Bookmarks... ", false},
-             {121, "Save Bookmarks &As ... ", false},
+             {CommandId::MarkItem, "&Mark Item", true},
+             {CommandId::MarkMenu, "Mark Men&u", false},
+             {CommandId::None, nullptr, false},
+             {CommandId::ShowBookmarks, "Show &Bookmarks ", false},
+             {CommandId::HideBookmarks, "&Hide Bookmarks ", true},
+             {CommandId::RemoveBookmark, "&Remove Bookmark", true},
+             {CommandId::ClearBookmarks, "&Clear All Bookmarks", true},
+             {CommandId::None, nullptr, false},
+             {CommandId::CreateBookmark, "Crea&te Bookmark...", false},
+             {CommandId::EditBookmark, "&Edit Bookmark...", true},
+             {CommandId::None, nullptr, false},
+             {CommandId::LoadBookmarks, "&Load Bookmarks... ", false},
+             {CommandId::AppendBookmarks, "A&ppend Bookmarks... ", false},
+             {CommandId::SaveBookmarks, "&Save Bookmarks... ", false},
+             {CommandId::SaveBookmarksAs, "Save Bookmarks &As ... ", false},
          }},
         {"&Help",
          {
-             {113, "&Contents \tF1", false},
-             {114, "&Search", false},
-             {0, nullptr, false},
-             {100, "&About Corvane...", false},
+             {CommandId::HelpContents, "&Contents \tF1", false},
+             {CommandId::HelpSearch, "&Search", false},
+             {CommandId::None, nullptr, false},
+             {CommandId::About, "&About Corvane...", false},
          }},
     };
     return menu;
-}
-
-bool InRange(int id, int first, int last) {
-    return id >= first && id <= last;
 }
 
 } // namespace
@@ -96,25 +106,25 @@ void CGopherFrame::BuildMenuBar() {
     for (const PopupDefinition& popup : MainMenu()) {
         QMenu* menu = bar->addMenu(QString::fromLatin1(popup.title));
         for (const MenuEntry& entry : popup.entries) {
-            if (entry.id == 0) {
+            if (entry.id == CommandId::None) {
                 menu->addSeparator();
                 continue;
             }
             // A tab in the text shows the rest as the accelerator column; the
             // keys themselves are handled by KeyPressed, not by Qt shortcuts.
             QAction* action = menu->addAction(QString::fromLatin1(entry.text));
-            action->setData(entry.id);
+            action->setData(ToInt(entry.id));
             action->setEnabled(!entry.grayed);
-            if (entry.id == 129)
+            if (entry.id == CommandId::CopyMode || entry.id == CommandId::FixedPitchFont)
                 action->setCheckable(true);
-            const int id = entry.id;
+            const CommandId id = entry.id;
             connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
             actions_[id] = action;
         }
     }
 }
 
-QAction* CGopherFrame::CommandAction(int id) const {
+QAction* CGopherFrame::CommandAction(CommandId id) const {
     auto it = actions_.find(id);
     return it == actions_.end() ? nullptr : it->second;
 }
@@ -122,52 +132,92 @@ QAction* CGopherFrame::CommandAction(int id) const {
 void CGopherFrame::UpdateCommandStates() {
     if (actions_.empty())
         return;
-    const bool selected = selectedLine != -1;
-    const bool showingBookmarks = currentMenu == bookmarks.get();
-    const bool showingHistory = currentMenu == history.get();
-    auto enable = [this](int id, bool on) {
+    for (CommandId id : BrowserState::StatefulCommands()) {
         if (QAction* action = CommandAction(id))
-            action->setEnabled(on);
-    };
-    enable(407, selected);
-    enable(117, selected);
-    enable(120, selected && showingBookmarks);
-    enable(124, selected && showingBookmarks);
-    enable(118, !showingHistory && !showingBookmarks);
-    enable(116, !showingBookmarks);
-    enable(119, showingBookmarks);
-    enable(402, showingBookmarks);
+            action->setEnabled(state_.CommandEnabled(id));
+    }
+    if (toolbar_)
+        toolbar_->SetForwardEnabled(state_.CanGoForward());
 }
+
+namespace {
+
+// The browser keys beside the design's accelerators.
+CommandId BrowserKeyCommand(int key, Qt::KeyboardModifiers modifiers) {
+    const Qt::KeyboardModifiers mods =
+        modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (mods == Qt::AltModifier && key == Qt::Key_Left)
+        return CommandId::PreviousMenu;
+    if (mods == Qt::AltModifier && key == Qt::Key_Right)
+        return CommandId::Forward;
+    if (mods == Qt::ControlModifier) {
+        switch (key) {
+        case Qt::Key_Q:
+            return CommandId::Exit;
+        case Qt::Key_C:
+            return CommandId::CopyUrl;
+        case Qt::Key_F:
+            return CommandId::FindInMenu;
+        case Qt::Key_L:
+            return CommandId::FocusAddress;
+        case Qt::Key_R:
+            return CommandId::Reload;
+        default:
+            return CommandId::None;
+        }
+    }
+    if (mods == Qt::ShiftModifier && key == Qt::Key_F10)
+        return CommandId::ItemPopup;
+    if (mods == 0) {
+        switch (key) {
+        case Qt::Key_Backspace:
+            return CommandId::PreviousMenu;
+        case Qt::Key_F5:
+            return CommandId::Reload;
+        case Qt::Key_F3:
+            return CommandId::FindNext;
+        case Qt::Key_Menu:
+            return CommandId::ItemPopup;
+        default:
+            break;
+        }
+    }
+    return CommandId::None;
+}
+
+} // namespace
 
 bool CGopherFrame::KeyPressed(int qtKey, const QString& text, Qt::KeyboardModifiers modifiers) {
     // "MainAccelTable". Inside a network wait no accelerator applies.
     if (!InNetworkWait()) {
         const bool plain = (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier |
                                          Qt::MetaModifier)) == 0;
-        int command = 0;
+        CommandId command = CommandId::None;
         if (plain) {
             switch (qtKey) {
             case Qt::Key_F1:
-                command = 113;
+                command = CommandId::HelpContents;
                 break;
             case Qt::Key_Up:
-                command = 38;
+                command = CommandId::SelectPreviousLine;
                 break;
             case Qt::Key_Down:
-                command = 40;
+                command = CommandId::SelectNextLine;
                 break;
             case Qt::Key_Return:
             case Qt::Key_Enter:
-                command = 407;
+                command = CommandId::FetchItem;
                 break;
             default:
                 break;
             }
         }
         const bool noControl = (modifiers & (Qt::ControlModifier | Qt::AltModifier)) == 0;
-        if (command == 0 && noControl && text == QLatin1String("p"))
-            command = 150;
-        if (command != 0) {
+        if (command == CommandId::None && noControl && text == QLatin1String("p"))
+            command = CommandId::PreviousMenu;
+        if (command == CommandId::None)
+            command = BrowserKeyCommand(qtKey, modifiers);
+        if (command != CommandId::None) {
             OnCommand(command);
             return true;
         }
@@ -175,239 +225,354 @@ bool CGopherFrame::KeyPressed(int qtKey, const QString& text, Qt::KeyboardModifi
     return ScrollKey(qtKey);
 }
 
-void CGopherFrame::OnCommand(int id) {
+void CGopherFrame::OnCommand(CommandId id) {
     if (closed_)
         return;
-    BusyScope busy(*this);
+    BusyScope busy(state_);
     RunCommand(id);
 }
 
-void CGopherFrame::RunCommand(int id) {
+void CGopherFrame::RunCommand(CommandId id) {
     switch (id) {
-    case 406:
+    case CommandId::GoHome:
         GoHome();
         return;
-    case 407:
+    case CommandId::FetchItem:
         CmdFetchItem();
         return;
-    case 360:
+    case CommandId::InfoOnItem:
         CmdInfoOnItem();
         return;
-    case 150:
+    case CommandId::PreviousMenu:
         PreviousMenu();
         return;
-    case 151:
-        ShowList(history.get());
+    case CommandId::History:
+        ShowList(state_.History());
         return;
-    case 154:
-    case 119:
+    case CommandId::Flip:
+    case CommandId::HideBookmarks:
         Flip();
         return;
-    case 107:
+    case CommandId::Exit:
         RequestExit();
         return;
-    case 128:
-        menuCache.FlushAll();
+    case CommandId::FlushCache:
+        state_.Cache().FlushAll();
         return;
-    case 129:
+    case CommandId::CopyMode:
         CmdCopyMode();
         return;
-    case 116:
-        ShowList(bookmarks.get());
+    case CommandId::ShowBookmarks:
+        ShowList(state_.Bookmarks());
         return;
-    case 113:
+    case CommandId::HelpContents:
         ShowHelpContents(this);
         return;
-    case 114:
+    case CommandId::HelpSearch:
         ShowHelpSearch(this, QString());
         return;
-    case 100:
+    case CommandId::About:
         CmdAbout();
         return;
-    case 38:
+    case CommandId::SelectPreviousLine:
         SelectPreviousLine();
         return;
-    case 40:
+    case CommandId::SelectNextLine:
         SelectNextLine();
         return;
-    case 800:
+    case CommandId::InitialBookmarks:
         CmdInitialBookmarks();
         return;
-    case 152:
+    case CommandId::StartTimer:
         CmdStartTimer();
         return;
-    case 153:
+    case CommandId::PopupInfo:
         CmdPopupInfo();
         return;
-    case 250:
+    case CommandId::FetchAttributes:
         CmdFetchAttributes();
         return;
-    case 405:
+    case CommandId::Reload:
+        CmdReload();
+        return;
+    case CommandId::Forward:
+        CmdForward();
+        return;
+    case CommandId::FindInMenu:
+        CmdFind();
+        return;
+    case CommandId::FindNext:
+        CmdFindNext();
+        return;
+    case CommandId::CopyUrl:
+        CmdCopyUrl(state_.SelectedLine());
+        return;
+    case CommandId::PopupCopyUrl:
+        CmdCopyUrl(state_.attributePopupLine);
+        return;
+    case CommandId::FocusAddress:
+        toolbar_->FocusAddress();
+        return;
+    case CommandId::ItemPopup:
+        CmdItemPopup();
+        return;
+    case CommandId::FixedPitchFont:
+        SetFixedPitchMenus(!fixedPitch_);
+        return;
+    case CommandId::GopherSetUp:
         CmdGopherSetUp();
         return;
-    case 122:
+    case CommandId::NetworkSetUp:
         CmdNetworkSetUp();
         return;
-    case 125:
+    case CommandId::ViewerSetUp:
         RunViewersDialog(this);
         return;
-    case 126:
+    case CommandId::LanguageSetUp:
         RunLanguagesDialog(this);
         return;
-    case 127:
+    case CommandId::ServerSetUp:
         RunServersDialog(this);
         return;
-    case 117:
+    case CommandId::MarkItem:
         CmdMarkItem();
         return;
-    case 118:
+    case CommandId::MarkMenu:
         CmdMarkMenu();
         return;
-    case 120:
+    case CommandId::RemoveBookmark:
         CmdRemoveBookmark();
         return;
-    case 402:
+    case CommandId::ClearBookmarks:
         CmdClearBookmarks();
         return;
-    case 123:
+    case CommandId::CreateBookmark:
         CmdCreateBookmark();
         return;
-    case 124:
+    case CommandId::EditBookmark:
         CmdEditBookmark();
         return;
-    case 403:
+    case CommandId::LoadBookmarks:
         CmdLoadBookmarks(false);
         return;
-    case 714:
+    case CommandId::AppendBookmarks:
         CmdLoadBookmarks(true);
         return;
-    case 404:
+    case CommandId::SaveBookmarks:
         CmdSaveBookmarks(false);
         return;
-    case 121:
+    case CommandId::SaveBookmarksAs:
         CmdSaveBookmarks(true);
         return;
     default:
         break;
     }
-    if (InRange(id, 251, 270))
-        CmdOpenView(id);
-    else if (InRange(id, 610, 630))
-        CmdAdmin(id);
-    else if (InRange(id, 650, 670))
-        CmdAbstract(id);
-}
-
-CGopherItem* CGopherFrame::LineItem(int line) const {
-    return currentMenu && line >= 0 ? currentMenu->At(line) : nullptr;
+    const int number = ToInt(id);
+    if (InCommandRange(number, CommandId::FirstView, CommandId::LastView))
+        CmdOpenView(number);
+    else if (InCommandRange(number, CommandId::AdminText, CommandId::LastAdminView))
+        CmdAdmin(number);
+    else if (InCommandRange(number, CommandId::AbstractText, CommandId::LastAbstractView))
+        CmdAbstract(number);
 }
 
 void CGopherFrame::CmdFetchItem() {
-    CGopherItem* item = LineItem(selectedLine);
+    CGopherItem* item = LineItem(state_.SelectedLine());
     if (!item) {
         Beep();
         return;
     }
-    if (selectedLine == 0 && previousShown) {
+    if (state_.IsPreviousLine(state_.SelectedLine())) {
         PreviousMenu();
         return;
     }
-    NavigateTo(*item, true, -1);
+    state_.NavigateTo(*item, true, -1);
     RelayoutClient();
 }
 
 void CGopherFrame::CmdInfoOnItem() {
-    if (CGopherItem* item = LineItem(selectedLine))
-        item->ShowInfo();
+    if (CGopherItem* item = LineItem(state_.SelectedLine()))
+        ShowItemInfo(*item);
     else
         Beep();
 }
 
 void CGopherFrame::CmdCopyMode() {
+    CGopherSetup& settings = state_.Settings();
     settings.CopyMode = settings.CopyMode ? 0 : 1;
     const bool on = settings.CopyMode == 1;
-    if (QAction* action = CommandAction(129))
+    if (QAction* action = CommandAction(CommandId::CopyMode))
         action->setChecked(on);
     if (strip_)
         strip_->ShowCopyMode(on);
 }
 
 void CGopherFrame::CmdPopupInfo() {
-    if (attributePopupLine == -1) {
+    if (state_.attributePopupLine == -1) {
         Beep();
         return;
     }
-    if (CGopherItem* item = LineItem(attributePopupLine))
-        item->ShowInfo();
+    if (CGopherItem* item = LineItem(state_.attributePopupLine))
+        ShowItemInfo(*item);
     else
         Beep();
 }
 
 void CGopherFrame::CmdFetchAttributes() {
-    if (markerPopupLine == -1) {
+    if (state_.markerPopupLine == -1) {
         ShowBox("Internal error - OnFetchAttributes", "", BoxIcon::None, BoxButtons::Ok);
         return;
     }
-    const int line = markerPopupLine;
+    const int line = state_.markerPopupLine;
     CGopherItem* item = LineItem(line);
     if (!item) {
         Beep();
         return;
     }
-    item->FetchItemAttributes(settings);
+    item->FetchItemAttributes(state_.Settings());
     if (!closed_)
         InvalidateLine(line); // the marker may have changed
 }
 
 void CGopherFrame::CmdOpenView(int id) {
-    if (markerPopupLine == -1) {
+    if (state_.markerPopupLine == -1) {
         Beep();
         return;
     }
-    if (markerPopupLine == 0 && previousShown) {
+    if (state_.IsPreviousLine(state_.markerPopupLine)) {
         PreviousMenu();
         return;
     }
-    CGopherItem* item = LineItem(markerPopupLine);
+    CGopherItem* item = LineItem(state_.markerPopupLine);
     if (!item) {
         Beep();
         return;
     }
-    NavigateTo(*item, true, id - 251);
+    state_.NavigateTo(*item, true, id - ToInt(CommandId::FirstView));
     RelayoutClient();
 }
 
 void CGopherFrame::CmdAdmin(int id) {
-    CGopherItem* item = attributePopupLine == -1 ? nullptr : LineItem(attributePopupLine);
+    CGopherItem* item =
+        state_.attributePopupLine == -1 ? nullptr : LineItem(state_.attributePopupLine);
     if (!item) {
         Beep();
         return;
     }
     // An admin item opens through the same navigation as any menu line.
-    if (id != 610 && item->AttributesOrEmpty().adminItem) {
+    if (id != ToInt(CommandId::AdminText) && item->AttributesOrEmpty().adminItem) {
         const std::shared_ptr<CGopherItem> admin = item->AttributesOrEmpty().adminItem;
-        NavigateTo(*admin, true, id - 611);
+        state_.NavigateTo(*admin, true, id - ToInt(CommandId::FirstAdminView));
         RelayoutClient();
         return;
     }
     std::unique_ptr<CGopherItem> copy = item->Clone();
-    copy->ShowAdmin(settings, id == 610 ? -1 : id - 611);
+    copy->ShowAdmin(state_.Settings(),
+                    id == ToInt(CommandId::AdminText) ? -1 : id - ToInt(CommandId::FirstAdminView));
 }
 
 void CGopherFrame::CmdAbstract(int id) {
-    CGopherItem* item = attributePopupLine == -1 ? nullptr : LineItem(attributePopupLine);
+    CGopherItem* item =
+        state_.attributePopupLine == -1 ? nullptr : LineItem(state_.attributePopupLine);
     if (!item) {
         Beep();
         return;
     }
-    if (id != 650 && item->AttributesOrEmpty().abstractItem) {
+    if (id != ToInt(CommandId::AbstractText) && item->AttributesOrEmpty().abstractItem) {
         const std::shared_ptr<CGopherItem> abstract = item->AttributesOrEmpty().abstractItem;
-        NavigateTo(*abstract, true, id - 651);
+        state_.NavigateTo(*abstract, true, id - ToInt(CommandId::FirstAbstractView));
         RelayoutClient();
         return;
     }
     std::unique_ptr<CGopherItem> copy = item->Clone();
-    copy->ShowAbstract(settings, id == 650 ? -1 : id - 651);
+    copy->ShowAbstract(state_.Settings(), id == ToInt(CommandId::AbstractText)
+                                              ? -1
+                                              : id - ToInt(CommandId::FirstAbstractView));
+}
+
+void CGopherFrame::ShowItemInfo(const CGopherItem& item) {
+    const std::string url = ItemUrl(item);
+    ShowInfoBox(ItemInfoText(item) + "\nURL:\t" + url, "Info on " + item.displayName, url);
+}
+
+void CGopherFrame::CmdReload() {
+    if (!state_.Reload()) {
+        Beep(); // the history and bookmark lists come from no server
+        return;
+    }
+    if (!closed_)
+        RelayoutClient();
+}
+
+void CGopherFrame::CmdForward() {
+    if (!state_.CanGoForward()) {
+        Beep();
+        return;
+    }
+    state_.Forward();
+    if (!closed_) {
+        ShowAddressOfCurrentMenu();
+        RelayoutClient();
+    }
+}
+
+void CGopherFrame::CmdFind() {
+    toolbar_->FocusFind();
+}
+
+void CGopherFrame::CmdFindNext() {
+    if (findText_.isEmpty()) {
+        CmdFind();
+        return;
+    }
+    const QString wanted = findText_;
+    const int before = state_.TopLine();
+    InvalidateSelectedLine();
+    const bool found = state_.FindNext([&wanted](const CGopherItem& item) {
+        return MenuLineText(item.displayName).contains(wanted, Qt::CaseInsensitive);
+    });
+    if (!found) {
+        Beep();
+        return;
+    }
+    ScrollPixels(state_.TopLine() - before);
+    InvalidateSelectedLine();
+    FocusMenu();
+}
+
+void CGopherFrame::CmdCopyUrl(int line) {
+    const CGopherItem* item = LineItem(line);
+    if (!item || !state_.IsSelectable(line)) {
+        Beep();
+        return;
+    }
+    QGuiApplication::clipboard()->setText(MenuLineText(ItemUrl(*item)));
+}
+
+void CGopherFrame::CmdItemPopup() {
+    const int line = state_.SelectedLine();
+    CGopherItem* item = LineItem(line);
+    if (!item) {
+        Beep();
+        return;
+    }
+    // The type image's entries and, for a Gopher+ item, what its marker
+    // offers, in one pop-up under the line.
+    std::vector<PopupEntry> entries = AttributeMenuEntries(*item);
+    if (item->Has(GopherPlus)) {
+        if (item->Has(AttributesFetched))
+            entries.push_back({"Views", 0, ViewEntries(*item, kCommandFirstView)});
+        else
+            entries.push_back(FetchMenuEntries().front());
+    }
+    const QPoint anchor = ClientArea()->mapToGlobal(
+        QPoint(TextX(), (line - state_.TopLine() + 1) * metrics_.lineHeight));
+    state_.attributePopupLine = line;
+    state_.markerPopupLine = line;
+    Desktop* desktop = GetDesktop();
+    const int command = desktop ? desktop->PopupMenu(anchor.x(), anchor.y(), entries) : 0;
+    if (command > 0 && !closed_)
+        PostCommand(static_cast<CommandId>(command));
 }
 
 void CGopherFrame::CmdAbout() {
@@ -417,13 +582,13 @@ void CGopherFrame::CmdAbout() {
 
 // The window takes up what the set-up dialogs leave, whatever their outcome.
 void CGopherFrame::CmdGopherSetUp() {
-    RunSetUpBox(this, settings);
-    menuCache.SetRetention(settings.MenuRetain);
+    RunSetUpBox(this, state_.Settings());
+    state_.Cache().SetRetention(state_.Settings().MenuRetain);
 }
 
 void CGopherFrame::CmdNetworkSetUp() {
     const NetworkSetUpResult result = RunNetworkSetUp(this);
-    settings.NetworkFlags = result.NetworkFlags();
+    state_.Settings().NetworkFlags = result.NetworkFlags();
 }
 
 } // namespace corvane

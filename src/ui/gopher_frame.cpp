@@ -1,20 +1,24 @@
 #include "ui/gopher_frame.h"
 
+#include "browser/menu_lines.h"
 #include "net/connection_table.h"
 #include "platform/desktop.h"
 #include "platform/ini_store.h"
 #include "ui/bookmarks.h"
+#include "ui/frame_toolbar.h"
 #include "ui/item_images.h"
 #include "ui/menu_view.h"
-#include "ui/navigation.h"
 #include "ui/qt_desktop.h"
 #include "ui/status_area.h"
 #include "ui/window_position.h"
 #include "viewers/launched_viewers.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMetaObject>
 #include <QScrollBar>
 #include <QSessionManager>
@@ -69,38 +73,17 @@ public:
     bool ShowDocument(const DocumentToShow& document) override {
         return waits_.ShowDocument(document);
     }
+    void InfoBox(const std::string& text, const std::string& caption,
+                 const std::string& copyText) override {
+        dialogs_.InfoBox(text, caption, copyText);
+    }
 
 private:
     Desktop& dialogs_;
     QtDesktop& waits_;
 };
 
-CGopherFrame::BusyScope::BusyScope(CGopherFrame& frame) : frame_(frame) {
-    ++frame_.busyDepth_;
-}
-
-CGopherFrame::BusyScope::~BusyScope() {
-    if (--frame_.busyDepth_ == 0) {
-        frame_.menuGraveyard_.clear();
-        frame_.itemGraveyard_.clear();
-    }
-}
-
-void CGopherFrame::Release(std::unique_ptr<CGopherMenu> menu) {
-    if (!menu)
-        return;
-    if (busyDepth_ > 0)
-        menuGraveyard_.push_back(std::move(menu));
-}
-
-void CGopherFrame::Release(std::unique_ptr<CGopherItem> item) {
-    if (!item)
-        return;
-    if (busyDepth_ > 0)
-        itemGraveyard_.push_back(std::move(item));
-}
-
-CGopherFrame::CGopherFrame(Desktop* dialogs) : QMainWindow(nullptr) {
+CGopherFrame::CGopherFrame(Desktop* dialogs) : QMainWindow(nullptr), state_(*this) {
     // The desktop first: everything below may already want a box.
     previousDesktop_ = GetDesktop();
     qtDesktop_ = std::make_unique<QtDesktop>();
@@ -109,9 +92,6 @@ CGopherFrame::CGopherFrame(Desktop* dialogs) : QMainWindow(nullptr) {
         frameDesktop_ = std::make_unique<FrameDesktop>(*dialogs, *qtDesktop_);
         SetDesktop(frameDesktop_.get());
     }
-
-    // The settings are loaded by their member; the cache starts at 60 s.
-    menuCache.SetReleaser([this](std::unique_ptr<CGopherMenu> menu) { Release(std::move(menu)); });
 
     // The saved rectangle, or the toolkit's default place.
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -124,28 +104,26 @@ CGopherFrame::CGopherFrame(Desktop* dialogs) : QMainWindow(nullptr) {
     setCentralWidget(client_);
     setFocusProxy(client_);
     BuildMenuBar();
-    MeasureFont();
+    FrameToolbar::Actions bar;
+    bar.previous = [this] { OnCommand(CommandId::PreviousMenu); };
+    bar.forward = [this] { OnCommand(CommandId::Forward); };
+    bar.reload = [this] { OnCommand(CommandId::Reload); };
+    bar.openAddress = [this](const QString& text) { OpenAddress(text); };
+    bar.find = [this](const QString& text) {
+        findText_ = text;
+        OnCommand(CommandId::FindNext);
+    };
+    bar.leave = [this] { FocusMenu(); };
+    toolbar_ = new FrameToolbar(this, bar);
+    addToolBar(Qt::TopToolBarArea, toolbar_);
+    fixedPitch_ = GetProfileInt(IniPath(), "Menus", kFixedPitchKey, 1) != 0;
+    if (QAction* action = CommandAction(CommandId::FixedPitchFont))
+        action->setChecked(fixedPitch_);
+    if (fixedPitch_)
+        client_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 
-    selectedLine = -1;
-    markerPopupLine = -1;
-    attributePopupLine = -1;
-
-    // The home item and the empty menu shown until the first Go Home.
-    homeItem = MakeHomeItem(settings);
-    fetchedMenu_ = std::make_unique<CGopherMenu>(*homeItem);
-    currentMenu = fetchedMenu_.get();
-
-    menuCache.SetRetention(settings.MenuRetain);
-
-    history = std::make_unique<CGopherMenu>();
-    history->title = "History";
-    bookmarks = std::make_unique<CGopherMenu>();
-    bookmarks->title = kUntitledBookmarksTitle;
-    flipItem.reset();
-    specialDepth = 0;
-    previousShown = 0;
-
-    // Scroll bars, images, status strip and filler, line height.
+    // Scroll bars, images, status strip and filler; the font's measures and
+    // the line height.
     CreateChildren();
 
     restorePosition_ = havePosition && right > left && bottom > top;
@@ -153,12 +131,12 @@ CGopherFrame::CGopherFrame(Desktop* dialogs) : QMainWindow(nullptr) {
     savedOuter_ = PlaceBeforeShow(this, saved, QSize(kDefaultWidth, kDefaultHeight));
 
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-        BusyScope busy(*this);
+        BusyScope busy(state_);
         if (!manager.allowsInteraction()) {
             bool busySlots = false;
             for (int slot = 0; slot < kSlotCount; ++slot)
                 busySlots = busySlots || GetSlotState(slot) != Idle;
-            if (busySlots || (bookmarks && bookmarks->changeCount != 0))
+            if (busySlots || state_.Bookmarks().changeCount != 0)
                 manager.cancel();
             return;
         }
@@ -172,6 +150,8 @@ CGopherFrame::CGopherFrame(Desktop* dialogs) : QMainWindow(nullptr) {
 CGopherFrame::~CGopherFrame() {
     if (timer_)
         timer_->stop();
+    while (fetchesRunning_ > 0)
+        FetchRunning(false);
     // The children (the strip observes the connection table) go first.
     delete client_;
     client_ = nullptr;
@@ -181,8 +161,6 @@ CGopherFrame::~CGopherFrame() {
     frameDesktop_.reset();
     qtDesktop_.reset();
     SetDesktop(previousDesktop_);
-    menuCache.SetReleaser(nullptr);
-    currentMenu = nullptr;
     if (closed_)
         ClosingDown = false; // set by the close so that transfers stopped quietly
 }
@@ -198,30 +176,27 @@ void CGopherFrame::CreateChildren() {
     hBar_->setProperty("controlId", kHorizontalBarId);
     hBar_->setFocusPolicy(Qt::NoFocus);
     hBar_->setRange(0, 0);
-    vBarWidth = static_cast<int16_t>(vBar_->sizeHint().width());
-    hBarHeight = static_cast<int16_t>(hBar_->sizeHint().height());
+    metrics_.vBarWidth = vBar_->sizeHint().width();
+    metrics_.hBarHeight = hBar_->sizeHint().height();
     connect(vBar_, &QScrollBar::actionTriggered, this, &CGopherFrame::OnVerticalAction);
     connect(hBar_, &QScrollBar::actionTriggered, this, &CGopherFrame::OnHorizontalAction);
     connect(hBar_, &QScrollBar::sliderReleased, this, &CGopherFrame::OnHorizontalReleased);
 
     LoadItemImages();
     const QPixmap& previous = ItemImage("previous");
-    cellWidth =
-        static_cast<int16_t>(previous.isNull() ? kImageWidth : ItemImageSize(previous).width());
-    cellHeight =
-        static_cast<int16_t>(previous.isNull() ? kImageHeight : ItemImageSize(previous).height());
+    metrics_.cellWidth = previous.isNull() ? kImageWidth : ItemImageSize(previous).width();
+    metrics_.cellHeight = previous.isNull() ? kImageHeight : ItemImageSize(previous).height();
 
     CGopherStatusArea::Images images;
     images.previous = ItemImage("previous");
     images.previousPressed = ItemImage("previousd");
     images.home = ItemImage("home");
     images.homePressed = ItemImage("homed");
-    strip_ = new CGopherStatusArea(client_, images, [this](int command) { OnCommand(command); });
+    strip_ = new CGopherStatusArea(
+        client_, images, [this](int command) { OnCommand(static_cast<CommandId>(command)); });
     filler_ = new CGopherFillArea(client_);
 
-    lineHeight = std::max(cellHeight, textHeight);
-    if (lineHeight < 1)
-        lineHeight = 1;
+    MeasureFont();
 }
 
 QWidget* CGopherFrame::ClientArea() const {
@@ -244,10 +219,10 @@ void CGopherFrame::StartUp(std::unique_ptr<CGopherItem> startItem) {
     client_->setFocus();
     client_->repaint();
     startItem_ = std::move(startItem);
-    PostCommand(800);
-    PostCommand(152);
+    PostCommand(CommandId::InitialBookmarks);
+    PostCommand(CommandId::StartTimer);
     if (!startItem_) {
-        PostCommand(406);
+        PostCommand(CommandId::GoHome);
         return;
     }
     QMetaObject::invokeMethod(
@@ -255,21 +230,88 @@ void CGopherFrame::StartUp(std::unique_ptr<CGopherItem> startItem) {
         [this] {
             if (closed_ || !startItem_)
                 return;
-            BusyScope busy(*this);
+            BusyScope busy(state_);
             std::unique_ptr<CGopherItem> item = std::move(startItem_);
-            NavigateTo(*item, true, -1);
+            state_.NavigateTo(*item, true, -1);
             RelayoutClient();
         },
         Qt::QueuedConnection);
 }
 
-void CGopherFrame::PostCommand(int id) {
+void CGopherFrame::PostCommand(CommandId id) {
     QMetaObject::invokeMethod(
         this, [this, id] { OnCommand(id); }, Qt::QueuedConnection);
 }
 
 void CGopherFrame::SetWindowTitleBytes(const std::string& title) {
     setWindowTitle(MenuLineText(title));
+}
+
+void CGopherFrame::ShowTitle(const std::string& title) {
+    SetWindowTitleBytes(title);
+    if (title != kGettingItemTitle)
+        ShowAddressOfCurrentMenu();
+}
+
+void CGopherFrame::ShowAddressOfCurrentMenu() {
+    if (!toolbar_)
+        return;
+    const CGopherMenu* menu = state_.Current();
+    const bool fetched = state_.SpecialDepth() == 0 && menu && menu->sourceItem;
+    toolbar_->ShowAddress(fetched ? MenuLineText(ItemUrl(*menu->sourceItem)) : QString());
+    toolbar_->SetForwardEnabled(state_.CanGoForward());
+}
+
+QLineEdit* CGopherFrame::AddressField() const {
+    return toolbar_ ? toolbar_->AddressField() : nullptr;
+}
+
+QLineEdit* CGopherFrame::FindField() const {
+    return toolbar_ ? toolbar_->FindField() : nullptr;
+}
+
+void CGopherFrame::FocusMenu() {
+    client_->setFocus(Qt::OtherFocusReason);
+}
+
+void CGopherFrame::FetchRunning(bool running) {
+    // A busy cursor while any fetch runs; fetches nest inside network waits.
+    if (running) {
+        if (fetchesRunning_++ == 0)
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+    } else if (fetchesRunning_ > 0 && --fetchesRunning_ == 0) {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void CGopherFrame::SetFixedPitchMenus(bool fixed) {
+    fixedPitch_ = fixed;
+    WriteProfileString(IniPath(), "Menus", kFixedPitchKey, std::string(fixed ? "1" : "0"));
+    if (QAction* action = CommandAction(CommandId::FixedPitchFont))
+        action->setChecked(fixed);
+    client_->setFont(fixed ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont());
+    MeasureFont();
+    RelayoutClient();
+}
+
+void CGopherFrame::OpenAddress(const QString& typed) {
+    if (closed_)
+        return;
+    QString text = typed.trimmed();
+    if (text.isEmpty())
+        return;
+    // A bare host (and path) means a gopher address.
+    if (!text.contains(QLatin1String("://")) &&
+        !text.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive) &&
+        !text.startsWith(QLatin1String("news:"), Qt::CaseInsensitive))
+        text.prepend(QLatin1String("gopher://"));
+    BusyScope busy(state_);
+    FocusMenu();
+    state_.OpenLink(text.toStdString(), true);
+    if (closed_)
+        return;
+    ShowAddressOfCurrentMenu();
+    RelayoutClient();
 }
 
 bool CGopherFrame::TimerRunning() const {
@@ -293,7 +335,7 @@ void CGopherFrame::CmdStartTimer() {
 
 void CGopherFrame::OnTimerTick() {
     {
-        BusyScope busy(*this);
+        BusyScope busy(state_);
         if (!closed_) {
             bool allIdle = true;
             for (int slot = 0; slot < kSlotCount; ++slot)
@@ -342,7 +384,7 @@ bool CGopherFrame::CloseMainWindow() {
         return true;
     if (closing_)
         return false; // a save offer of this close is still open
-    BusyScope busy(*this);
+    BusyScope busy(state_);
     closing_ = true;
     const bool reset = ResetBookmarks();
     closing_ = false;
@@ -365,6 +407,7 @@ bool CGopherFrame::CloseMainWindow() {
             SetSlotState(slot, Aborted);
     }
     closed_ = true;
+    state_.MarkClosed();
     // Every network wait under way now ends, and no new one starts.
     qtDesktop_->SetMainWindow(nullptr);
     if (!inCloseEvent_)

@@ -2,10 +2,8 @@
 // the status strip; owner of the settings, the menus and the menu cache.
 #pragma once
 
-#include "config/gopher_setup.h"
-#include "items/gopher_item.h"
-#include "items/gopher_menu.h"
-#include "retrieval/menu_cache.h"
+#include "browser/browser_state.h"
+#include "browser/command_id.h"
 
 #include <QMainWindow>
 #include <QRect>
@@ -18,6 +16,7 @@
 #include <vector>
 
 class QAction;
+class QLineEdit;
 class QPainter;
 class QScrollBar;
 class QTimer;
@@ -31,24 +30,36 @@ class CGopherStatusArea;
 class CGopherFillArea;
 class CGopherClientArea;
 class FrameDesktop;
+class FrameToolbar;
+
+// The [Menus] key that picks the fixed-pitch menu font (1, the default) or
+// the proportional one (0).
+inline constexpr const char* kFixedPitchKey = "FixedPitchFont";
 
 // Timer ticks since the last sweep of ended viewers' temporary files.
 extern uint16_t TickCounter;
 
-// Scroll-bar request codes (vertical: up/down, horizontal: left/right).
-enum ScrollCode : int {
-    LineUp = 0,
-    LineDown = 1,
-    PageUp = 2,
-    PageDown = 3,
-    ThumbPosition = 4,
-    ThumbTrack = 5,
-    ScrollTop = 6,
-    ScrollBottom = 7,
-    EndScroll = 8,
+// The pixel layout of the text area (pixels unless said otherwise).
+struct MenuMetrics {
+    int charWidth = 0;
+    int capsWidth = 0;
+    int textHeight = 0;
+    int maxLineWidth = 0;
+    int textLeft = 0; // where the name text starts before any sideways scrolling
+    int cellWidth = 0;
+    int cellHeight = 0;
+    int lineHeight = 1;
+    int clientWidth = 0;
+    int clientHeight = 0;
+    int vBarWidth = 0;
+    int hBarHeight = 0;
+    int stripHeight = 0;
+    int textWidth = 0;
+    int textAreaHeight = 0;
+    int visibleLines = 0;
 };
 
-class CGopherFrame : public QMainWindow {
+class CGopherFrame : public QMainWindow, private BrowserWindow {
     Q_OBJECT
 public:
     static constexpr int kVerticalBarId = 350;
@@ -68,10 +79,10 @@ public:
     void StartUp(std::unique_ptr<CGopherItem> startItem = nullptr);
 
     // Runs one command by id; PostCommand runs it once the event loop runs.
-    void OnCommand(int id);
-    void PostCommand(int id);
+    void OnCommand(CommandId id);
+    void PostCommand(CommandId id);
     void UpdateCommandStates();
-    QAction* CommandAction(int id) const;
+    QAction* CommandAction(CommandId id) const;
 
     // Timer and shutdown.
     void OnTimerTick();
@@ -83,11 +94,14 @@ public:
     bool IsClosed() const { return closed_; }
     bool TimerRunning() const;
 
-    // Navigation.
-    bool NavigateTo(const CGopherItem& item, bool withHistory, int viewIndex);
-    void LeaveCurrentMenu();
+    // The window's state: navigation, history, bookmarks, selection.
+    BrowserState& State() { return state_; }
+    const BrowserState& State() const { return state_; }
+    const MenuMetrics& Metrics() const { return metrics_; }
+
+    // Navigation, each followed by a new layout.
     void PreviousMenu();
-    void ShowList(CGopherMenu* list);
+    void ShowList(CGopherMenu& list);
     void Flip();
     void GoHome();
 
@@ -108,22 +122,31 @@ public:
     void ScrollVertical(int code, int thumb);
     void ScrollHorizontal(int code, int thumb);
     void InvalidateLine(int line);
-    void InvalidateSelectedLine() { InvalidateLine(selectedLine); }
+    void InvalidateSelectedLine() { InvalidateLine(state_.SelectedLine()); }
     void ClickAt(int x, int y);
     void DoubleClickAt(int x, int y);
     void PopupAttributeMenu(int line);
     void PopupMarkerMenu(int line);
     void SelectPreviousLine();
     void SelectNextLine();
-    void KeepSelectionVisible();
     // Page Up, Page Down, Home, End, Left and Right; false for other keys.
     bool ScrollKey(int qtKey);
     // Every key press of the text area: accelerators, then the scroll keys.
     bool KeyPressed(int qtKey, const QString& text, Qt::KeyboardModifiers modifiers);
-    int LineCount() const { return currentMenu ? currentMenu->Count() : 0; }
+    int LineCount() const { return state_.LineCount(); }
     // The name text drawn for a line (" Previous Menu ( ... )" for line 0 then).
     QString LineText(int line) const;
     int TextX() const;
+
+    // The address field, the find field and the bar that holds them.
+    QLineEdit* AddressField() const;
+    QLineEdit* FindField() const;
+    // Opens a typed address (a gopher:// URL, or a host and path without
+    // the scheme) through the same navigation as any item.
+    void OpenAddress(const QString& text);
+    // The menu font: fixed pitch (the default) or the proportional one.
+    bool FixedPitchMenus() const { return fixedPitch_; }
+    void SetFixedPitchMenus(bool fixed);
 
     QScrollBar* VerticalBar() const { return vBar_; }
     QScrollBar* HorizontalBar() const { return hBar_; }
@@ -132,43 +155,8 @@ public:
     Desktop* WindowDesktop() const;
     QtDesktop* QtWindowDesktop() const { return qtDesktop_.get(); }
 
-    // --- window state ---
-    CGopherSetup settings;
-    MenuCache menuCache;
-    CGopherMenu* currentMenu = nullptr;
-    std::unique_ptr<CGopherMenu> history;
-    std::unique_ptr<CGopherMenu> bookmarks;
-    std::unique_ptr<CGopherItem> homeItem;
-    std::unique_ptr<CGopherItem> flipItem;
-    int16_t specialDepth = 0;
-    int16_t previousShown = 0;
-    int16_t selectedLine = -1;
-    int16_t markerPopupLine = -1;
-    int16_t attributePopupLine = -1;
-
-    // --- layout, in pixels unless said otherwise ---
-    int16_t charWidth = 0;
-    int16_t capsWidth = 0;
-    int16_t textHeight = 0;
-    int16_t maxLineWidth = 0;
-    int16_t cellWidth = 0;
-    int16_t cellHeight = 0;
-    int16_t lineHeight = 1;
-    int16_t clientWidth = 0;
-    int16_t clientHeight = 0;
-    int16_t vBarWidth = 0;
-    int16_t hBarHeight = 0;
-    int16_t stripHeight = 0;
-    int16_t textWidth = 0;
-    int16_t textAreaHeight = 0;
-    int16_t visibleLines = 0;
-    int16_t topLine = 0;
-    int16_t maxTopLine = 0;
-    int16_t leftColumn = 0;
-    int16_t maxLeftColumn = 0;
-
     // Paint passes of the text area so far (tests watch the window repaint).
-    int paintPasses = 0;
+    int PaintPasses() const { return paintPasses_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -177,33 +165,28 @@ private:
     friend class CGopherClientArea;
     friend class FrameDesktop;
 
-    // Keeps menus and items released during a command alive until the
-    // outermost command returns: a command nested in another's network wait
-    // must not free what the outer one still works on.
-    class BusyScope {
-    public:
-        explicit BusyScope(CGopherFrame& frame);
-        ~BusyScope();
-        BusyScope(const BusyScope&) = delete;
-        BusyScope& operator=(const BusyScope&) = delete;
+    using BusyScope = BrowserState::BusyScope;
+    template <typename T> void Release(std::unique_ptr<T> owned) {
+        state_.Release(std::move(owned));
+    }
 
-    private:
-        CGopherFrame& frame_;
-    };
-    void Release(std::unique_ptr<CGopherMenu> menu);
-    void Release(std::unique_ptr<CGopherItem> item);
+    // BrowserWindow
+    void ShowTitle(const std::string& title) override;
+    void CommandStatesChanged() override { UpdateCommandStates(); }
+    void FetchRunning(bool running) override;
 
     void BuildMenuBar();
     void CreateChildren();
-    void RunCommand(int id);
+    void RunCommand(CommandId id);
     bool InNetworkWait() const;
     void SetWindowTitleBytes(const std::string& title);
     void SetBarPosition(QScrollBar* bar, int position);
     void OnVerticalAction(int action);
     void OnHorizontalAction(int action);
     void OnHorizontalReleased();
-    void ApplyMenuChange(std::unique_ptr<CGopherMenu> menu);
-    CGopherItem* LineItem(int line) const;
+    CGopherItem* LineItem(int line) const { return state_.LineItem(line); }
+    void ScrollPixels(int lines);
+    void MoveSelection(bool down);
     void RepaintLine(int line);
 
     // Command handlers.
@@ -220,6 +203,16 @@ private:
     void CmdAbout();
     void CmdGopherSetUp();
     void CmdNetworkSetUp();
+    void CmdReload();
+    void CmdForward();
+    void CmdFind();
+    void CmdFindNext();
+    void CmdCopyUrl(int line);
+    void CmdItemPopup();
+    void ShowItemInfo(const CGopherItem& item);
+    void FocusMenu();
+    void WheelScrolled(int angleDelta);
+    void ShowAddressOfCurrentMenu();
     void CmdMarkItem();
     void CmdMarkMenu();
     void CmdRemoveBookmark();
@@ -230,11 +223,14 @@ private:
     void CmdSaveBookmarks(bool alwaysAsk);
     std::optional<std::string> BookmarkFilePath(const std::string* path);
 
+    BrowserState state_;
+    MenuMetrics metrics_;
+    int paintPasses_ = 0;
+
     std::unique_ptr<QtDesktop> qtDesktop_;
     std::unique_ptr<FrameDesktop> frameDesktop_;
     Desktop* previousDesktop_ = nullptr;
 
-    std::unique_ptr<CGopherMenu> fetchedMenu_; // owns currentMenu while it is a fetched menu
     std::unique_ptr<CGopherItem> startItem_;
     QRect savedOuter_;
     bool restorePosition_ = false;
@@ -243,14 +239,16 @@ private:
     QScrollBar* vBar_ = nullptr;
     QScrollBar* hBar_ = nullptr;
     CGopherStatusArea* strip_ = nullptr;
+    FrameToolbar* toolbar_ = nullptr;
     CGopherFillArea* filler_ = nullptr;
     QTimer* timer_ = nullptr;
-    std::map<int, QAction*> actions_;
+    std::map<CommandId, QAction*> actions_;
 
-    int busyDepth_ = 0;
-    std::vector<std::unique_ptr<CGopherMenu>> menuGraveyard_;
-    std::vector<std::unique_ptr<CGopherItem>> itemGraveyard_;
     bool settingBar_ = false;
+    bool fixedPitch_ = true;
+    int wheelRemainder_ = 0; // of angleDelta / 120, kept for the next turn
+    int fetchesRunning_ = 0;
+    QString findText_;
     bool closed_ = false;
     bool closing_ = false;
     bool inCloseEvent_ = false;

@@ -28,6 +28,9 @@ constexpr std::array<const char*, 14> kStripImageNames = {
     "viewmoded", "filemode", "filemoded", "home",  "homed", "previous", "previousd",
 };
 
+// Web links and the marker of ASK items.
+constexpr std::array<const char*, 4> kBrowserImageNames = {"weblink", "weblinkd", "ask", "askd"};
+
 constexpr int kWidth = 21;
 constexpr int kHeight = 17;
 
@@ -121,6 +124,8 @@ bool LoadItemImages() {
     for (ImageRef name : kItemImageNames)
         all = LoadOne(name) && all;
     for (const char* name : kStripImageNames)
+        all = LoadOne(name) && all;
+    for (const char* name : kBrowserImageNames)
         all = LoadOne(name) && all;
     loaded = all;
     return all;

@@ -1,6 +1,7 @@
 // Drawing, scrolling, hit-testing and selecting the lines of the current menu.
 #include "ui/menu_view.h"
 
+#include "browser/menu_lines.h"
 #include "ui/gopher_frame.h"
 #include "ui/item_images.h"
 #include "ui/qt_desktop.h"
@@ -19,8 +20,32 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <string>
 
 namespace corvane {
+
+namespace {
+
+const QColor kErrorText(0xb0, 0x00, 0x00);
+
+// Web links wear an image of their own; other items their kind's.
+const QPixmap& TypeImage(const CGopherItem& item, qreal ratio) {
+    const bool pressed = item.Has(IconPressed);
+    if (WebLinkUrl(item))
+        return ItemImage(QLatin1String(pressed ? "weblinkd" : "weblink"), ratio);
+    return ItemImage(pressed ? item.GetIconPressed() : item.GetIcon(), ratio);
+}
+
+// An ASK item's marker says that a form will come.
+const QPixmap& MarkerImage(const CGopherItem& item, qreal ratio) {
+    const bool pressed = item.Has(MarkerPressed);
+    if (item.Has(HasAsk))
+        return ItemImage(QLatin1String(pressed ? "askd" : "ask"), ratio);
+    return ItemImage(pressed ? item.GetMarkerPressed() : item.GetMarker(), ratio);
+}
+
+} // namespace
 
 QString MenuLineText(const std::string& bytes) {
     QString text = QString::fromStdU16String(DecodeName(bytes));
@@ -77,28 +102,40 @@ void CGopherClientArea::keyPressEvent(QKeyEvent* event) {
 }
 
 void CGopherClientArea::wheelEvent(QWheelEvent* event) {
-    const int notches = event->angleDelta().y() / 120;
-    for (int i = 0; i < 3 * std::abs(notches); ++i)
-        frame_.ScrollVertical(notches > 0 ? LineUp : LineDown, 0);
+    frame_.WheelScrolled(event->angleDelta().y());
     event->accept();
+}
+
+// Three lines per notch of 120; what a touchpad sends in smaller steps adds
+// up until it makes a line.
+void CGopherFrame::WheelScrolled(int angleDelta) {
+    constexpr int kPerLine = 120 / 3;
+    wheelRemainder_ += angleDelta;
+    const int lines = wheelRemainder_ / kPerLine;
+    wheelRemainder_ -= lines * kPerLine;
+    if (lines != 0)
+        ScrollPixels(state_.ScrollVertical(ThumbTrack, state_.TopLine() - lines));
 }
 
 // --- measuring and layout ---
 
 int CGopherFrame::TextX() const {
-    return 5 * capsWidth - charWidth * leftColumn;
+    return metrics_.textLeft - metrics_.charWidth * state_.Cursor().LeftColumn();
 }
 
 void CGopherFrame::MeasureFont() {
     const QFont font = client_->font();
-    const QFontMetrics metrics(font);
-    charWidth = static_cast<int16_t>(std::max(1, metrics.averageCharWidth()));
+    const QFontMetrics fontMetrics(font);
+    MenuMetrics& m = metrics_;
+    m.charWidth = std::max(1, fontMetrics.averageCharWidth());
     const bool variablePitch = !QFontInfo(font).fixedPitch();
-    capsWidth = static_cast<int16_t>((variablePitch ? 3 : 2) * charWidth / 2);
-    textHeight = static_cast<int16_t>(metrics.height() + std::max(0, metrics.leading()));
-    maxLineWidth = static_cast<int16_t>(81 * capsWidth);
-    leftColumn = 0;
-    topLine = 0;
+    m.capsWidth = (variablePitch ? 3 : 2) * m.charWidth / 2;
+    m.textHeight = fontMetrics.height() + std::max(0, fontMetrics.leading());
+    m.maxLineWidth = 81 * m.capsWidth;
+    // Five caps widths leave room for the marker and the type image in a
+    // proportional font; a narrow fixed-pitch font gets that room all the same.
+    m.textLeft = std::max(5 * m.capsWidth, 2 * m.cellWidth + 3);
+    m.lineHeight = std::max({m.cellHeight, m.textHeight, 1});
 }
 
 void CGopherFrame::RelayoutClient() {
@@ -107,42 +144,40 @@ void CGopherFrame::RelayoutClient() {
 }
 
 void CGopherFrame::Relayout(int width, int height) {
-    clientWidth = static_cast<int16_t>(width);
-    clientHeight = static_cast<int16_t>(height);
-    stripHeight = static_cast<int16_t>(cellHeight + 3);
-    textWidth = static_cast<int16_t>(clientWidth - vBarWidth);
-    textAreaHeight = static_cast<int16_t>(clientHeight - stripHeight - hBarHeight);
-    visibleLines = static_cast<int16_t>(textAreaHeight / lineHeight);
+    MenuMetrics& m = metrics_;
+    m.clientWidth = width;
+    m.clientHeight = height;
+    m.stripHeight = m.cellHeight + 3;
+    m.textWidth = m.clientWidth - m.vBarWidth;
+    m.textAreaHeight = m.clientHeight - m.stripHeight - m.hBarHeight;
+    m.visibleLines = m.textAreaHeight / m.lineHeight;
 
     if (vBar_)
-        vBar_->setGeometry(textWidth, 0, vBarWidth, std::max<int>(0, textAreaHeight));
+        vBar_->setGeometry(m.textWidth, 0, m.vBarWidth, std::max(0, m.textAreaHeight));
     if (hBar_)
-        hBar_->setGeometry(0, textAreaHeight, std::max<int>(0, textWidth), hBarHeight);
+        hBar_->setGeometry(0, m.textAreaHeight, std::max(0, m.textWidth), m.hBarHeight);
 
-    maxTopLine = static_cast<int16_t>(std::max(0, LineCount() - visibleLines));
-    topLine = std::min(topLine, maxTopLine);
+    state_.Fit(m.visibleLines, (m.maxLineWidth - m.textWidth) / m.charWidth);
+    const MenuCursor& cursor = state_.Cursor();
     if (vBar_) {
         settingBar_ = true;
-        vBar_->setRange(0, maxTopLine);
-        vBar_->setPageStep(std::max<int>(1, visibleLines));
+        vBar_->setRange(0, cursor.MaxTopLine());
+        vBar_->setPageStep(std::max(1, m.visibleLines));
         settingBar_ = false;
-        SetBarPosition(vBar_, topLine);
+        SetBarPosition(vBar_, cursor.TopLine());
     }
-
-    maxLeftColumn = static_cast<int16_t>(std::max(0, (maxLineWidth - textWidth) / charWidth));
-    leftColumn = std::min(leftColumn, maxLeftColumn);
     if (hBar_) {
         settingBar_ = true;
-        hBar_->setRange(0, maxLeftColumn);
+        hBar_->setRange(0, cursor.MaxLeftColumn());
         hBar_->setPageStep(8);
         settingBar_ = false;
-        SetBarPosition(hBar_, leftColumn);
+        SetBarPosition(hBar_, cursor.LeftColumn());
     }
 
     if (strip_)
-        strip_->LayoutStrip(0, clientHeight - stripHeight, clientWidth, stripHeight);
+        strip_->LayoutStrip(0, m.clientHeight - m.stripHeight, m.clientWidth, m.stripHeight);
     if (filler_)
-        filler_->setGeometry(textWidth, textAreaHeight, vBarWidth, hBarHeight);
+        filler_->setGeometry(m.textWidth, m.textAreaHeight, m.vBarWidth, m.hBarHeight);
 
     if (client_->isVisible())
         client_->repaint();
@@ -168,61 +203,70 @@ void CGopherFrame::PaintMenu(QPainter& painter, const QRect& update) {
     const QPaintDevice* surface =
         painter.paintEngine() ? painter.paintEngine()->paintDevice() : painter.device();
     const qreal ratio = surface ? surface->devicePixelRatioF() : 1.0;
-    ++paintPasses;
-    if (!currentMenu)
+    ++paintPasses_;
+    const CGopherMenu* menu = state_.Current();
+    if (!menu)
         return;
+    const MenuMetrics& m = metrics_;
     const QPalette& palette = client_->palette();
     const QColor windowText = palette.color(QPalette::Text);
     const QColor windowBack = palette.color(QPalette::Base);
     const QColor highlight = palette.color(QPalette::Highlight);
     const QColor highlightText = palette.color(QPalette::HighlightedText);
-    const QFontMetrics metrics(client_->font());
+    const QFontMetrics fontMetrics(client_->font());
 
+    const int topLine = state_.TopLine();
     const int updateTop = update.y();
     const int updateBottom = update.y() + update.height();
-    const int first = std::max(0, updateTop / lineHeight + topLine - 1);
-    const int end = std::min(LineCount(), updateBottom / lineHeight + 1 + topLine);
+    const int first = std::max(0, updateTop / m.lineHeight + topLine - 1);
+    const int end = std::min(LineCount(), updateBottom / m.lineHeight + 1 + topLine);
     const int textX = TextX();
-    const int fillLeft = 5 * capsWidth;
+    const int fillLeft = m.textLeft;
 
     painter.setBackgroundMode(Qt::OpaqueMode);
     for (int i = first; i < end; ++i) {
-        const CGopherItem* item = currentMenu->At(i);
+        const CGopherItem* item = menu->At(i);
         if (!item)
             continue;
-        const int y = (i - topLine) * lineHeight;
-        const bool selected = i == selectedLine;
+        const int y = (i - topLine) * m.lineHeight;
+        const bool selected = i == state_.SelectedLine();
         const QColor& fill = selected ? highlight : windowBack;
         painter.setPen(selected ? highlightText : windowText);
         painter.setBackground(fill);
-        painter.fillRect(fillLeft, y, std::max(0, clientWidth - fillLeft), lineHeight, fill);
+        painter.fillRect(fillLeft, y, std::max(0, m.clientWidth - fillLeft), m.lineHeight, fill);
 
-        ImageRef icon = item->Has(IconPressed) ? item->GetIconPressed() : item->GetIcon();
-        const QPixmap& iconImage = ItemImage(icon, ratio);
+        if (IsTextLine(*item)) {
+            // Info and error lines are text alone, never selected.
+            painter.setPen(IsErrorLine(*item) ? kErrorText : windowText);
+            painter.drawText(textX, y + fontMetrics.ascent(), LineText(i));
+            continue;
+        }
+
+        const QPixmap& iconImage = TypeImage(*item, ratio);
         if (!iconImage.isNull()) {
-            painter.drawPixmap(QRect(textX - cellWidth, y, cellWidth, cellHeight), iconImage);
+            painter.drawPixmap(QRect(textX - m.cellWidth, y, m.cellWidth, m.cellHeight), iconImage);
             if (item->Has(GopherPlus)) {
-                ImageRef marker =
-                    item->Has(MarkerPressed) ? item->GetMarkerPressed() : item->GetMarker();
-                const QPixmap& markerImage = ItemImage(marker, ratio);
+                const QPixmap& markerImage = MarkerImage(*item, ratio);
                 if (!markerImage.isNull())
-                    painter.drawPixmap(QRect(textX - 2 * cellWidth - 1, y, cellWidth, cellHeight),
-                                       markerImage);
+                    painter.drawPixmap(
+                        QRect(textX - 2 * m.cellWidth - 1, y, m.cellWidth, m.cellHeight),
+                        markerImage);
             }
         } else {
             const QString tag = QLatin1Char(' ') + MenuLineText(item->tag);
-            painter.drawText(textX - metrics.horizontalAdvance(tag), y + metrics.ascent(), tag);
+            painter.drawText(textX - fontMetrics.horizontalAdvance(tag), y + fontMetrics.ascent(),
+                             tag);
         }
 
-        painter.drawText(textX, y + metrics.ascent(), LineText(i));
+        painter.drawText(textX, y + fontMetrics.ascent(), LineText(i));
     }
 }
 
 QString CGopherFrame::LineText(int line) const {
-    const CGopherItem* item = currentMenu ? currentMenu->At(line) : nullptr;
+    const CGopherItem* item = state_.LineItem(line);
     if (!item)
         return QString();
-    if (line == 0 && previousShown)
+    if (state_.IsPreviousLine(line))
         return QStringLiteral(" Previous Menu ( ") + MenuLineText(item->displayName) +
                QStringLiteral(" )");
     return QLatin1Char(' ') + MenuLineText(item->displayName);
@@ -230,84 +274,44 @@ QString CGopherFrame::LineText(int line) const {
 
 void CGopherFrame::InvalidateLine(int line) {
     if (client_)
-        client_->update(0, (line - topLine) * lineHeight, clientWidth, lineHeight);
+        client_->update(0, (line - state_.TopLine()) * metrics_.lineHeight, metrics_.clientWidth,
+                        metrics_.lineHeight);
 }
 
 void CGopherFrame::RepaintLine(int line) {
     if (client_ && client_->isVisible())
-        client_->repaint(0, (line - topLine) * lineHeight, clientWidth, lineHeight);
+        client_->repaint(0, (line - state_.TopLine()) * metrics_.lineHeight, metrics_.clientWidth,
+                         metrics_.lineHeight);
     else
         InvalidateLine(line);
 }
 
 // --- scrolling ---
 
-void CGopherFrame::ScrollVertical(int code, int thumb) {
-    int d = 0;
-    switch (code) {
-    case LineUp:
-        d = -1;
-        break;
-    case LineDown:
-        d = 1;
-        break;
-    case PageUp:
-        d = -std::max<int>(1, visibleLines);
-        break;
-    case PageDown:
-        d = std::max<int>(1, visibleLines);
-        break;
-    case ThumbTrack:
-        d = thumb - topLine;
-        break;
-    case ScrollTop:
-        d = -topLine;
-        break;
-    case ScrollBottom:
-        d = maxTopLine - topLine;
-        break;
-    default:
-        d = 0; // the thumb's release and anything else
-        break;
-    }
-    d = std::max<int>(-topLine, std::min<int>(d, maxTopLine - topLine));
-    if (d == 0)
+// The text area's pixels follow a move of the top line by `lines`; a move
+// of a page or more repaints it whole.
+void CGopherFrame::ScrollPixels(int lines) {
+    if (lines == 0 || !client_)
         return;
-    topLine = static_cast<int16_t>(topLine + d);
-    client_->scroll(0, -d * lineHeight, QRect(0, 0, textWidth, textAreaHeight));
-    SetBarPosition(vBar_, topLine);
-    if (currentMenu)
-        currentMenu->savedTopLine = topLine;
+    const QRect area(0, 0, metrics_.textWidth, metrics_.textAreaHeight);
+    if (std::abs(lines) >= std::max(1, metrics_.visibleLines))
+        client_->update(area);
+    else
+        client_->scroll(0, -lines * metrics_.lineHeight, area);
+    SetBarPosition(vBar_, state_.TopLine());
+}
+
+void CGopherFrame::ScrollVertical(int code, int thumb) {
+    ScrollPixels(state_.ScrollVertical(code, thumb));
 }
 
 void CGopherFrame::ScrollHorizontal(int code, int thumb) {
-    int d = 0;
-    switch (code) {
-    case LineUp:
-        d = -1;
-        break;
-    case LineDown:
-        d = 1;
-        break;
-    case PageUp:
-        d = -8;
-        break;
-    case PageDown:
-        d = 8;
-        break;
-    case ThumbPosition:
-        d = thumb - leftColumn;
-        break;
-    default:
-        d = 0; // the dragged thumb moves the view only when released
-        break;
-    }
-    d = std::max<int>(-leftColumn, std::min<int>(d, maxLeftColumn - leftColumn));
+    const int d = state_.ScrollHorizontal(code, thumb);
     if (d == 0)
         return;
-    leftColumn = static_cast<int16_t>(leftColumn + d);
-    client_->scroll(-d * charWidth, 0, QRect(0, 0, textWidth, textAreaHeight));
-    SetBarPosition(hBar_, leftColumn);
+    client_->scroll(-d * metrics_.charWidth, 0,
+                    QRect(0, 0, metrics_.textWidth, metrics_.textAreaHeight));
+    SetBarPosition(hBar_, state_.Cursor().LeftColumn());
 }
 
 namespace {
@@ -339,7 +343,7 @@ void CGopherFrame::OnVerticalAction(int action) {
     if (settingBar_)
         return;
     ScrollVertical(ScrollCodeOf(action), vBar_->sliderPosition());
-    SetBarPosition(vBar_, topLine);
+    SetBarPosition(vBar_, state_.TopLine());
 }
 
 void CGopherFrame::OnHorizontalAction(int action) {
@@ -351,14 +355,14 @@ void CGopherFrame::OnHorizontalAction(int action) {
         code = ThumbPosition;
     ScrollHorizontal(code, hBar_->sliderPosition());
     if (code != ThumbTrack)
-        SetBarPosition(hBar_, leftColumn);
+        SetBarPosition(hBar_, state_.Cursor().LeftColumn());
 }
 
 void CGopherFrame::OnHorizontalReleased() {
     if (settingBar_)
         return;
     ScrollHorizontal(ThumbPosition, hBar_->sliderPosition());
-    SetBarPosition(hBar_, leftColumn);
+    SetBarPosition(hBar_, state_.Cursor().LeftColumn());
 }
 
 bool CGopherFrame::ScrollKey(int qtKey) {
@@ -391,19 +395,19 @@ bool CGopherFrame::ScrollKey(int qtKey) {
 void CGopherFrame::ClickAt(int x, int y) {
     if (closed_)
         return;
-    BusyScope busy(*this);
+    BusyScope busy(state_);
     InvalidateSelectedLine();
-    const int line = y / lineHeight + topLine;
-    if (line == selectedLine || line >= LineCount()) {
-        selectedLine = -1;
+    const int line = y / metrics_.lineHeight + state_.TopLine();
+    if (line == state_.SelectedLine() || line >= LineCount() || !state_.IsSelectable(line)) {
+        state_.Select(-1); // text lines are never selected
     } else {
         const int textX = TextX();
         if (x > textX) {
-            selectedLine = static_cast<int16_t>(line);
+            state_.Select(line);
             InvalidateLine(line);
-        } else if (x >= textX - cellWidth) {
+        } else if (x >= textX - metrics_.cellWidth) {
             PopupAttributeMenu(line);
-        } else if (x >= textX - 2 * cellWidth - 1) {
+        } else if (x >= textX - 2 * metrics_.cellWidth - 1) {
             PopupMarkerMenu(line);
         }
     }
@@ -414,23 +418,28 @@ void CGopherFrame::ClickAt(int x, int y) {
 void CGopherFrame::DoubleClickAt(int x, int y) {
     if (closed_)
         return;
-    BusyScope busy(*this);
-    if (selectedLine == -1)
+    BusyScope busy(state_);
+    const int line = y / metrics_.lineHeight + state_.TopLine();
+    if (line < LineCount() && !state_.IsSelectable(line))
+        return; // a text line opens nothing
+    if (state_.SelectedLine() == -1)
         ClickAt(x, y);
-    OnCommand(407);
+    OnCommand(CommandId::FetchItem);
 }
 
 void CGopherFrame::PopupAttributeMenu(int line) {
-    BusyScope busy(*this);
+    BusyScope busy(state_);
     CGopherItem* item = LineItem(line);
     if (!item || !item->GetIconPressed()) {
         Beep();
         return;
     }
+    const MenuMetrics& m = metrics_;
     item->flags |= IconPressed;
-    const QPoint anchor = client_->mapToGlobal(QPoint(
-        TextX() - cellWidth + cellWidth / 2, cellHeight / 2 + (line - topLine) * lineHeight));
-    attributePopupLine = static_cast<int16_t>(line);
+    const QPoint anchor =
+        client_->mapToGlobal(QPoint(TextX() - m.cellWidth + m.cellWidth / 2,
+                                    m.cellHeight / 2 + (line - state_.TopLine()) * m.lineHeight));
+    state_.attributePopupLine = line;
     RepaintLine(line);
     const int command = item->ShowAttributeMenu(anchor.x(), anchor.y());
     item->flags &= static_cast<uint16_t>(~IconPressed);
@@ -438,21 +447,22 @@ void CGopherFrame::PopupAttributeMenu(int line) {
         return;
     RepaintLine(line);
     if (command > 0)
-        PostCommand(command);
+        PostCommand(static_cast<CommandId>(command));
 }
 
 void CGopherFrame::PopupMarkerMenu(int line) {
-    BusyScope busy(*this);
+    BusyScope busy(state_);
     CGopherItem* item = LineItem(line);
     if (!item || !item->GetMarkerPressed()) {
         Beep();
         return;
     }
+    const MenuMetrics& m = metrics_;
     item->flags |= MarkerPressed;
     const QPoint anchor =
-        client_->mapToGlobal(QPoint(TextX() - 2 * cellWidth - 1 + cellWidth / 2,
-                                    cellHeight / 2 + (line - topLine) * lineHeight));
-    markerPopupLine = static_cast<int16_t>(line);
+        client_->mapToGlobal(QPoint(TextX() - 2 * m.cellWidth - 1 + m.cellWidth / 2,
+                                    m.cellHeight / 2 + (line - state_.TopLine()) * m.lineHeight));
+    state_.markerPopupLine = line;
     RepaintLine(line);
     const int command = item->ShowMarkerMenu(anchor.x(), anchor.y());
     item->flags &= static_cast<uint16_t>(~MarkerPressed);
@@ -460,68 +470,28 @@ void CGopherFrame::PopupMarkerMenu(int line) {
         return;
     RepaintLine(line);
     if (command > 0)
-        PostCommand(command);
+        PostCommand(static_cast<CommandId>(command));
 }
 
 // --- keyboard selection ---
 
 void CGopherFrame::SelectPreviousLine() {
-    InvalidateSelectedLine();
-    if (selectedLine == 0 || selectedLine == -1) {
-        selectedLine = static_cast<int16_t>(LineCount() - 1);
-        topLine = static_cast<int16_t>(std::max(0, selectedLine + 1 - visibleLines));
-        SetBarPosition(vBar_, topLine);
-        if (currentMenu)
-            currentMenu->savedTopLine = topLine;
-        client_->update();
-    } else {
-        selectedLine = static_cast<int16_t>(selectedLine - 1);
-        if (selectedLine < topLine)
-            ScrollVertical(LineUp, 0);
-        KeepSelectionVisible();
-    }
-    UpdateCommandStates();
-    InvalidateSelectedLine();
+    MoveSelection(false);
 }
 
 void CGopherFrame::SelectNextLine() {
-    InvalidateSelectedLine();
-    const int count = LineCount();
-    if (count == 0) {
-        selectedLine = -1;
-    } else if (selectedLine == -1 || selectedLine == count - 1) {
-        selectedLine = 0;
-        topLine = 0;
-        SetBarPosition(vBar_, 0);
-        if (currentMenu)
-            currentMenu->savedTopLine = topLine;
-        client_->update();
-    } else {
-        selectedLine = static_cast<int16_t>(selectedLine + 1);
-        if (selectedLine - topLine + 1 > visibleLines)
-            ScrollVertical(LineDown, 0);
-        KeepSelectionVisible();
-    }
-    UpdateCommandStates();
-    InvalidateSelectedLine();
+    MoveSelection(true);
 }
 
-void CGopherFrame::KeepSelectionVisible() {
-    bool moved = false;
-    if (selectedLine - topLine > visibleLines) {
-        topLine = static_cast<int16_t>(selectedLine - visibleLines + 1);
-        moved = true;
-    }
-    if (selectedLine < topLine) {
-        topLine = selectedLine;
-        moved = true;
-    }
-    if (moved) {
-        SetBarPosition(vBar_, topLine);
-        if (currentMenu)
-            currentMenu->savedTopLine = topLine;
-        client_->update();
-    }
+void CGopherFrame::MoveSelection(bool down) {
+    InvalidateSelectedLine();
+    const int top = state_.TopLine();
+    if (down)
+        state_.SelectNextLine();
+    else
+        state_.SelectPreviousLine();
+    ScrollPixels(state_.TopLine() - top);
+    InvalidateSelectedLine();
 }
 
 } // namespace corvane

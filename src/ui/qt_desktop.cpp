@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialog>
 #include <QEventLoop>
 #include <QFile>
@@ -201,6 +202,21 @@ BoxAnswer QtDesktop::MessageBox(const std::string& text, const std::string& capt
         // Closed from the title bar: the safe answer.
         return SafeAnswer(buttons);
     }
+}
+
+void QtDesktop::InfoBox(const std::string& text, const std::string& caption,
+                        const std::string& copyText) {
+    QMessageBox box(QMessageBox::Information, ToDisplayText(caption), ToDisplayText(text),
+                    QMessageBox::Ok, DialogParent());
+    box.setTextFormat(Qt::PlainText);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box.setWindowModality(Qt::ApplicationModal);
+    QPushButton* copy = box.addButton(QStringLiteral("Copy &URL"), QMessageBox::ActionRole);
+    copy->setObjectName(QStringLiteral("CopyUrl"));
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+    if (box.clickedButton() == copy)
+        QGuiApplication::clipboard()->setText(ToDisplayText(copyText));
 }
 
 void QtDesktop::Beep() {

@@ -59,6 +59,8 @@ public:
 
     BoxAnswer MessageBox(const std::string& text, const std::string& caption, BoxIcon icon,
                          BoxButtons buttons) override;
+    void InfoBox(const std::string& text, const std::string& caption,
+                 const std::string& copyText) override;
     void Beep() override;
     std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
     std::optional<std::string> IndexSearchDialog(const std::string& initialText) override;

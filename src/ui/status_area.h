@@ -4,6 +4,7 @@
 // the corner between the two scroll bars.
 #pragma once
 
+#include "browser/command_id.h"
 #include "net/connection_table.h"
 
 #include <QAbstractButton>
@@ -52,9 +53,9 @@ public:
     static constexpr int kHomeButton = 701;
     static constexpr int kPreviousButton = 700;
     // The commands the right-hand buttons send to the owner.
-    static constexpr int kCopyModeCommand = 129;
-    static constexpr int kGoHomeCommand = 406;
-    static constexpr int kPreviousMenuCommand = 150;
+    static constexpr int kCopyModeCommand = ToInt(CommandId::CopyMode);
+    static constexpr int kGoHomeCommand = ToInt(CommandId::GoHome);
+    static constexpr int kPreviousMenuCommand = ToInt(CommandId::PreviousMenu);
 
     // The images the owner hands in; "previous" gives every button's size.
     struct Images {

@@ -168,6 +168,8 @@ std::string DefaultViewType(char type) {
         return "terminal/tn3270";
     case 'g':
         return "image/gif";
+    case 'h': // web links never get here; other "h" items are HTML pages
+        return "text/html";
     default:
         return "unknown";
     }

@@ -36,7 +36,7 @@ TEST(AttributeMenus, AttributeMenuLayout) {
     CGopherItem item('0', "Paper", 70, "h", "/p");
     EXPECT_EQ(item.ShowAttributeMenu(3, 4), 0);
     ASSERT_EQ(desktop.popups.size(), 1u);
-    EXPECT_EQ(Layout(desktop.popups[0]), "Info=153");
+    EXPECT_EQ(Layout(desktop.popups[0]), "Info=153 | Copy URL=905");
 
     item.Attributes().adminText = "Admin: A\n";
     item.Attributes().adminItem = std::make_shared<CGopherItem>('1', "Admin menu", 70, "h", "/a");
@@ -48,7 +48,7 @@ TEST(AttributeMenus, AttributeMenuLayout) {
     EXPECT_EQ(item.ShowAttributeMenu(3, 4), 612);
     EXPECT_EQ(Layout(desktop.popups[1]),
               "Info=153 | Admin=610 | Admin menu=0 [text/plain\t English <2K>=611 | "
-              "application/postscript\t  =612] | Abstract=650 | About=651");
+              "application/postscript\t  =612] | Abstract=650 | About=651 | Copy URL=905");
 }
 
 TEST(AttributeMenus, MarkerAndViewMenus) {

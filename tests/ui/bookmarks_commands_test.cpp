@@ -2,10 +2,10 @@
 // "Create / Edit Bookmark" dialog, and the checks at close and start-up.
 #include "frame_fixture.h"
 
+#include "browser/browser_state.h"
 #include "dialogs_test_support.h"
 #include "items/item_images.h"
 #include "ui/dialogs/bookmark_edit_dialog.h"
-#include "ui/navigation.h"
 
 #include <QCheckBox>
 
@@ -23,58 +23,58 @@ protected:
 
     void AddMarks(std::initializer_list<const char*> names) {
         for (const char* name : names)
-            frame->bookmarks->Append(
+            frame->State().Bookmarks().Append(
                 std::make_unique<CGopherDirItem>(name, 70, "h", std::string("/") + name));
     }
 
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (int i = 0; i < frame->bookmarks->Count(); ++i)
-            names.push_back(frame->bookmarks->At(i)->displayName);
+        for (int i = 0; i < frame->State().Bookmarks().Count(); ++i)
+            names.push_back(frame->State().Bookmarks().At(i)->displayName);
         return names;
     }
 
     // Selects `line` of the list shown with the Down arrow.
     void SelectLine(int line) {
         for (int i = 0; i <= line; ++i)
-            frame->OnCommand(40);
-        ASSERT_EQ(frame->selectedLine, line);
+            frame->OnCommand(CommandId::SelectNextLine);
+        ASSERT_EQ(frame->State().SelectedLine(), line);
     }
 };
 
 TEST_F(BookmarkCommands, MarkItemAndMarkMenuAddClones) {
     CGopherMenu* a = ShowBuiltMenu("A", 3);
-    frame->OnCommand(117);
+    frame->OnCommand(CommandId::MarkItem);
     EXPECT_EQ(desktop.beeps, 1); // no line selected
-    EXPECT_EQ(frame->bookmarks->Count(), 0);
+    EXPECT_EQ(frame->State().Bookmarks().Count(), 0);
 
     SelectLine(1);
-    frame->OnCommand(117);
-    frame->OnCommand(118);
-    ASSERT_EQ(frame->bookmarks->Count(), 2);
-    EXPECT_NE(frame->bookmarks->At(0), a->At(1)); // a copy, not the menu's own item
-    EXPECT_EQ(frame->bookmarks->At(0)->displayName, "A line 1");
-    EXPECT_EQ(frame->bookmarks->At(0)->selector, "/A/1");
-    EXPECT_EQ(frame->bookmarks->At(1)->type, '1');
-    EXPECT_EQ(frame->bookmarks->At(1)->displayName, "A");
-    EXPECT_EQ(frame->bookmarks->At(1)->selector, "/A");
-    EXPECT_NE(frame->bookmarks->changeCount, 0);
+    frame->OnCommand(CommandId::MarkItem);
+    frame->OnCommand(CommandId::MarkMenu);
+    ASSERT_EQ(frame->State().Bookmarks().Count(), 2);
+    EXPECT_NE(frame->State().Bookmarks().At(0), a->At(1)); // a copy, not the menu's own item
+    EXPECT_EQ(frame->State().Bookmarks().At(0)->displayName, "A line 1");
+    EXPECT_EQ(frame->State().Bookmarks().At(0)->selector, "/A/1");
+    EXPECT_EQ(frame->State().Bookmarks().At(1)->type, '1');
+    EXPECT_EQ(frame->State().Bookmarks().At(1)->displayName, "A");
+    EXPECT_EQ(frame->State().Bookmarks().At(1)->selector, "/A");
+    EXPECT_NE(frame->State().Bookmarks().changeCount, 0);
 
     // The "Previous Menu" line is marked as the item it leads to.
     ShowBuiltMenu("B", 1);
-    ASSERT_TRUE(frame->previousShown);
+    ASSERT_TRUE(frame->State().PreviousShown());
     SelectLine(0);
-    frame->OnCommand(117);
-    ASSERT_EQ(frame->bookmarks->Count(), 3);
-    const CGopherItem* back = frame->bookmarks->At(2);
+    frame->OnCommand(CommandId::MarkItem);
+    ASSERT_EQ(frame->State().Bookmarks().Count(), 3);
+    const CGopherItem* back = frame->State().Bookmarks().At(2);
     EXPECT_EQ(back->displayName, "A");
     EXPECT_EQ(back->GetIcon(), LookOfType('1').icon);
     EXPECT_EQ(back->GetIconPressed(), LookOfType('1').iconPressed);
 
     // The lists come from no item: Mark Menu has nothing to mark there.
-    frame->OnCommand(116);
-    frame->OnCommand(118);
-    EXPECT_EQ(frame->bookmarks->Count(), 3);
+    frame->OnCommand(CommandId::ShowBookmarks);
+    frame->OnCommand(CommandId::MarkMenu);
+    EXPECT_EQ(frame->State().Bookmarks().Count(), 3);
     EXPECT_EQ(desktop.beeps, 2);
 }
 
@@ -82,41 +82,41 @@ TEST_F(BookmarkCommands, RemoveTakesTheSelectedBookmarkOnlyWhileTheListIsShown) 
     AddMarks({"One", "Two", "Three"});
     ShowBuiltMenu("A", 3);
     SelectLine(1);
-    frame->OnCommand(120); // line 1 of a fetched menu is no bookmark
+    frame->OnCommand(CommandId::RemoveBookmark); // line 1 of a fetched menu is no bookmark
     EXPECT_EQ(Names(), (std::vector<std::string>{"One", "Two", "Three"}));
     EXPECT_EQ(desktop.beeps, 1);
 
-    frame->OnCommand(116);
-    frame->OnCommand(120);
+    frame->OnCommand(CommandId::ShowBookmarks);
+    frame->OnCommand(CommandId::RemoveBookmark);
     EXPECT_EQ(desktop.beeps, 2);
     SelectLine(1);
-    EXPECT_TRUE(frame->CommandAction(120)->isEnabled());
-    frame->bookmarks->changeCount = 0;
-    frame->OnCommand(120);
+    EXPECT_TRUE(frame->CommandAction(CommandId::RemoveBookmark)->isEnabled());
+    frame->State().Bookmarks().changeCount = 0;
+    frame->OnCommand(CommandId::RemoveBookmark);
     EXPECT_EQ(Names(), (std::vector<std::string>{"One", "Three"}));
-    EXPECT_EQ(frame->selectedLine, -1);
-    EXPECT_FALSE(frame->CommandAction(120)->isEnabled());
-    EXPECT_NE(frame->bookmarks->changeCount, 0);
+    EXPECT_EQ(frame->State().SelectedLine(), -1);
+    EXPECT_FALSE(frame->CommandAction(CommandId::RemoveBookmark)->isEnabled());
+    EXPECT_NE(frame->State().Bookmarks().changeCount, 0);
     EXPECT_EQ(frame->LineCount(), 2);
 }
 
 TEST_F(BookmarkCommands, ClearAllOffersToSaveAndCancelKeepsTheList) {
     AddMarks({"One", "Two"});
-    frame->OnCommand(116);
+    frame->OnCommand(CommandId::ShowBookmarks);
     SelectLine(1);
     desktop.boxAnswers = {BoxAnswer::Cancel};
-    frame->OnCommand(402);
+    frame->OnCommand(CommandId::ClearBookmarks);
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].text, "Do you wish to save the menu Book Marks [Untitled]");
     EXPECT_EQ(Names(), (std::vector<std::string>{"One", "Two"}));
-    EXPECT_EQ(frame->selectedLine, -1);
-    EXPECT_NE(frame->bookmarks->changeCount, 0);
+    EXPECT_EQ(frame->State().SelectedLine(), -1);
+    EXPECT_NE(frame->State().Bookmarks().changeCount, 0);
 
     desktop.boxAnswers = {BoxAnswer::No};
-    frame->OnCommand(402);
-    EXPECT_EQ(frame->bookmarks->Count(), 0);
-    EXPECT_EQ(frame->bookmarks->changeCount, 0);
-    EXPECT_EQ(frame->bookmarks->title, "Book Marks [Untitled]");
+    frame->OnCommand(CommandId::ClearBookmarks);
+    EXPECT_EQ(frame->State().Bookmarks().Count(), 0);
+    EXPECT_EQ(frame->State().Bookmarks().changeCount, 0);
+    EXPECT_EQ(frame->State().Bookmarks().title, "Book Marks [Untitled]");
     EXPECT_EQ(WindowTitle(), "Book Marks [Untitled]");
     EXPECT_EQ(frame->LineCount(), 0);
 }
@@ -191,13 +191,14 @@ TEST_F(BookmarkCommands, BookmarkDialogCreatesAndReplaces) {
          true},
     };
     AddMarks({"One"});
-    CreateItem('0', "Plus", 71, "h", "/Plus", '?', frame->bookmarks.get());
-    frame->OnCommand(116);
+    CreateItem('0', "Plus", 71, "h", "/Plus", '?', &frame->State().Bookmarks());
+    frame->OnCommand(CommandId::ShowBookmarks);
     for (const DialogCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CGopherItem* before = c.editLine == -1 ? nullptr : frame->bookmarks->At(c.editLine);
-        const int countBefore = frame->bookmarks->Count();
-        const uint16_t changesBefore = frame->bookmarks->changeCount;
+        CGopherItem* before =
+            c.editLine == -1 ? nullptr : frame->State().Bookmarks().At(c.editLine);
+        const int countBefore = frame->State().Bookmarks().Count();
+        const uint16_t changesBefore = frame->State().Bookmarks().changeCount;
         bool opened = false;
         WhenModal<Edit>([&](Edit* dialog) {
             opened = true;
@@ -225,18 +226,18 @@ TEST_F(BookmarkCommands, BookmarkDialogCreatesAndReplaces) {
                 Click(dialog, id);
         });
         if (c.editLine == -1) {
-            frame->OnCommand(123);
+            frame->OnCommand(CommandId::CreateBookmark);
         } else {
-            frame->selectedLine = static_cast<int16_t>(c.editLine);
-            frame->OnCommand(124);
+            frame->State().Select(static_cast<int16_t>(c.editLine));
+            frame->OnCommand(CommandId::EditBookmark);
         }
         EXPECT_TRUE(opened);
         EXPECT_EQ(Names(), c.namesAfter);
         EXPECT_EQ(frame->LineCount(), static_cast<int>(c.namesAfter.size()));
         const bool cancelled = c.clicked.back() == Edit::kCancel;
-        EXPECT_EQ(frame->bookmarks->changeCount == changesBefore, cancelled);
-        EXPECT_EQ(frame->bookmarks->Count(), countBefore + (c.editLine == -1 ? 1 : 0));
-        const CGopherItem* made = frame->bookmarks->At(c.madeAt);
+        EXPECT_EQ(frame->State().Bookmarks().changeCount == changesBefore, cancelled);
+        EXPECT_EQ(frame->State().Bookmarks().Count(), countBefore + (c.editLine == -1 ? 1 : 0));
+        const CGopherItem* made = frame->State().Bookmarks().At(c.madeAt);
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(made->type, c.type);
         EXPECT_EQ(made->host, c.host);
@@ -247,8 +248,8 @@ TEST_F(BookmarkCommands, BookmarkDialogCreatesAndReplaces) {
     }
 
     // Edit needs a selected bookmark.
-    frame->selectedLine = -1;
-    frame->OnCommand(124);
+    frame->State().Select(-1);
+    frame->OnCommand(CommandId::EditBookmark);
     EXPECT_EQ(desktop.beeps, 1);
 }
 
@@ -260,9 +261,9 @@ TEST_F(BookmarkCommands, BookmarkDialogReadsAtMostItsLimits) {
         Type(dialog, Edit::kSelector, QString(600, QLatin1Char('s')));
         Click(dialog, Edit::kOkay);
     });
-    frame->OnCommand(123);
-    ASSERT_EQ(frame->bookmarks->Count(), 1);
-    const CGopherItem* made = frame->bookmarks->At(0);
+    frame->OnCommand(CommandId::CreateBookmark);
+    ASSERT_EQ(frame->State().Bookmarks().Count(), 1);
+    const CGopherItem* made = frame->State().Bookmarks().At(0);
     EXPECT_EQ(made->displayName, std::string(254, 'd'));
     EXPECT_EQ(made->host, std::string(49, 'h'));
     EXPECT_EQ(made->port, static_cast<uint16_t>(123456789)); // 9 characters, 16 bits kept
@@ -272,7 +273,7 @@ TEST_F(BookmarkCommands, BookmarkDialogReadsAtMostItsLimits) {
 TEST_F(BookmarkCommands, ExitWithAModifiedListAndCancelKeepsTheWindowOpen) {
     AddMarks({"One"});
     desktop.boxAnswers = {BoxAnswer::Cancel};
-    frame->OnCommand(107);
+    frame->OnCommand(CommandId::Exit);
     EXPECT_FALSE(frame->IsClosed());
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(Names(), std::vector<std::string>{"One"});
@@ -280,7 +281,7 @@ TEST_F(BookmarkCommands, ExitWithAModifiedListAndCancelKeepsTheWindowOpen) {
     EXPECT_EQ(desktop.boxes[0].caption, "Menu not Saved");
 
     desktop.boxAnswers = {BoxAnswer::No};
-    frame->OnCommand(107);
+    frame->OnCommand(CommandId::Exit);
     EXPECT_TRUE(frame->IsClosed());
     EXPECT_TRUE(desktop.fileRequests.empty()); // No closes without saving
 }
@@ -293,8 +294,8 @@ TEST_F(BookmarkCommands, InitialBookmarkFileThatCannotBeOpenedIsReported) {
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].text, "Could not open menu file: " + missing);
     EXPECT_EQ(desktop.boxes[0].caption, "Internal Error");
-    EXPECT_EQ(frame->bookmarks->Count(), 0);
-    EXPECT_EQ(frame->bookmarks->title, "Book Marks [Untitled]");
+    EXPECT_EQ(frame->State().Bookmarks().Count(), 0);
+    EXPECT_EQ(frame->State().Bookmarks().title, "Book Marks [Untitled]");
 }
 
 } // namespace

@@ -46,17 +46,19 @@ protected:
     void SetUp() override {
         FrameTest::SetUp();
         Start();
-        frame->OnCommand(116); // the list shown, so the window title follows it
+        frame->OnCommand(
+            CommandId::ShowBookmarks); // the list shown, so the window title follows it
     }
 
     void AddMark(const std::string& name) {
-        frame->bookmarks->Append(std::make_unique<CGopherDirItem>(name, 70, "h", "/" + name));
+        frame->State().Bookmarks().Append(
+            std::make_unique<CGopherDirItem>(name, 70, "h", "/" + name));
     }
 
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (int i = 0; i < frame->bookmarks->Count(); ++i)
-            names.push_back(frame->bookmarks->At(i)->displayName);
+        for (int i = 0; i < frame->State().Bookmarks().Count(); ++i)
+            names.push_back(frame->State().Bookmarks().At(i)->displayName);
         return names;
     }
 
@@ -70,7 +72,7 @@ protected:
 };
 
 TEST_F(BookmarkFiles, SavedListReadsBackWithTheSameItemsInOrder) {
-    CGopherMenu& list = *frame->bookmarks;
+    CGopherMenu& list = frame->State().Bookmarks();
     CreateItem('1', "Main", 70, "10.1.2.3", "", '\0', &list);
     CreateItem('0', "About it", 7070, "gopher.example", "/about.txt", '+', &list);
     CreateItem('1', "Form", 70, "h", "/ask", '?', &list);
@@ -81,7 +83,7 @@ TEST_F(BookmarkFiles, SavedListReadsBackWithTheSameItemsInOrder) {
 
     const std::string path = home.File("round.gbm");
     desktop.fileAnswers = {path};
-    frame->OnCommand(121);
+    frame->OnCommand(CommandId::SaveBookmarksAs);
     ASSERT_EQ(desktop.fileRequests.size(), 1u);
     const FileDialogRequest save = desktop.fileRequests[0];
     EXPECT_TRUE(save.save);
@@ -112,11 +114,11 @@ TEST_F(BookmarkFiles, SavedListReadsBackWithTheSameItemsInOrder) {
     EXPECT_EQ(lineFeeds, 6u * before.size());
 
     // Clear All (the list is clean, so no offer), then Load.
-    frame->OnCommand(402);
+    frame->OnCommand(CommandId::ClearBookmarks);
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(WindowTitle(), "Book Marks [Untitled]");
     desktop.fileAnswers = {path};
-    frame->OnCommand(403);
+    frame->OnCommand(CommandId::LoadBookmarks);
     ASSERT_EQ(desktop.fileRequests.size(), 2u);
     EXPECT_FALSE(desktop.fileRequests[1].save);
     EXPECT_FALSE(desktop.fileRequests[1].overwritePrompt);
@@ -131,28 +133,28 @@ TEST_F(BookmarkFiles, SavedListReadsBackWithTheSameItemsInOrder) {
 TEST_F(BookmarkFiles, EmptyListGivesAnEmptyFileAndTheNextSaveNeedsNoDialog) {
     const std::string path = home.File("empty.gbm");
     desktop.fileAnswers = {path};
-    frame->OnCommand(404); // untitled: the save dialog
+    frame->OnCommand(CommandId::SaveBookmarks); // untitled: the save dialog
     ASSERT_EQ(desktop.fileRequests.size(), 1u);
     EXPECT_EQ(home.Read("empty.gbm"), "");
     EXPECT_EQ(WindowTitle(), "Book Marks [" + path + "]");
 
     desktop.fileAnswers = {path};
-    frame->OnCommand(403);
-    EXPECT_EQ(frame->bookmarks->Count(), 0);
-    EXPECT_EQ(frame->bookmarks->title, "Book Marks [" + path + "]");
+    frame->OnCommand(CommandId::LoadBookmarks);
+    EXPECT_EQ(frame->State().Bookmarks().Count(), 0);
+    EXPECT_EQ(frame->State().Bookmarks().title, "Book Marks [" + path + "]");
 
     AddMark("Later");
-    frame->OnCommand(404); // titled: written without a dialog
+    frame->OnCommand(CommandId::SaveBookmarks); // titled: written without a dialog
     EXPECT_EQ(desktop.fileRequests.size(), 2u);
     EXPECT_EQ(home.Read("empty.gbm"),
               "#\r\nType=1\r\nName=Later\r\nPath=/Later\r\nHost=h\r\nPort=70\r\n");
-    EXPECT_EQ(frame->bookmarks->changeCount, 0);
+    EXPECT_EQ(frame->State().Bookmarks().changeCount, 0);
 
     // Save As always asks; cancelling it writes nothing.
     AddMark("More");
-    frame->OnCommand(121);
+    frame->OnCommand(CommandId::SaveBookmarksAs);
     EXPECT_EQ(desktop.fileRequests.size(), 3u);
-    EXPECT_NE(frame->bookmarks->changeCount, 0);
+    EXPECT_NE(frame->State().Bookmarks().changeCount, 0);
     EXPECT_EQ(home.Read("empty.gbm"),
               "#\r\nType=1\r\nName=Later\r\nPath=/Later\r\nHost=h\r\nPort=70\r\n");
     EXPECT_TRUE(desktop.boxes.empty());
@@ -162,8 +164,8 @@ TEST_F(BookmarkFiles, FailedSaveKeepsThePreviousFileAndTheListModified) {
     const std::string path = home.File("keep.gbm");
     home.Write("keep.gbm", kTwoRecords);
     desktop.fileAnswers = {path};
-    frame->OnCommand(403);
-    ASSERT_EQ(frame->bookmarks->Count(), 2);
+    frame->OnCommand(CommandId::LoadBookmarks);
+    ASSERT_EQ(frame->State().Bookmarks().Count(), 2);
     for (int i = 0; i < 40; ++i)
         AddMark("Mark " + std::to_string(i));
     const std::vector<std::string> entries = DirectoryEntries();
@@ -178,13 +180,13 @@ TEST_F(BookmarkFiles, FailedSaveKeepsThePreviousFileAndTheListModified) {
         {"a write fails part way",
          [this] {
              FileSizeLimit limit(100);
-             frame->OnCommand(404);
+             frame->OnCommand(CommandId::SaveBookmarks);
          },
          path},
         {"the directory does not exist",
          [this, missing] {
              desktop.fileAnswers = {missing};
-             frame->OnCommand(121);
+             frame->OnCommand(CommandId::SaveBookmarksAs);
          },
          missing},
     };
@@ -198,9 +200,9 @@ TEST_F(BookmarkFiles, FailedSaveKeepsThePreviousFileAndTheListModified) {
         EXPECT_EQ(desktop.boxes[0].icon, BoxIcon::Warning);
         EXPECT_EQ(home.Read("keep.gbm"), kTwoRecords);
         EXPECT_EQ(DirectoryEntries(), entries); // no temporary left behind
-        EXPECT_NE(frame->bookmarks->changeCount, 0);
-        EXPECT_EQ(frame->bookmarks->Count(), 42);
-        EXPECT_EQ(frame->bookmarks->fileName, c.fileNameAfter);
+        EXPECT_NE(frame->State().Bookmarks().changeCount, 0);
+        EXPECT_EQ(frame->State().Bookmarks().Count(), 42);
+        EXPECT_EQ(frame->State().Bookmarks().fileName, c.fileNameAfter);
     }
 
     // A failed save in the offer stops the close.
@@ -210,7 +212,7 @@ TEST_F(BookmarkFiles, FailedSaveKeepsThePreviousFileAndTheListModified) {
     EXPECT_FALSE(frame->IsClosed());
     ASSERT_EQ(desktop.boxes.size(), 2u);
     EXPECT_EQ(desktop.boxes[1].text, "Could not open that file");
-    EXPECT_EQ(frame->bookmarks->Count(), 42);
+    EXPECT_EQ(frame->State().Bookmarks().Count(), 42);
 }
 
 TEST_F(BookmarkFiles, SaveKeepsTheModeAndWritesThroughASymbolicLink) {
@@ -221,7 +223,7 @@ TEST_F(BookmarkFiles, SaveKeepsTheModeAndWritesThroughASymbolicLink) {
     ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
     AddMark("Linked");
     desktop.fileAnswers = {link};
-    frame->OnCommand(121);
+    frame->OnCommand(CommandId::SaveBookmarksAs);
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(home.Read("real.gbm"),
@@ -235,7 +237,7 @@ TEST_F(BookmarkFiles, NewFileIsPrivateWhateverTheUmask) {
     const mode_t previous = umask(022);
     AddMark("Secret search");
     desktop.fileAnswers = {home.File("new.gbm")};
-    frame->OnCommand(121);
+    frame->OnCommand(CommandId::SaveBookmarksAs);
     umask(previous);
     struct stat st {};
     ASSERT_EQ(stat(home.File("new.gbm").c_str(), &st), 0);
@@ -243,15 +245,15 @@ TEST_F(BookmarkFiles, NewFileIsPrivateWhateverTheUmask) {
 }
 
 TEST_F(BookmarkFiles, LineEndsInsideFieldsCannotMoveTheNextBookmark) {
-    CGopherMenu& list = *frame->bookmarks;
+    CGopherMenu& list = frame->State().Bookmarks();
     CreateItem('1', "Evil\r\nHost=attacker.example", 70, "h\nPort=6666", "/e\r\nPath=/x", '\0',
                &list);
     CreateItem('1', "Next", 7071, "next.example", "/next", '\0', &list);
     desktop.fileAnswers = {home.File("cut.gbm")};
-    frame->OnCommand(121);
-    frame->OnCommand(402);
+    frame->OnCommand(CommandId::SaveBookmarksAs);
+    frame->OnCommand(CommandId::ClearBookmarks);
     desktop.fileAnswers = {home.File("cut.gbm")};
-    frame->OnCommand(403);
+    frame->OnCommand(CommandId::LoadBookmarks);
     EXPECT_EQ(FieldsOf(list), (std::vector<Fields>{
                                   {'1', "Evil", "/e", "", "h", 70, false, false},
                                   {'1', "Next", "/next", "", "next.example", 7071, false, false}}));
@@ -284,13 +286,14 @@ TEST_F(BookmarkFiles, LoadWhileModifiedOffersToSaveFirst) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        frame->bookmarks->Append(std::make_unique<CGopherDirItem>("Mine", 70, "h", "/mine"));
+        frame->State().Bookmarks().Append(
+            std::make_unique<CGopherDirItem>("Mine", 70, "h", "/mine"));
         frame->RetitleBookmarks();
         std::filesystem::remove(savedPath);
         desktop.boxes.clear();
         desktop.boxAnswers = c.answers;
         desktop.fileAnswers = c.files;
-        frame->OnCommand(403);
+        frame->OnCommand(CommandId::LoadBookmarks);
         ASSERT_EQ(desktop.boxes.size(), 1u);
         EXPECT_EQ(desktop.boxes[0].text, "Do you wish to save the menu Book Marks [Untitled]");
         EXPECT_EQ(desktop.boxes[0].caption, "Menu not Saved");
@@ -298,8 +301,8 @@ TEST_F(BookmarkFiles, LoadWhileModifiedOffersToSaveFirst) {
         EXPECT_EQ(desktop.boxes[0].buttons, BoxButtons::YesNoCancel);
         EXPECT_EQ(Names(), c.namesAfter);
         const bool loaded = c.namesAfter.size() == 2;
-        EXPECT_EQ(frame->bookmarks->fileName, loaded ? path : "");
-        EXPECT_EQ(frame->bookmarks->changeCount == 0, loaded);
+        EXPECT_EQ(frame->State().Bookmarks().fileName, loaded ? path : "");
+        EXPECT_EQ(frame->State().Bookmarks().changeCount == 0, loaded);
         EXPECT_EQ(WindowTitle(), loaded ? "Book Marks [" + path + "]" : "Book Marks [Untitled]");
         EXPECT_EQ(std::filesystem::exists(savedPath), c.savedMine);
         if (c.savedMine) {
@@ -308,7 +311,7 @@ TEST_F(BookmarkFiles, LoadWhileModifiedOffersToSaveFirst) {
         }
         // Back to a modified untitled list of one.
         desktop.boxAnswers = {BoxAnswer::No};
-        frame->OnCommand(402);
+        frame->OnCommand(CommandId::ClearBookmarks);
     }
 }
 
@@ -316,14 +319,14 @@ TEST_F(BookmarkFiles, LoadingTheListsOwnFileAfterSavingItReadsTheSavedList) {
     const std::string path = home.File("own.gbm");
     home.Write("own.gbm", kTwoRecords);
     desktop.fileAnswers = {path};
-    frame->OnCommand(403);
+    frame->OnCommand(CommandId::LoadBookmarks);
     AddMark("Third");
     desktop.boxAnswers = {BoxAnswer::Yes};
     desktop.fileAnswers = {path}; // the open dialog; the save needs none
-    frame->OnCommand(403);
+    frame->OnCommand(CommandId::LoadBookmarks);
     EXPECT_EQ(desktop.fileRequests.size(), 2u);
     EXPECT_EQ(Names(), (std::vector<std::string>{"First", "Second", "Third"}));
-    EXPECT_EQ(frame->bookmarks->changeCount, 0);
+    EXPECT_EQ(frame->State().Bookmarks().changeCount, 0);
     EXPECT_TRUE(
         home.Read("own.gbm").ends_with("Name=Third\r\nPath=/Third\r\nHost=h\r\nPort=70\r\n"));
 }
@@ -332,12 +335,12 @@ TEST_F(BookmarkFiles, AppendAddsAtTheEndAndKeepsTheFileName) {
     const std::string path = home.File("two.gbm");
     home.Write("two.gbm", kTwoRecords);
     AddMark("Mine");
-    frame->bookmarks->changeCount = 0;
+    frame->State().Bookmarks().changeCount = 0;
     desktop.fileAnswers = {path};
-    frame->OnCommand(714);
+    frame->OnCommand(CommandId::AppendBookmarks);
     EXPECT_EQ(Names(), (std::vector<std::string>{"Mine", "First", "Second"}));
-    EXPECT_EQ(frame->bookmarks->changeCount, 1);
-    EXPECT_EQ(frame->bookmarks->fileName, "");
+    EXPECT_EQ(frame->State().Bookmarks().changeCount, 1);
+    EXPECT_EQ(frame->State().Bookmarks().fileName, "");
     EXPECT_EQ(WindowTitle(), "Book Marks [Untitled]");
     EXPECT_TRUE(desktop.boxes.empty()); // appending loses nothing: no offer
 
@@ -346,16 +349,16 @@ TEST_F(BookmarkFiles, AppendAddsAtTheEndAndKeepsTheFileName) {
     home.Write("other.gbm", "#\nType=0\nName=Other\nPath=/o\nHost=h\nPort=70\n");
     desktop.boxAnswers = {BoxAnswer::No};
     desktop.fileAnswers = {path, other};
-    frame->OnCommand(403);
-    frame->OnCommand(714);
+    frame->OnCommand(CommandId::LoadBookmarks);
+    frame->OnCommand(CommandId::AppendBookmarks);
     EXPECT_EQ(Names(), (std::vector<std::string>{"First", "Second", "Other"}));
-    EXPECT_EQ(frame->bookmarks->fileName, path);
-    EXPECT_EQ(frame->bookmarks->changeCount, 1);
+    EXPECT_EQ(frame->State().Bookmarks().fileName, path);
+    EXPECT_EQ(frame->State().Bookmarks().changeCount, 1);
     EXPECT_EQ(WindowTitle(), "Book Marks [" + path + "]");
 
     // A cancelled dialog does nothing.
-    frame->OnCommand(714);
-    EXPECT_EQ(frame->bookmarks->Count(), 3);
+    frame->OnCommand(CommandId::AppendBookmarks);
+    EXPECT_EQ(frame->State().Bookmarks().Count(), 3);
 }
 
 TEST_F(BookmarkFiles, WhatCannotBeOpenedIsReportedAndChangesNothing) {
@@ -363,8 +366,8 @@ TEST_F(BookmarkFiles, WhatCannotBeOpenedIsReportedAndChangesNothing) {
     std::filesystem::create_directory(home.File("folder.gbm"));
     AddMark("Mine");
     for (const std::string name : {"missing.gbm", "folder.gbm", "pipe.gbm"}) {
-        for (int command : {403, 714}) {
-            SCOPED_TRACE(name + " " + std::to_string(command));
+        for (CommandId command : {CommandId::LoadBookmarks, CommandId::AppendBookmarks}) {
+            SCOPED_TRACE(name + " " + std::to_string(ToInt(command)));
             desktop.boxes.clear();
             desktop.fileAnswers = {home.File(name)};
             frame->OnCommand(command);
@@ -374,7 +377,7 @@ TEST_F(BookmarkFiles, WhatCannotBeOpenedIsReportedAndChangesNothing) {
             EXPECT_EQ(desktop.boxes[0].caption, "Internal Error");
             EXPECT_EQ(desktop.boxes[0].icon, BoxIcon::Warning);
             EXPECT_EQ(Names(), std::vector<std::string>{"Mine"});
-            EXPECT_EQ(frame->bookmarks->fileName, "");
+            EXPECT_EQ(frame->State().Bookmarks().fileName, "");
         }
     }
 }
@@ -406,9 +409,9 @@ TEST_F(BookmarkFiles, DamagedFilesLoadWhatTheyHold) {
         home.Write("damaged.gbm", c.contents);
         desktop.boxAnswers = {BoxAnswer::No};
         desktop.fileAnswers = {home.File("damaged.gbm")};
-        frame->OnCommand(403);
+        frame->OnCommand(CommandId::LoadBookmarks);
         EXPECT_EQ(Names(), c.names);
-        EXPECT_EQ(frame->bookmarks->changeCount, 0);
+        EXPECT_EQ(frame->State().Bookmarks().changeCount, 0);
         EXPECT_EQ(WindowTitle(), "Book Marks [" + home.File("damaged.gbm") + "]");
     }
     EXPECT_TRUE(desktop.boxes.empty());

@@ -20,7 +20,7 @@ protected:
     }
 
     // Runs `command` with `action` on its dialog of type T.
-    template <class T> bool RunWithDialog(int command, std::function<void(T*)> action) {
+    template <class T> bool RunWithDialog(CommandId command, std::function<void(T*)> action) {
         bool opened = false;
         WhenModal<T>([&](T* dialog) {
             opened = true;
@@ -35,42 +35,43 @@ protected:
 
 TEST_F(SetUpCommands, GopherSetUpSetsTheCacheRetentionWhateverTheOutcome) {
     using Box = CGopherSetUpBox;
-    EXPECT_TRUE(RunWithDialog<Box>(405, [](Box* dialog) {
+    EXPECT_TRUE(RunWithDialog<Box>(CommandId::GopherSetUp, [](Box* dialog) {
         Type(dialog, Box::kMenuRetain, "5");
         Click(dialog, Box::kOk);
     }));
-    EXPECT_EQ(frame->settings.MenuRetain, 5);
-    EXPECT_EQ(frame->menuCache.Retention(), 5u);
+    EXPECT_EQ(frame->State().Settings().MenuRetain, 5);
+    EXPECT_EQ(frame->State().Cache().Retention(), 5u);
 
-    frame->settings.MenuRetain = 42; // changed behind the cache's back
-    EXPECT_TRUE(RunWithDialog<Box>(405, [](Box* dialog) {
+    frame->State().Settings().MenuRetain = 42; // changed behind the cache's back
+    EXPECT_TRUE(RunWithDialog<Box>(CommandId::GopherSetUp, [](Box* dialog) {
         Type(dialog, Box::kMenuRetain, "7");
         Click(dialog, Box::kCancel);
     }));
-    EXPECT_EQ(frame->settings.MenuRetain, 42);
-    EXPECT_EQ(frame->menuCache.Retention(), 42u);
+    EXPECT_EQ(frame->State().Settings().MenuRetain, 42);
+    EXPECT_EQ(frame->State().Cache().Retention(), 42u);
 }
 
 TEST_F(SetUpCommands, NetworkSetUpRebuildsTheNetworkFlagsWhateverTheOutcome) {
     using Dlg = CGopherNetworkSetUp;
     SetIni("Network", "UseVendor", "no");
     SetIni("Network", "UseDNS", "yes");
-    frame->settings.NetworkFlags = NetUseVendor;
-    EXPECT_TRUE(RunWithDialog<Dlg>(122, [](Dlg* dialog) { Click(dialog, Dlg::kCancel); }));
-    EXPECT_EQ(frame->settings.NetworkFlags, NetUseDns); // the switches as read at open
+    frame->State().Settings().NetworkFlags = NetUseVendor;
+    EXPECT_TRUE(RunWithDialog<Dlg>(CommandId::NetworkSetUp,
+                                   [](Dlg* dialog) { Click(dialog, Dlg::kCancel); }));
+    EXPECT_EQ(frame->State().Settings().NetworkFlags, NetUseDns); // the switches as read at open
 
-    EXPECT_TRUE(RunWithDialog<Dlg>(122, [](Dlg* dialog) {
+    EXPECT_TRUE(RunWithDialog<Dlg>(CommandId::NetworkSetUp, [](Dlg* dialog) {
         Click(dialog, Dlg::kUseVendor);
         Click(dialog, Dlg::kOkay);
     }));
-    EXPECT_EQ(frame->settings.NetworkFlags, NetUseVendor | NetUseDns);
+    EXPECT_EQ(frame->State().Settings().NetworkFlags, NetUseVendor | NetUseDns);
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
 TEST_F(SetUpCommands, PreferenceCommandsOpenTheirDialogs) {
-    EXPECT_TRUE(RunWithDialog<CGopherViewersDialog>(125, [](auto*) {}));
-    EXPECT_TRUE(RunWithDialog<CGopherLanguagesDialog>(126, [](auto*) {}));
-    EXPECT_TRUE(RunWithDialog<CGopherServersDialog>(127, [](auto*) {}));
+    EXPECT_TRUE(RunWithDialog<CGopherViewersDialog>(CommandId::ViewerSetUp, [](auto*) {}));
+    EXPECT_TRUE(RunWithDialog<CGopherLanguagesDialog>(CommandId::LanguageSetUp, [](auto*) {}));
+    EXPECT_TRUE(RunWithDialog<CGopherServersDialog>(CommandId::ServerSetUp, [](auto*) {}));
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(desktop.beeps, 0);
 }

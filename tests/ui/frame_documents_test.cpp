@@ -27,7 +27,7 @@ protected:
         SetIni("files", "TmpDir", home.File("tmp"));
         Start();
         CGopherDirItem dir("Viewers", server.port(), "127.0.0.1", "/viewers");
-        ASSERT_TRUE(frame->NavigateTo(dir, true, -1));
+        ASSERT_TRUE(frame->State().NavigateTo(dir, true, -1));
         ASSERT_TRUE(desktop.boxes.empty());
     }
     void TearDown() override {
@@ -42,11 +42,11 @@ protected:
     // Opens the line whose selector ends in `name`, as a double click does.
     void OpenLine(const std::string& name) {
         for (int i = 0; i < frame->LineCount(); ++i) {
-            const CGopherItem* item = frame->currentMenu->At(i);
+            const CGopherItem* item = frame->State().Current()->At(i);
             if (item->selector.size() >= name.size() &&
                 item->selector.compare(item->selector.size() - name.size(), name.size(), name) ==
                     0) {
-                frame->NavigateTo(*item, true, -1);
+                frame->State().NavigateTo(*item, true, -1);
                 return;
             }
         }
@@ -144,7 +144,8 @@ TEST_F(FrameDocuments, ViewerFailingAtOnceIsReportedOnTheTick) {
     ASSERT_EQ(desktop.boxes.size(), 1u);
     const RecordedBox& box = desktop.boxes[0];
     EXPECT_EQ(box.caption, kSorryCaption);
-    EXPECT_EQ(box.text.rfind("The viewer\n/bin/sh -c exit 4 " + frame->settings.TmpDir, 0), 0u)
+    EXPECT_EQ(
+        box.text.rfind("The viewer\n/bin/sh -c exit 4 " + frame->State().Settings().TmpDir, 0), 0u)
         << box.text;
     const std::string ending = "\nended with status 4";
     EXPECT_EQ(box.text.substr(box.text.size() - ending.size()), ending);
@@ -167,13 +168,13 @@ TEST_F(FrameHeaderItems, DirectoryHeaderItemsOpenTheirMenu) {
             line->Attributes().abstractItem = header;
         else
             line->Attributes().adminItem = header;
-        frame->attributePopupLine = 1;
-        const int historyBefore = frame->history->Count();
-        frame->OnCommand(command);
+        frame->State().attributePopupLine = 1;
+        const int historyBefore = frame->State().History().Count();
+        frame->OnCommand(static_cast<CommandId>(command));
         EXPECT_EQ(server.Received(0), "/more\r\n");
-        ASSERT_NE(frame->currentMenu, menu);
-        EXPECT_EQ(frame->currentMenu->At(frame->LineCount() - 1)->displayName, "Inside");
-        EXPECT_EQ(frame->history->Count(), historyBefore + 1);
+        ASSERT_NE(frame->State().Current(), menu);
+        EXPECT_EQ(frame->State().Current()->At(frame->LineCount() - 1)->displayName, "Inside");
+        EXPECT_EQ(frame->State().History().Count(), historyBefore + 1);
         EXPECT_TRUE(desktop.boxes.empty());
         frame.reset();
     }

@@ -19,11 +19,11 @@ TEST_F(FrameExit, ExitWithATransferRunningClosesOnceTheSlotIsIdle) {
     bool closedByExit = true;
     SlotState stateAfterExit = Idle;
     After(200, [&] {
-        frame->OnCommand(107);
+        frame->OnCommand(CommandId::Exit);
         closedByExit = frame->IsClosed();
         stateAfterExit = GetSlotState(0);
     });
-    EXPECT_FALSE(frame->NavigateTo(held, true, -1));
+    EXPECT_FALSE(frame->State().NavigateTo(held, true, -1));
     EXPECT_FALSE(closedByExit); // Exit returned; the timer finishes it
     EXPECT_EQ(stateAfterExit, Aborted);
     EXPECT_EQ(GetSlotState(0), Idle);
@@ -37,8 +37,8 @@ TEST_F(FrameExit, ExitChosenAgainOrTheWindowClosedDoesNotWait) {
     const std::vector<std::pair<const char*, std::function<void(CGopherFrame&)>>> ways = {
         {"Exit twice",
          [](CGopherFrame& f) {
-             f.OnCommand(107);
-             f.OnCommand(107);
+             f.OnCommand(CommandId::Exit);
+             f.OnCommand(CommandId::Exit);
          }},
         {"close from the system menu", [](CGopherFrame& f) { f.close(); }},
     };
@@ -53,14 +53,14 @@ TEST_F(FrameExit, ExitChosenAgainOrTheWindowClosedDoesNotWait) {
             closeIt(*frame);
             closedAtOnce = frame->IsClosed();
         });
-        EXPECT_FALSE(frame->NavigateTo(held, true, -1));
+        EXPECT_FALSE(frame->State().NavigateTo(held, true, -1));
         EXPECT_TRUE(closedAtOnce);
         EXPECT_EQ(GetSlotState(0), Idle);
         EXPECT_TRUE(desktop.boxes.empty());
         EXPECT_TRUE(server.WaitForFinished(1));
         // Nothing runs in a closed window.
-        frame->OnCommand(151);
-        EXPECT_NE(frame->currentMenu, frame->history.get());
+        frame->OnCommand(CommandId::History);
+        EXPECT_NE(frame->State().Current(), &frame->State().History());
         frame.reset();
     }
 }

@@ -87,17 +87,18 @@ protected:
             CreateItem('0', name + " line " + std::to_string(i), 70, "cache.invalid",
                        "/" + name + "/" + std::to_string(i), '\0', menu.get());
         CGopherMenu* raw = menu.get();
-        frame->menuCache.PutMenu(std::move(menu));
-        EXPECT_TRUE(frame->NavigateTo(*source, withHistory, -1));
+        frame->State().Cache().PutMenu(std::move(menu));
+        EXPECT_TRUE(frame->State().NavigateTo(*source, withHistory, -1));
         frame->RelayoutClient();
-        EXPECT_EQ(frame->currentMenu, raw);
+        EXPECT_EQ(frame->State().Current(), raw);
         return raw;
     }
 
     // The middle of a line's name text, in client coordinates.
     QPoint LinePoint(int line) const {
         return QPoint(frame->TextX() + 20,
-                      (line - frame->topLine) * frame->lineHeight + frame->lineHeight / 2);
+                      (line - frame->State().TopLine()) * frame->Metrics().lineHeight +
+                          frame->Metrics().lineHeight / 2);
     }
 
     std::string WindowTitle() const { return frame->windowTitle().toStdString(); }

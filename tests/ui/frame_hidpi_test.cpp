@@ -16,11 +16,11 @@ TEST_F(FrameHighDpi, MenuLinesDrawTheirImagesAtTheSurfacesPixelRatio) {
     QImage shot(client->size() * 2, QImage::Format_RGB32);
     shot.setDevicePixelRatio(2.0);
     client->render(&shot);
-    const QImage expected = ItemImage(frame->currentMenu->At(1)->GetIcon(), 2.0)
+    const QImage expected = ItemImage(frame->State().Current()->At(1)->GetIcon(), 2.0)
                                 .toImage()
                                 .convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(expected.size(), QSize(42, 34));
-    const QPoint cell(frame->TextX() - frame->cellWidth, 1 * frame->lineHeight);
+    const QPoint cell(frame->TextX() - frame->Metrics().cellWidth, 1 * frame->Metrics().lineHeight);
     QImage drawn = shot.copy(QRect(cell * 2, expected.size()));
     drawn.setDevicePixelRatio(1.0);
     EXPECT_EQ(drawn, expected);

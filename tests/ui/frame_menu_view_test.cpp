@@ -35,26 +35,30 @@ TEST_F(FrameMenuView, RelayoutPlacesEveryRegion) {
     QWidget* client = frame->ClientArea();
     const int w = client->width();
     const int h = client->height();
-    EXPECT_EQ(frame->clientWidth, w);
-    EXPECT_EQ(frame->clientHeight, h);
-    EXPECT_EQ(frame->stripHeight, 20);
-    EXPECT_EQ(frame->textWidth, w - frame->vBarWidth);
-    EXPECT_EQ(frame->textAreaHeight, h - 20 - frame->hBarHeight);
-    EXPECT_EQ(frame->visibleLines, frame->textAreaHeight / frame->lineHeight);
+    EXPECT_EQ(frame->Metrics().clientWidth, w);
+    EXPECT_EQ(frame->Metrics().clientHeight, h);
+    EXPECT_EQ(frame->Metrics().stripHeight, 20);
+    EXPECT_EQ(frame->Metrics().textWidth, w - frame->Metrics().vBarWidth);
+    EXPECT_EQ(frame->Metrics().textAreaHeight, h - 20 - frame->Metrics().hBarHeight);
+    EXPECT_EQ(frame->State().Cursor().VisibleLines(),
+              frame->Metrics().textAreaHeight / frame->Metrics().lineHeight);
     EXPECT_EQ(frame->VerticalBar()->geometry(),
-              QRect(frame->textWidth, 0, frame->vBarWidth, frame->textAreaHeight));
+              QRect(frame->Metrics().textWidth, 0, frame->Metrics().vBarWidth,
+                    frame->Metrics().textAreaHeight));
     EXPECT_EQ(frame->HorizontalBar()->geometry(),
-              QRect(0, frame->textAreaHeight, frame->textWidth, frame->hBarHeight));
+              QRect(0, frame->Metrics().textAreaHeight, frame->Metrics().textWidth,
+                    frame->Metrics().hBarHeight));
     EXPECT_EQ(frame->StatusStrip()->geometry(), QRect(0, h - 20, w, 20));
     auto* filler = client->findChild<CGopherFillArea*>();
     ASSERT_TRUE(filler);
-    EXPECT_EQ(filler->geometry(),
-              QRect(frame->textWidth, frame->textAreaHeight, frame->vBarWidth, frame->hBarHeight));
+    EXPECT_EQ(filler->geometry(), QRect(frame->Metrics().textWidth, frame->Metrics().textAreaHeight,
+                                        frame->Metrics().vBarWidth, frame->Metrics().hBarHeight));
     // Fewer lines than fit: nothing to scroll.
-    EXPECT_EQ(frame->maxTopLine, 0);
+    EXPECT_EQ(frame->State().Cursor().MaxTopLine(), 0);
     EXPECT_EQ(frame->VerticalBar()->maximum(), 0);
-    EXPECT_EQ(frame->maxLeftColumn,
-              std::max(0, (frame->maxLineWidth - frame->textWidth) / frame->charWidth));
+    EXPECT_EQ(frame->State().Cursor().MaxLeftColumn(),
+              std::max(0, (frame->Metrics().maxLineWidth - frame->Metrics().textWidth) /
+                              frame->Metrics().charWidth));
 }
 
 TEST_F(FrameMenuView, GrowingTheWindowPullsTopLineDown) {
@@ -62,14 +66,14 @@ TEST_F(FrameMenuView, GrowingTheWindowPullsTopLineDown) {
     frame->resize(400, 200);
     ShowBuiltMenu("A", 30);
     frame->ScrollVertical(ScrollBottom, 0);
-    const int before = frame->topLine;
-    ASSERT_EQ(before, 30 - frame->visibleLines);
+    const int before = frame->State().TopLine();
+    ASSERT_EQ(before, 30 - frame->State().Cursor().VisibleLines());
     frame->resize(400, 400);
     QCoreApplication::processEvents();
-    EXPECT_EQ(frame->maxTopLine, 30 - frame->visibleLines);
-    EXPECT_LT(frame->topLine, before);
-    EXPECT_EQ(frame->topLine, frame->maxTopLine);
-    EXPECT_EQ(frame->VerticalBar()->value(), frame->topLine);
+    EXPECT_EQ(frame->State().Cursor().MaxTopLine(), 30 - frame->State().Cursor().VisibleLines());
+    EXPECT_LT(frame->State().TopLine(), before);
+    EXPECT_EQ(frame->State().TopLine(), frame->State().Cursor().MaxTopLine());
+    EXPECT_EQ(frame->VerticalBar()->value(), frame->State().TopLine());
 }
 
 TEST_F(FrameMenuView, ArrowKeysWrapAround) {
@@ -79,33 +83,33 @@ TEST_F(FrameMenuView, ArrowKeysWrapAround) {
     QWidget* client = frame->ClientArea();
     // Up with nothing selected: the last line, shown at the bottom.
     QTest::keyClick(client, Qt::Key_Up);
-    EXPECT_EQ(frame->selectedLine, 29);
-    EXPECT_EQ(frame->topLine, 30 - frame->visibleLines);
-    EXPECT_EQ(frame->VerticalBar()->value(), frame->topLine);
+    EXPECT_EQ(frame->State().SelectedLine(), 29);
+    EXPECT_EQ(frame->State().TopLine(), 30 - frame->State().Cursor().VisibleLines());
+    EXPECT_EQ(frame->VerticalBar()->value(), frame->State().TopLine());
     // Down on the last line: line 0 at the top.
     QTest::keyClick(client, Qt::Key_Down);
-    EXPECT_EQ(frame->selectedLine, 0);
-    EXPECT_EQ(frame->topLine, 0);
+    EXPECT_EQ(frame->State().SelectedLine(), 0);
+    EXPECT_EQ(frame->State().TopLine(), 0);
     // Walking down past the bottom scrolls one line at a time.
-    for (int i = 0; i < frame->visibleLines; ++i)
+    for (int i = 0; i < frame->State().Cursor().VisibleLines(); ++i)
         QTest::keyClick(client, Qt::Key_Down);
-    EXPECT_EQ(frame->selectedLine, frame->visibleLines);
-    EXPECT_EQ(frame->topLine, 1);
-    EXPECT_EQ(frame->currentMenu->savedTopLine, 1);
+    EXPECT_EQ(frame->State().SelectedLine(), frame->State().Cursor().VisibleLines());
+    EXPECT_EQ(frame->State().TopLine(), 1);
+    EXPECT_EQ(frame->State().Current()->savedTopLine, 1);
     // Up from line 0 wraps to the end again; upper-case P does nothing.
     QTest::keyClick(client, Qt::Key_Home);
-    EXPECT_EQ(frame->topLine, 0);
+    EXPECT_EQ(frame->State().TopLine(), 0);
     QTest::keyClick(client, Qt::Key_P, Qt::ShiftModifier);
-    EXPECT_EQ(frame->history->Count(), 1);
+    EXPECT_EQ(frame->State().History().Count(), 1);
 
     // An empty menu: nothing gets selected either way.
-    frame->OnCommand(151);
-    frame->history->DetachAt(0); // the history list, emptied
+    frame->OnCommand(CommandId::History);
+    frame->State().History().DetachAt(0); // the history list, emptied
     frame->RelayoutClient();
     QTest::keyClick(client, Qt::Key_Up);
-    EXPECT_EQ(frame->selectedLine, -1);
+    EXPECT_EQ(frame->State().SelectedLine(), -1);
     QTest::keyClick(client, Qt::Key_Down);
-    EXPECT_EQ(frame->selectedLine, -1);
+    EXPECT_EQ(frame->State().SelectedLine(), -1);
 }
 
 TEST_F(FrameMenuView, ClicksSelectAndEnterOrADoubleClickOpens) {
@@ -116,16 +120,16 @@ TEST_F(FrameMenuView, ClicksSelectAndEnterOrADoubleClickOpens) {
     CreateItem('0', "In B", 70, "cache.invalid", "/B/0", '\0', menuB.get());
     CGopherMenu* shownA = ShowBuiltMenu("A", 3);
     shownA->Replace(1, b.Clone());
-    frame->menuCache.PutMenu(std::move(menuB));
+    frame->State().Cache().PutMenu(std::move(menuB));
     QWidget* client = frame->ClientArea();
 
     QTest::mouseClick(client, Qt::LeftButton, {}, LinePoint(1));
-    EXPECT_EQ(frame->selectedLine, 1);
+    EXPECT_EQ(frame->State().SelectedLine(), 1);
     QTest::mouseClick(client, Qt::LeftButton, {}, LinePoint(1));
-    EXPECT_EQ(frame->selectedLine, -1); // the selected line deselects
+    EXPECT_EQ(frame->State().SelectedLine(), -1); // the selected line deselects
     QTest::mouseClick(client, Qt::LeftButton, {}, LinePoint(2));
     QTest::mouseClick(client, Qt::LeftButton, {}, LinePoint(5));
-    EXPECT_EQ(frame->selectedLine, -1); // below the last line deselects
+    EXPECT_EQ(frame->State().SelectedLine(), -1); // below the last line deselects
 
     // Enter opens the selected line; p goes back.
     QTest::mouseClick(client, Qt::LeftButton, {}, LinePoint(1));
@@ -133,36 +137,36 @@ TEST_F(FrameMenuView, ClicksSelectAndEnterOrADoubleClickOpens) {
     EXPECT_EQ(WindowTitle(), "B");
     QTest::keyClick(client, Qt::Key_P);
     EXPECT_EQ(WindowTitle(), "A");
-    ASSERT_EQ(frame->history->Count(), 1);
+    ASSERT_EQ(frame->State().History().Count(), 1);
 
     // A double click on the selected line: the first click deselects, the
     // double click selects it again and opens it.
     QTest::mouseClick(client, Qt::LeftButton, {}, LinePoint(1));
-    ASSERT_EQ(frame->selectedLine, 1);
+    ASSERT_EQ(frame->State().SelectedLine(), 1);
     QTest::mouseDClick(client, Qt::LeftButton, {}, LinePoint(1));
     EXPECT_EQ(WindowTitle(), "B");
-    EXPECT_EQ(frame->history->Count(), 2);
-    EXPECT_EQ(frame->selectedLine, -1);
+    EXPECT_EQ(frame->State().History().Count(), 2);
+    EXPECT_EQ(frame->State().SelectedLine(), -1);
 
     // The marker cell of an item that is not Gopher+ beeps.
     const int beeps = desktop.beeps;
-    const int markerX = frame->TextX() - 2 * frame->cellWidth - 1 + 2;
+    const int markerX = frame->TextX() - 2 * frame->Metrics().cellWidth - 1 + 2;
     QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(markerX, LinePoint(1).y()));
     EXPECT_EQ(desktop.beeps, beeps + 1);
-    EXPECT_EQ(frame->selectedLine, -1);
+    EXPECT_EQ(frame->State().SelectedLine(), -1);
 }
 
 TEST_F(FrameMenuView, TheTypeImageOpensTheAttributeMenuAndItsChoiceRuns) {
     Start();
     ShowBuiltMenu("A", 2);
-    const CGopherItem* item = frame->currentMenu->At(1);
+    const CGopherItem* item = frame->State().Current()->At(1);
     desktop.popupAnswers = {153}; // "Info"
-    const int iconX = frame->TextX() - frame->cellWidth / 2;
+    const int iconX = frame->TextX() - frame->Metrics().cellWidth / 2;
     QTest::mouseClick(frame->ClientArea(), Qt::LeftButton, {}, QPoint(iconX, LinePoint(1).y()));
     ASSERT_EQ(desktop.popups.size(), 1u);
     EXPECT_EQ(desktop.popups[0].front().text, "Info");
-    EXPECT_EQ(frame->attributePopupLine, 1);
-    EXPECT_EQ(frame->selectedLine, -1);
+    EXPECT_EQ(frame->State().attributePopupLine, 1);
+    EXPECT_EQ(frame->State().SelectedLine(), -1);
     EXPECT_FALSE(item->Has(IconPressed));
     // The chosen command arrives afterwards.
     EXPECT_TRUE(desktop.boxes.empty());
@@ -177,42 +181,33 @@ TEST_F(FrameMenuView, VerticalThumbScrollsLiveHorizontalOnRelease) {
     QScrollBar* v = frame->VerticalBar();
     v->setSliderDown(true);
     v->setSliderPosition(5);
-    EXPECT_EQ(frame->topLine, 5); // while dragging
+    EXPECT_EQ(frame->State().TopLine(), 5); // while dragging
     v->setSliderPosition(9);
-    EXPECT_EQ(frame->topLine, 9);
+    EXPECT_EQ(frame->State().TopLine(), 9);
     v->setSliderDown(false);
-    EXPECT_EQ(frame->topLine, 9);
-    EXPECT_EQ(frame->currentMenu->savedTopLine, 9);
+    EXPECT_EQ(frame->State().TopLine(), 9);
+    EXPECT_EQ(frame->State().Current()->savedTopLine, 9);
 
-    ASSERT_GT(frame->maxLeftColumn, 3);
+    ASSERT_GT(frame->State().Cursor().MaxLeftColumn(), 3);
     QScrollBar* hb = frame->HorizontalBar();
     hb->setSliderDown(true);
     hb->setSliderPosition(3);
-    EXPECT_EQ(frame->leftColumn, 0); // not while dragging
+    EXPECT_EQ(frame->State().Cursor().LeftColumn(), 0); // not while dragging
     hb->setSliderDown(false);
-    EXPECT_EQ(frame->leftColumn, 3);
-    EXPECT_EQ(frame->TextX(), 5 * frame->capsWidth - 3 * frame->charWidth);
+    EXPECT_EQ(frame->State().Cursor().LeftColumn(), 3);
+    EXPECT_EQ(frame->TextX(), frame->Metrics().textLeft - 3 * frame->Metrics().charWidth);
 
     // Keys: Left and Right move eight columns, clamped at the ends.
     QTest::keyClick(frame->ClientArea(), Qt::Key_Left);
-    EXPECT_EQ(frame->leftColumn, 0);
+    EXPECT_EQ(frame->State().Cursor().LeftColumn(), 0);
     QTest::keyClick(frame->ClientArea(), Qt::Key_Right);
-    EXPECT_EQ(frame->leftColumn, std::min<int>(8, frame->maxLeftColumn));
+    EXPECT_EQ(frame->State().Cursor().LeftColumn(),
+              std::min<int>(8, frame->State().Cursor().MaxLeftColumn()));
     QTest::keyClick(frame->ClientArea(), Qt::Key_End);
-    EXPECT_EQ(frame->topLine, frame->maxTopLine);
+    EXPECT_EQ(frame->State().TopLine(), frame->State().Cursor().MaxTopLine());
     QTest::keyClick(frame->ClientArea(), Qt::Key_PageUp);
-    EXPECT_EQ(frame->topLine, frame->maxTopLine - frame->visibleLines);
-}
-
-TEST_F(FrameMenuView, PageUpInATinyAreaMovesOneLine) {
-    Start();
-    ShowBuiltMenu("A", 10);
-    frame->Relayout(frame->clientWidth, 20 + frame->hBarHeight + frame->lineHeight - 1);
-    ASSERT_EQ(frame->visibleLines, 0);
-    frame->ScrollVertical(ScrollBottom, 0);
-    ASSERT_EQ(frame->topLine, 10);
-    frame->ScrollVertical(PageUp, 0);
-    EXPECT_EQ(frame->topLine, 9);
+    EXPECT_EQ(frame->State().TopLine(),
+              frame->State().Cursor().MaxTopLine() - frame->State().Cursor().VisibleLines());
 }
 
 TEST_F(FrameMenuView, PaintsTheMenuForAScreenshot) {
@@ -220,25 +215,25 @@ TEST_F(FrameMenuView, PaintsTheMenuForAScreenshot) {
     frame->resize(520, 300);
     ShowBuiltMenu("A", 2);
     ShowBuiltMenu("B", 0);
-    frame->currentMenu->Append(CreateItem('1', "Directory", 70, "h", "/d", '+'));
-    frame->currentMenu->Append(CreateItem('7', "Search \xe9t\xe9", 70, "h", "/s", '\0'));
+    frame->State().Current()->Append(CreateItem('1', "Directory", 70, "h", "/d", '+'));
+    frame->State().Current()->Append(CreateItem('7', "Search \xe9t\xe9", 70, "h", "/s", '\0'));
     auto noImage = CreateItem('0', std::string("Tag only\0NUL", 12), 70, "h", "/t", '\0');
     noImage->SetIcon(nullptr);
-    frame->currentMenu->Append(std::move(noImage));
+    frame->State().Current()->Append(std::move(noImage));
     frame->RelayoutClient();
-    frame->OnCommand(40);
-    frame->OnCommand(40);
+    frame->OnCommand(CommandId::SelectNextLine);
+    frame->OnCommand(CommandId::SelectNextLine);
     EXPECT_EQ(frame->LineText(0).toStdString(), " Previous Menu ( A )");
     EXPECT_EQ(frame->LineText(2), QString::fromLatin1(" Search \xe9t\xe9"));
-    const int before = frame->paintPasses;
+    const int before = frame->PaintPasses();
     const QImage shot = frame->grab().toImage();
-    EXPECT_GT(frame->paintPasses, before);
+    EXPECT_GT(frame->PaintPasses(), before);
     const QString path =
         QDir(QStringLiteral(CORVANE_TEST_BINARY_DIR)).filePath(QStringLiteral("frame_menu.png"));
     EXPECT_TRUE(shot.save(path));
     // The selected line is highlighted right of the image column.
-    const QPoint inside =
-        frame->ClientArea()->mapTo(frame.get(), QPoint(frame->textWidth - 5, LinePoint(1).y()));
+    const QPoint inside = frame->ClientArea()->mapTo(
+        frame.get(), QPoint(frame->Metrics().textWidth - 5, LinePoint(1).y()));
     EXPECT_EQ(shot.pixelColor(inside), frame->ClientArea()->palette().color(QPalette::Highlight));
 }
 

@@ -1,8 +1,8 @@
 #include "frame_fixture.h"
 
+#include "browser/browser_state.h"
 #include "support/pygopherd_server.h"
 #include "support/scripted_server.h"
-#include "ui/navigation.h"
 #include "ui/qt_desktop.h"
 
 #include <QScrollBar>
@@ -35,56 +35,56 @@ TEST_F(FrameNavigation, HistoryAndCacheWalkAThenBThenPrevious) {
     Start();
     CGopherDirItem a("A", serverA.port(), "127.0.0.1", "/a");
 
-    ASSERT_TRUE(frame->NavigateTo(a, true, -1));
+    ASSERT_TRUE(frame->State().NavigateTo(a, true, -1));
     frame->RelayoutClient();
     EXPECT_EQ(serverA.Received(0), "/a\r\n");
     EXPECT_EQ(WindowTitle(), "A");
-    EXPECT_EQ(frame->history->Count(), 1);
-    EXPECT_EQ(frame->previousShown, 0);
+    EXPECT_EQ(frame->State().History().Count(), 1);
+    EXPECT_EQ(frame->State().PreviousShown(), 0);
     EXPECT_EQ(frame->LineText(0).toStdString(), " B");
-    EXPECT_EQ(frame->specialDepth, 0);
+    EXPECT_EQ(frame->State().SpecialDepth(), 0);
 
     // Open B from A: the history holds two entries, line 0 leads back.
-    frame->OnCommand(40);
-    frame->OnCommand(407);
+    frame->OnCommand(CommandId::SelectNextLine);
+    frame->OnCommand(CommandId::FetchItem);
     EXPECT_EQ(WindowTitle(), "B");
-    ASSERT_EQ(frame->history->Count(), 2);
-    EXPECT_EQ(frame->history->At(1)->displayName, "B");
-    EXPECT_EQ(frame->previousShown, 1);
+    ASSERT_EQ(frame->State().History().Count(), 2);
+    EXPECT_EQ(frame->State().History().At(1)->displayName, "B");
+    EXPECT_EQ(frame->State().PreviousShown(), 1);
     EXPECT_EQ(frame->LineText(0).toStdString(), " Previous Menu ( A )");
-    EXPECT_STREQ(frame->currentMenu->At(0)->GetIcon(), kImagePrevious);
-    EXPECT_STREQ(frame->currentMenu->At(0)->GetIconPressed(), kImagePreviousPressed);
+    EXPECT_STREQ(frame->State().Current()->At(0)->GetIcon(), kImagePrevious);
+    EXPECT_STREQ(frame->State().Current()->At(0)->GetIconPressed(), kImagePreviousPressed);
     EXPECT_EQ(frame->LineText(1).toStdString(), " Readme");
-    EXPECT_EQ(frame->menuCache.Count(), 1u);
+    EXPECT_EQ(frame->State().Cache().Count(), 1u);
 
     // Previous Menu: A comes from the cache and shows no Previous line.
-    frame->OnCommand(150);
+    frame->OnCommand(CommandId::PreviousMenu);
     EXPECT_EQ(serverA.Connections(), 1);
-    EXPECT_EQ(frame->history->Count(), 1);
-    EXPECT_EQ(frame->previousShown, 0);
+    EXPECT_EQ(frame->State().History().Count(), 1);
+    EXPECT_EQ(frame->State().PreviousShown(), 0);
     EXPECT_EQ(frame->LineText(0).toStdString(), " B");
-    EXPECT_EQ(frame->selectedLine, -1);
+    EXPECT_EQ(frame->State().SelectedLine(), -1);
 
     // B again, from the cache this time.
-    frame->OnCommand(40);
-    frame->OnCommand(407);
+    frame->OnCommand(CommandId::SelectNextLine);
+    frame->OnCommand(CommandId::FetchItem);
     EXPECT_EQ(serverB.Connections(), 1);
     EXPECT_EQ(frame->LineText(0).toStdString(), " Previous Menu ( A )");
 
     // Fetch Item on the Previous line is Previous Menu.
-    frame->OnCommand(40);
-    ASSERT_EQ(frame->selectedLine, 0);
-    frame->OnCommand(407);
+    frame->OnCommand(CommandId::SelectNextLine);
+    ASSERT_EQ(frame->State().SelectedLine(), 0);
+    frame->OnCommand(CommandId::FetchItem);
     EXPECT_EQ(WindowTitle(), "A");
-    EXPECT_EQ(frame->history->Count(), 1);
+    EXPECT_EQ(frame->State().History().Count(), 1);
 
     // After Flush Cache, Previous Menu fetches A again; with one history
     // entry it reopens that entry without removing it.
-    frame->OnCommand(128);
-    EXPECT_EQ(frame->menuCache.Count(), 0u);
-    frame->OnCommand(150);
+    frame->OnCommand(CommandId::FlushCache);
+    EXPECT_EQ(frame->State().Cache().Count(), 0u);
+    frame->OnCommand(CommandId::PreviousMenu);
     EXPECT_EQ(serverA.Connections(), 2);
-    EXPECT_EQ(frame->history->Count(), 1);
+    EXPECT_EQ(frame->State().History().Count(), 1);
     EXPECT_EQ(WindowTitle(), "A");
     EXPECT_TRUE(desktop.boxes.empty());
 }
@@ -92,14 +92,14 @@ TEST_F(FrameNavigation, HistoryAndCacheWalkAThenBThenPrevious) {
 TEST_F(FrameNavigation, AFailedOpenLeavesMenuSelectionAndHistory) {
     Start();
     CGopherMenu* shown = ShowBuiltMenu("A", 3);
-    frame->OnCommand(40);
+    frame->OnCommand(CommandId::SelectNextLine);
     CGopherDirItem dead("Dead", DeadPort(), "127.0.0.1", "/x");
-    EXPECT_FALSE(frame->NavigateTo(dead, true, -1));
+    EXPECT_FALSE(frame->State().NavigateTo(dead, true, -1));
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].caption, kSorryCaption);
-    EXPECT_EQ(frame->currentMenu, shown);
-    EXPECT_EQ(frame->selectedLine, 0);
-    EXPECT_EQ(frame->history->Count(), 1);
+    EXPECT_EQ(frame->State().Current(), shown);
+    EXPECT_EQ(frame->State().SelectedLine(), 0);
+    EXPECT_EQ(frame->State().History().Count(), 1);
     EXPECT_EQ(WindowTitle(), "A");
 }
 
@@ -107,36 +107,36 @@ TEST_F(FrameNavigation, FlipReturnsToTheSameMenuAtTheSameTopLine) {
     Start();
     frame->resize(400, 200);
     CGopherMenu* a = ShowBuiltMenu("A", 40);
-    ASSERT_GT(frame->maxTopLine, 7);
+    ASSERT_GT(frame->State().Cursor().MaxTopLine(), 7);
     QScrollBar* bar = frame->VerticalBar();
     bar->setSliderDown(true);
     bar->setSliderPosition(7);
     bar->setSliderDown(false);
-    ASSERT_EQ(frame->topLine, 7);
+    ASSERT_EQ(frame->State().TopLine(), 7);
 
     QTest::mouseClick(frame->ClientArea(), Qt::RightButton, {}, LinePoint(2));
-    EXPECT_EQ(frame->currentMenu, frame->bookmarks.get());
+    EXPECT_EQ(frame->State().Current(), &frame->State().Bookmarks());
     EXPECT_EQ(WindowTitle(), "Book Marks [Untitled]");
-    EXPECT_EQ(frame->specialDepth, 1);
-    ASSERT_TRUE(frame->flipItem);
-    EXPECT_EQ(frame->flipItem->displayName, "A");
-    EXPECT_EQ(frame->topLine, 0);
+    EXPECT_EQ(frame->State().SpecialDepth(), 1);
+    ASSERT_TRUE(frame->State().FlipItem());
+    EXPECT_EQ(frame->State().FlipItem()->displayName, "A");
+    EXPECT_EQ(frame->State().TopLine(), 0);
 
     QTest::mouseClick(frame->ClientArea(), Qt::RightButton, {}, LinePoint(2));
-    EXPECT_EQ(frame->currentMenu, a);
-    EXPECT_EQ(frame->topLine, 7);
-    EXPECT_EQ(frame->history->Count(), 1);
-    EXPECT_EQ(frame->specialDepth, 0);
+    EXPECT_EQ(frame->State().Current(), a);
+    EXPECT_EQ(frame->State().TopLine(), 7);
+    EXPECT_EQ(frame->State().History().Count(), 1);
+    EXPECT_EQ(frame->State().SpecialDepth(), 0);
 
     // History, then Show Bookmarks, then Flip: back to A.
-    frame->OnCommand(151);
+    frame->OnCommand(CommandId::History);
     EXPECT_EQ(WindowTitle(), "History");
-    EXPECT_EQ(frame->currentMenu, frame->history.get());
-    frame->OnCommand(116);
-    EXPECT_EQ(frame->specialDepth, 2);
-    frame->OnCommand(154);
-    EXPECT_EQ(frame->currentMenu, a);
-    EXPECT_EQ(frame->history->Count(), 1);
+    EXPECT_EQ(frame->State().Current(), &frame->State().History());
+    frame->OnCommand(CommandId::ShowBookmarks);
+    EXPECT_EQ(frame->State().SpecialDepth(), 2);
+    frame->OnCommand(CommandId::Flip);
+    EXPECT_EQ(frame->State().Current(), a);
+    EXPECT_EQ(frame->State().History().Count(), 1);
 }
 
 TEST_F(FrameNavigation, TheStartItemOpensInPlaceOfGoHome) {
@@ -144,16 +144,16 @@ TEST_F(FrameNavigation, TheStartItemOpensInPlaceOfGoHome) {
     SetIni("InitialConnection", "GopherServer", "127.0.0.1");
     SetIni("InitialConnection", "GopherPort", std::to_string(DeadPort()));
     Start(std::make_unique<CGopherDirItem>("Start", server.port(), "127.0.0.1", "/start"));
-    ASSERT_TRUE(PumpUntil([this] { return frame->history->Count() == 1; }));
+    ASSERT_TRUE(PumpUntil([this] { return frame->State().History().Count() == 1; }));
     EXPECT_EQ(server.Received(0), "/start\r\n");
     EXPECT_EQ(WindowTitle(), "Start");
     EXPECT_EQ(frame->LineText(0).toStdString(), " Hello");
     EXPECT_TRUE(desktop.boxes.empty()); // Go Home did not run
 
     // Go Home builds the home item afresh from the settings.
-    frame->settings.TopTitle = "Changed";
-    frame->OnCommand(406);
-    EXPECT_EQ(frame->homeItem->displayName, "Changed");
+    frame->State().Settings().TopTitle = "Changed";
+    frame->OnCommand(CommandId::GoHome);
+    EXPECT_EQ(frame->State().HomeItem()->displayName, "Changed");
     ASSERT_EQ(desktop.boxes.size(), 1u); // nothing listens there
     EXPECT_EQ(WindowTitle(), "Start");
 }
@@ -164,13 +164,13 @@ TEST_F(FrameNavigation, ARealGopherPlusServerFillsTheWindow) {
     Start();
     frame->resize(560, 320);
     CGopherDirItem root("Fixture root", server.port(), "127.0.0.1", "");
-    ASSERT_TRUE(frame->NavigateTo(root, true, -1));
+    ASSERT_TRUE(frame->State().NavigateTo(root, true, -1));
     frame->RelayoutClient();
     EXPECT_TRUE(desktop.boxes.empty());
     ASSERT_GE(frame->LineCount(), 4);
     bool sawMarker = false;
     for (int i = 0; i < frame->LineCount(); ++i) {
-        const CGopherItem* item = frame->currentMenu->At(i);
+        const CGopherItem* item = frame->State().Current()->At(i);
         sawMarker = sawMarker || (item->Has(GopherPlus) && item->GetMarker());
     }
     EXPECT_TRUE(sawMarker);
@@ -193,22 +193,22 @@ TEST_F(FrameNavigation, ATricklingServerKeepsTheWindowAlive) {
     bool historyShownDuring = false;
     bool inWaitDuring = false;
     After(300, [&] {
-        paintsBefore = frame->paintPasses;
+        paintsBefore = frame->PaintPasses();
         frame->ClientArea()->update();
         QTest::keyClick(frame->ClientArea(), Qt::Key_Down); // no accelerators in a wait
-        selectedAfterKey = frame->selectedLine;
+        selectedAfterKey = frame->State().SelectedLine();
         QTest::mouseClick(frame->ClientArea(), Qt::LeftButton, {}, LinePoint(2));
-        selectedAfterClick = frame->selectedLine;
+        selectedAfterClick = frame->State().SelectedLine();
     });
     After(600, [&] {
-        paintsDuring = frame->paintPasses;
+        paintsDuring = frame->PaintPasses();
         inWaitDuring = frame->QtWindowDesktop()->InNetworkWait();
-        frame->CommandAction(151)->trigger();
-        historyShownDuring = frame->currentMenu == frame->history.get();
+        frame->CommandAction(CommandId::History)->trigger();
+        historyShownDuring = frame->State().Current() == &frame->State().History();
     });
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(frame->NavigateTo(slow, true, -1));
+    ASSERT_TRUE(frame->State().NavigateTo(slow, true, -1));
     EXPECT_GT(clock.elapsed(), 800);
     EXPECT_TRUE(inWaitDuring);
     EXPECT_GT(paintsDuring, paintsBefore);
@@ -219,12 +219,12 @@ TEST_F(FrameNavigation, ATricklingServerKeepsTheWindowAlive) {
     // when the history was opened.
     EXPECT_EQ(WindowTitle(), "Slow");
     EXPECT_EQ(frame->LineText(1).toStdString(), " T");
-    EXPECT_EQ(frame->specialDepth, 0);
-    ASSERT_EQ(frame->menuCache.Count(), 1u);
-    EXPECT_EQ(frame->menuCache.Entries().front().menu.get(), a);
+    EXPECT_EQ(frame->State().SpecialDepth(), 0);
+    ASSERT_EQ(frame->State().Cache().Count(), 1u);
+    EXPECT_EQ(frame->State().Cache().Entries().front().menu.get(), a);
     // Outside the wait the accelerators work again.
     QTest::keyClick(frame->ClientArea(), Qt::Key_Down);
-    EXPECT_EQ(frame->selectedLine, 0);
+    EXPECT_EQ(frame->State().SelectedLine(), 0);
 }
 
 TEST_F(FrameNavigation, ANavigationInsideAnotherFinishesFirst) {
@@ -236,20 +236,20 @@ TEST_F(FrameNavigation, ANavigationInsideAnotherFinishesFirst) {
     bool innerResult = false;
     std::string titleAfterInner;
     After(150, [&] {
-        innerResult = frame->NavigateTo(inner, true, -1);
+        innerResult = frame->State().NavigateTo(inner, true, -1);
         titleAfterInner = WindowTitle();
     });
-    ASSERT_TRUE(frame->NavigateTo(outer, true, -1));
+    ASSERT_TRUE(frame->State().NavigateTo(outer, true, -1));
     EXPECT_TRUE(innerResult);
     EXPECT_EQ(titleAfterInner, "Inner");
     EXPECT_EQ(WindowTitle(), "Outer");
     // History in the order the fetches finished.
-    ASSERT_EQ(frame->history->Count(), 2);
-    EXPECT_EQ(frame->history->At(0)->displayName, "Inner");
-    EXPECT_EQ(frame->history->At(1)->displayName, "Outer");
+    ASSERT_EQ(frame->State().History().Count(), 2);
+    EXPECT_EQ(frame->State().History().At(0)->displayName, "Inner");
+    EXPECT_EQ(frame->State().History().At(1)->displayName, "Outer");
     EXPECT_EQ(frame->LineText(0).toStdString(), " Previous Menu ( Inner )");
-    ASSERT_EQ(frame->menuCache.Count(), 1u);
-    EXPECT_EQ(frame->menuCache.Entries().front().menu->title, "Inner");
+    ASSERT_EQ(frame->State().Cache().Count(), 1u);
+    EXPECT_EQ(frame->State().Cache().Entries().front().menu->title, "Inner");
 }
 
 // What a probe item saw while its marker pop-up was open.
@@ -286,23 +286,24 @@ TEST_F(FrameNavigation, AMenuLeftDuringAPopupLivesUntilTheClickEnds) {
     CGopherDirItem source("P", 70, "cache.invalid", "/p");
     auto menu = std::make_unique<CGopherMenu>(source);
     menu->Append(std::make_unique<PopupProbeItem>(record));
-    frame->menuCache.PutMenu(std::move(menu));
-    ASSERT_TRUE(frame->NavigateTo(source, true, -1));
+    frame->State().Cache().PutMenu(std::move(menu));
+    ASSERT_TRUE(frame->State().NavigateTo(source, true, -1));
     frame->RelayoutClient();
     // While the pop-up is open: the history (the menu goes to the cache),
     // then Flush Cache.
     record.during = [this] {
-        frame->OnCommand(151);
-        frame->OnCommand(128);
+        frame->OnCommand(CommandId::History);
+        frame->OnCommand(CommandId::FlushCache);
     };
-    const int markerX = frame->TextX() - 2 * frame->cellWidth - 1 + frame->cellWidth / 2;
-    frame->ClickAt(markerX, frame->lineHeight / 2);
+    const int markerX =
+        frame->TextX() - 2 * frame->Metrics().cellWidth - 1 + frame->Metrics().cellWidth / 2;
+    frame->ClickAt(markerX, frame->Metrics().lineHeight / 2);
     EXPECT_TRUE(record.pressedDuring);
     EXPECT_TRUE(record.aliveAfterDuring);
     EXPECT_TRUE(record.destroyed);
-    EXPECT_EQ(frame->markerPopupLine, 0);
-    EXPECT_EQ(frame->currentMenu, frame->history.get());
-    EXPECT_EQ(frame->menuCache.Count(), 0u);
+    EXPECT_EQ(frame->State().markerPopupLine, 0);
+    EXPECT_EQ(frame->State().Current(), &frame->State().History());
+    EXPECT_EQ(frame->State().Cache().Count(), 0u);
 }
 
 } // namespace

@@ -32,40 +32,41 @@ TEST_F(FrameStartUp, BuildsTheWindowInOrderAndRunsThePostedCommands) {
 
     frame = std::make_unique<CGopherFrame>(&desktop);
     EXPECT_EQ(WindowTitle(), "Gopher");
-    EXPECT_EQ(frame->selectedLine, -1);
-    EXPECT_EQ(frame->markerPopupLine, -1);
-    EXPECT_EQ(frame->attributePopupLine, -1);
-    ASSERT_TRUE(frame->homeItem);
-    EXPECT_EQ(frame->homeItem->type, '1');
-    EXPECT_EQ(frame->homeItem->displayName, "Home Menu");
-    ASSERT_TRUE(frame->currentMenu);
-    EXPECT_EQ(frame->currentMenu->Count(), 0);
-    EXPECT_EQ(frame->currentMenu->title, "Home Menu");
-    EXPECT_EQ(frame->menuCache.Retention(), 0xFFFFFFFFu);
-    EXPECT_EQ(frame->history->title, "History");
-    EXPECT_EQ(frame->bookmarks->title, "Book Marks [Untitled]");
-    EXPECT_EQ(frame->specialDepth, 0);
-    EXPECT_EQ(frame->previousShown, 0);
-    EXPECT_FALSE(frame->flipItem);
+    EXPECT_EQ(frame->State().SelectedLine(), -1);
+    EXPECT_EQ(frame->State().markerPopupLine, -1);
+    EXPECT_EQ(frame->State().attributePopupLine, -1);
+    ASSERT_TRUE(frame->State().HomeItem());
+    EXPECT_EQ(frame->State().HomeItem()->type, '1');
+    EXPECT_EQ(frame->State().HomeItem()->displayName, "Home Menu");
+    ASSERT_TRUE(frame->State().Current());
+    EXPECT_EQ(frame->State().Current()->Count(), 0);
+    EXPECT_EQ(frame->State().Current()->title, "Home Menu");
+    EXPECT_EQ(frame->State().Cache().Retention(), 0xFFFFFFFFu);
+    EXPECT_EQ(frame->State().History().title, "History");
+    EXPECT_EQ(frame->State().Bookmarks().title, "Book Marks [Untitled]");
+    EXPECT_EQ(frame->State().SpecialDepth(), 0);
+    EXPECT_EQ(frame->State().PreviousShown(), 0);
+    EXPECT_FALSE(frame->State().FlipItem());
     EXPECT_EQ(frame->VerticalBar()->property("controlId").toInt(), 350);
     EXPECT_EQ(frame->HorizontalBar()->property("controlId").toInt(), 351);
-    EXPECT_EQ(frame->cellWidth, 21);
-    EXPECT_EQ(frame->cellHeight, 17);
-    EXPECT_EQ(frame->lineHeight, std::max(frame->cellHeight, frame->textHeight));
-    EXPECT_EQ(frame->maxLineWidth, 81 * frame->capsWidth);
+    EXPECT_EQ(frame->Metrics().cellWidth, 21);
+    EXPECT_EQ(frame->Metrics().cellHeight, 17);
+    EXPECT_EQ(frame->Metrics().lineHeight,
+              std::max(frame->Metrics().cellHeight, frame->Metrics().textHeight));
+    EXPECT_EQ(frame->Metrics().maxLineWidth, 81 * frame->Metrics().capsWidth);
     EXPECT_FALSE(frame->TimerRunning());
 
     frame->StartUp();
     EXPECT_TRUE(frame->isVisible());
     // Nothing ran yet: the commands wait for the event loop.
-    EXPECT_EQ(frame->bookmarks->Count(), 0);
+    EXPECT_EQ(frame->State().Bookmarks().Count(), 0);
     ASSERT_TRUE(PumpUntil([this] { return frame->TimerRunning(); }));
     QCoreApplication::processEvents();
-    ASSERT_EQ(frame->bookmarks->Count(), 2);
-    EXPECT_EQ(frame->bookmarks->title, "Book Marks [" + marks + "]");
-    EXPECT_EQ(frame->currentMenu, frame->bookmarks.get());
+    ASSERT_EQ(frame->State().Bookmarks().Count(), 2);
+    EXPECT_EQ(frame->State().Bookmarks().title, "Book Marks [" + marks + "]");
+    EXPECT_EQ(frame->State().Current(), &frame->State().Bookmarks());
     EXPECT_EQ(WindowTitle(), "Book Marks [" + marks + "]");
-    EXPECT_EQ(frame->specialDepth, 1);
+    EXPECT_EQ(frame->State().SpecialDepth(), 1);
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
@@ -83,12 +84,21 @@ TEST_F(FrameStartUp, MainMenuHasEveryEntryInOrder) {
           {"&Fetch Item", 407, true},
           {"&Info on Item", 360, true},
           {"&Previous Menu\tp", 150, true},
+          {"F&orward\tAlt+Right", 901, false},
+          {"&Reload\tF5", 900, true},
           {"&History", 151, true},
           {"F&lip", 154, true},
+          {"", 0, true},
+          {"Go to &Address...\tCtrl+L", 906, true},
+          {"Fin&d in Menu...\tCtrl+F", 902, true},
+          {"Find &Next\tF3", 903, true},
+          {"Copy &URL\tCtrl+C", 904, false},
+          {"", 0, true},
           {"&Exit", 107, true}}},
         {"&Options",
          {{"&Flush Cache", 128, true},
           {"&Copy Mode", 129, true},
+          {"Fi&xed-pitch Font", 908, true},
           {"&Gopher Set Up...", 405, true},
           {"&Network Set Up...", 122, true},
           {"&Viewer Set up...", 125, true},
@@ -141,8 +151,11 @@ TEST_F(FrameStartUp, MainMenuHasEveryEntryInOrder) {
 TEST_F(FrameStartUp, GrayingFollowsSelectionAndTheListShown) {
     Start();
     ShowBuiltMenu("A", 3);
-    frame->bookmarks->Append(frame->currentMenu->At(0)->Clone());
-    const int ids[] = {407, 117, 120, 124, 118, 116, 119, 402};
+    frame->State().Bookmarks().Append(frame->State().Current()->At(0)->Clone());
+    const CommandId ids[] = {CommandId::FetchItem,      CommandId::MarkItem,
+                             CommandId::RemoveBookmark, CommandId::EditBookmark,
+                             CommandId::MarkMenu,       CommandId::ShowBookmarks,
+                             CommandId::HideBookmarks,  CommandId::ClearBookmarks};
     struct Case {
         const char* state;
         std::function<void()> reach;
@@ -154,63 +167,65 @@ TEST_F(FrameStartUp, GrayingFollowsSelectionAndTheListShown) {
          [this] { QTest::mouseClick(frame->ClientArea(), Qt::LeftButton, {}, LinePoint(1)); },
          {true, true, false, false, true, true, false, false}},
         {"history",
-         [this] { frame->OnCommand(151); },
+         [this] { frame->OnCommand(CommandId::History); },
          {false, false, false, false, false, true, false, false}},
         {"bookmarks",
-         [this] { frame->OnCommand(116); },
+         [this] { frame->OnCommand(CommandId::ShowBookmarks); },
          {false, false, false, false, false, false, true, true}},
         {"bookmarks, line selected",
-         [this] { frame->OnCommand(40); },
+         [this] { frame->OnCommand(CommandId::SelectNextLine); },
          {true, true, true, true, false, false, true, true}},
     };
     for (const Case& c : cases) {
         c.reach();
         for (size_t i = 0; i < std::size(ids); ++i)
             EXPECT_EQ(frame->CommandAction(ids[i])->isEnabled(), c.enabled[i])
-                << c.state << ": command " << ids[i];
+                << c.state << ": command " << ToInt(ids[i]);
     }
 }
 
 TEST_F(FrameStartUp, CopyModeAboutAndCommandsThatNeedALine) {
     Start();
     ShowBuiltMenu("A", 2);
-    frame->OnCommand(129);
-    EXPECT_EQ(frame->settings.CopyMode, 1);
-    EXPECT_TRUE(frame->CommandAction(129)->isChecked());
+    frame->OnCommand(CommandId::CopyMode);
+    EXPECT_EQ(frame->State().Settings().CopyMode, 1);
+    EXPECT_TRUE(frame->CommandAction(CommandId::CopyMode)->isChecked());
     EXPECT_TRUE(frame->StatusStrip()->CopyModeShown());
-    frame->OnCommand(129);
-    EXPECT_EQ(frame->settings.CopyMode, 0);
-    EXPECT_FALSE(frame->CommandAction(129)->isChecked());
+    frame->OnCommand(CommandId::CopyMode);
+    EXPECT_EQ(frame->State().Settings().CopyMode, 0);
+    EXPECT_FALSE(frame->CommandAction(CommandId::CopyMode)->isChecked());
     EXPECT_FALSE(frame->StatusStrip()->CopyModeShown());
 
-    frame->OnCommand(100);
+    frame->OnCommand(CommandId::About);
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].caption, "About Corvane");
     EXPECT_EQ(desktop.boxes[0].text, std::string("Corvane\nVersion ") + CORVANE_VERSION);
     EXPECT_EQ(desktop.boxes[0].buttons, BoxButtons::Ok);
 
     // Without a selected or pop-up line these beep; Fetch Attributes explains.
-    for (int id : {407, 360, 153, 251, 610, 650})
+    for (CommandId id : {CommandId::FetchItem, CommandId::InfoOnItem, CommandId::PopupInfo,
+                         CommandId::FirstView, CommandId::AdminText, CommandId::AbstractText})
         frame->OnCommand(id);
     EXPECT_EQ(desktop.beeps, 6);
-    frame->OnCommand(250);
+    frame->OnCommand(CommandId::FetchAttributes);
     ASSERT_EQ(desktop.boxes.size(), 2u);
     EXPECT_EQ(desktop.boxes[1].text, "Internal error - OnFetchAttributes");
     EXPECT_EQ(desktop.boxes[1].caption, "");
 
     // Info on the selected line.
-    frame->OnCommand(40);
-    frame->OnCommand(360);
+    frame->OnCommand(CommandId::SelectNextLine);
+    frame->OnCommand(CommandId::InfoOnItem);
     ASSERT_EQ(desktop.boxes.size(), 3u);
     EXPECT_EQ(desktop.boxes[2].caption, "Info on A line 0");
-    EXPECT_EQ(desktop.boxes[2].text, "Type:\t0\nHost:\tcache.invalid\nPort:\t70\nSelector:\t/A/0");
+    EXPECT_EQ(desktop.boxes[2].text, "Type:\t0\nHost:\tcache.invalid\nPort:\t70\nSelector:\t/A/0"
+                                     "\nURL:\tgopher://cache.invalid/0/A/0");
 }
 
 TEST_F(FrameStartUp, CloseOffersToSaveModifiedBookmarksAndWritesThePosition) {
     Start();
     frame->move(30, 40);
     frame->resize(500, 300);
-    frame->bookmarks->Append(std::make_unique<CGopherDirItem>("Mark", 70, "h", "/m"));
+    frame->State().Bookmarks().Append(std::make_unique<CGopherDirItem>("Mark", 70, "h", "/m"));
     desktop.boxAnswers = {BoxAnswer::Cancel};
     EXPECT_FALSE(frame->close());
     EXPECT_FALSE(frame->IsClosed());
@@ -219,7 +234,7 @@ TEST_F(FrameStartUp, CloseOffersToSaveModifiedBookmarksAndWritesThePosition) {
     EXPECT_EQ(desktop.boxes[0].text, "Do you wish to save the menu Book Marks [Untitled]");
     EXPECT_EQ(desktop.boxes[0].caption, "Menu not Saved");
     EXPECT_EQ(desktop.boxes[0].buttons, BoxButtons::YesNoCancel);
-    EXPECT_EQ(frame->bookmarks->Count(), 1);
+    EXPECT_EQ(frame->State().Bookmarks().Count(), 1);
 
     // Yes saves through the save dialog, then the window closes.
     const std::string saved = home.File("marks.gbm");
@@ -258,13 +273,13 @@ TEST_F(FrameStartUp, ShutdownQueryRefusesWhileConnectionsAreActive) {
     EXPECT_EQ(desktop.boxes[0].caption, "");
 
     // Idle: the bookmark check decides; No discards and allows.
-    frame->bookmarks->Append(std::make_unique<CGopherDirItem>("Mark", 70, "h", "/m"));
+    frame->State().Bookmarks().Append(std::make_unique<CGopherDirItem>("Mark", 70, "h", "/m"));
     desktop.boxAnswers = {BoxAnswer::Cancel, BoxAnswer::No};
     EXPECT_FALSE(frame->ShutdownQuery());
-    EXPECT_EQ(frame->bookmarks->Count(), 1);
+    EXPECT_EQ(frame->State().Bookmarks().Count(), 1);
     EXPECT_TRUE(frame->ShutdownQuery());
-    EXPECT_EQ(frame->bookmarks->Count(), 0);
-    EXPECT_EQ(frame->bookmarks->title, "Book Marks [Untitled]");
+    EXPECT_EQ(frame->State().Bookmarks().Count(), 0);
+    EXPECT_EQ(frame->State().Bookmarks().title, "Book Marks [Untitled]");
     EXPECT_FALSE(frame->IsClosed());
 }
 

@@ -12,14 +12,15 @@
 namespace corvane {
 namespace {
 
-TEST(Images, AllFortyLoadAt21By17In16Colours) {
+TEST(Images, AllFortyFourLoadAt21By17In16Colours) {
     ASSERT_TRUE(LoadItemImages());
     QStringList names;
     for (ImageRef name : kItemImageNames)
         names << name;
-    for (const char* base : {"con1", "con2", "con3", "viewmode", "filemode", "home", "previous"})
+    for (const char* base :
+         {"con1", "con2", "con3", "viewmode", "filemode", "home", "previous", "weblink", "ask"})
         names << base << QString(base) + "d";
-    ASSERT_EQ(names.size(), 40);
+    ASSERT_EQ(names.size(), 44);
     for (const QString& name : names) {
         for (const QString& spelling :
              {name, name.toUpper(), name.left(1).toUpper() + name.mid(1)}) {
@@ -38,7 +39,7 @@ TEST(Images, AllFortyLoadAt21By17In16Colours) {
     for (int i = 0; i < names.size(); i += 2)
         EXPECT_NE(ItemImage(names[i]).toImage(), ItemImage(names[i + 1]).toImage())
             << names[i].toStdString();
-    EXPECT_EQ(ItemImageNames().size(), 40);
+    EXPECT_EQ(ItemImageNames().size(), 44);
 }
 
 // Share of 2x2 device-pixel blocks that are not one colour: zero for an

@@ -156,7 +156,7 @@ TEST(DefaultViewTypeTest, ByItemType) {
         {'g', "image/gif"},
         {'s', "audio"},
         {'i', "unknown"},
-        {'h', "unknown"},
+        {'h', "text/html"},
     };
     for (const auto& [type, viewType] : cases)
         EXPECT_EQ(DefaultViewType(type), viewType) << type;

@@ -1,0 +1,437 @@
+#include "browser/browser_state.h"
+
+#include "browser/menu_lines.h"
+#include "items/gopher_url.h"
+#include "items/item_images.h"
+#include "platform/desktop.h"
+
+#include <algorithm>
+
+namespace corvane {
+
+std::string BookmarkListTitle(const std::string& fileName) {
+    return fileName.empty() ? std::string(kUntitledBookmarksTitle)
+                            : "Book Marks [" + fileName + "]";
+}
+
+std::unique_ptr<CGopherItem> MakeHomeItem(const CGopherSetup& settings) {
+    return std::make_unique<CGopherDirItem>(settings.TopTitle,
+                                            static_cast<uint16_t>(settings.GopherPort),
+                                            settings.GopherServer, settings.GopherSelector);
+}
+
+BrowserState::BusyScope::BusyScope(BrowserState& state) : state_(state) {
+    ++state_.busyDepth_;
+}
+
+BrowserState::BusyScope::~BusyScope() {
+    if (--state_.busyDepth_ == 0) {
+        state_.menuGraveyard_.clear();
+        state_.itemGraveyard_.clear();
+    }
+}
+
+void BrowserState::Release(std::unique_ptr<CGopherMenu> menu) {
+    if (menu && busyDepth_ > 0)
+        menuGraveyard_.push_back(std::move(menu));
+}
+
+void BrowserState::Release(std::unique_ptr<CGopherItem> item) {
+    if (item && busyDepth_ > 0)
+        itemGraveyard_.push_back(std::move(item));
+}
+
+BrowserState::BrowserState(BrowserWindow& window) : window_(window) {
+    // The settings are loaded by their member; the cache starts at 60 s.
+    menuCache_.SetReleaser([this](std::unique_ptr<CGopherMenu> menu) { Release(std::move(menu)); });
+    // The home item and the empty menu shown until the first Go Home.
+    homeItem_ = MakeHomeItem(settings_);
+    fetchedMenu_ = std::make_unique<CGopherMenu>(*homeItem_);
+    currentMenu_ = fetchedMenu_.get();
+    menuCache_.SetRetention(settings_.MenuRetain);
+    history_ = std::make_unique<CGopherMenu>();
+    history_->title = "History";
+    bookmarks_ = std::make_unique<CGopherMenu>();
+    bookmarks_->title = kUntitledBookmarksTitle;
+}
+
+BrowserState::~BrowserState() {
+    menuCache_.SetReleaser(nullptr);
+    currentMenu_ = nullptr;
+}
+
+CGopherItem* BrowserState::LineItem(int line) const {
+    return currentMenu_ && line >= 0 ? currentMenu_->At(line) : nullptr;
+}
+
+// --- navigation ---
+
+bool BrowserState::NavigateTo(const CGopherItem& item, bool withHistory, int viewIndex,
+                              bool reload) {
+    if (closed_ || IsTextLine(item))
+        return false;
+    if (std::optional<std::string> url = WebLinkUrl(item))
+        return OpenLink(*url, withHistory, item.displayName);
+    return NavigateOnce(item, withHistory, viewIndex, reload);
+}
+
+bool BrowserState::OpenLink(const std::string& url, bool withHistory, const std::string& name) {
+    const std::string scheme = UrlScheme(url);
+    if (scheme == "gopher") {
+        GopherUrl parsed;
+        std::string error;
+        if (!ParseGopherUrl(url, parsed, error)) {
+            ShowSorry("The address " + url + " cannot be opened:\n" + error);
+            return false;
+        }
+        std::unique_ptr<CGopherItem> item = ItemFromUrl(parsed, name.empty() ? url : name);
+        return item && NavigateOnce(*item, withHistory, -1, false);
+    }
+    if (!IsBrowserScheme(scheme)) {
+        ShowSorry("This link uses the scheme " + (scheme.empty() ? url : scheme) +
+                  ", which Corvane does not open");
+        return false;
+    }
+    if (webOpener_)
+        webOpener_(url);
+    return false;
+}
+
+// Ends the window's fetch state on every path out of a fetch.
+class FetchScope {
+public:
+    explicit FetchScope(BrowserWindow& window) : window_(window) { window_.FetchRunning(true); }
+    ~FetchScope() { window_.FetchRunning(false); }
+    FetchScope(const FetchScope&) = delete;
+    FetchScope& operator=(const FetchScope&) = delete;
+
+private:
+    BrowserWindow& window_;
+};
+
+bool BrowserState::NavigateOnce(const CGopherItem& item, bool withHistory, int viewIndex,
+                                bool reload) {
+    BusyScope busy(*this);
+    // A copy made before any wait: the item itself may go away meanwhile.
+    std::unique_ptr<CGopherItem> copy = item.Clone();
+    std::unique_ptr<CGopherMenu> menu;
+    if (copy->IsMenuKind() && !reload)
+        menu = menuCache_.TakeMenu(*copy);
+    if (!menu) {
+        ShowTitle(kGettingItemTitle);
+        FetchScope fetching(window_);
+        menu = copy->OpenItem(settings_, viewIndex);
+        if (closed_)
+            return false; // the window closed during the fetch
+    }
+    const bool resulted = menu != nullptr;
+    if (resulted) {
+        if (withHistory)
+            history_->Append(copy->Clone());
+        if (withHistory && !forwarding_)
+            forward_.clear(); // another item opened: the way forward is gone
+        LeaveCurrentMenu();
+        Release(std::move(fetchedMenu_)); // none is left here; kept safe all the same
+        fetchedMenu_ = std::move(menu);
+        currentMenu_ = fetchedMenu_.get();
+        if (history_->Count() >= 2) {
+            std::unique_ptr<CGopherItem> back = history_->At(history_->Count() - 2)->Clone();
+            back->SetIcon(kImagePrevious);
+            back->SetIconPressed(kImagePreviousPressed);
+            currentMenu_->InsertFront(std::move(back));
+            previousShown_ = true;
+        } else {
+            previousShown_ = false;
+        }
+        specialDepth_ = 0;
+        cursor_.ShowMenu(currentMenu_->savedTopLine);
+        cursor_.ResetLeftColumn();
+    }
+    Changed();
+    ShowTitle(currentMenu_->title);
+    return resulted;
+}
+
+void BrowserState::LeaveCurrentMenu() {
+    if (!currentMenu_)
+        return;
+    if (previousShown_)
+        Release(currentMenu_->DetachAt(0));
+    if (currentMenu_ == history_.get()) {
+        previousShown_ = false;
+        return;
+    }
+    if (currentMenu_ != bookmarks_.get() && fetchedMenu_ && currentMenu_ == fetchedMenu_.get()) {
+        if (fetchedMenu_->Count() > 0)
+            menuCache_.PutMenu(std::move(fetchedMenu_));
+        else
+            Release(std::move(fetchedMenu_));
+    }
+    previousShown_ = false;
+}
+
+void BrowserState::PreviousMenu() {
+    if (closed_)
+        return;
+    BusyScope busy(*this);
+    int last = history_->Count() - 1;
+    if (last < 0)
+        return;
+    if (last > 0) {
+        forward_.push_back(history_->DetachAt(last));
+        --last;
+    }
+    // NavigateTo works on a clone, so the entry may change meanwhile.
+    NavigateTo(*history_->At(last), false, -1);
+}
+
+bool BrowserState::Forward() {
+    if (closed_ || forward_.empty())
+        return false;
+    BusyScope busy(*this);
+    std::unique_ptr<CGopherItem> next = std::move(forward_.back());
+    forward_.pop_back();
+    forwarding_ = true;
+    const bool opened = NavigateTo(*next, true, -1);
+    forwarding_ = false;
+    if (!opened)
+        forward_.push_back(std::move(next)); // still the way forward
+    else
+        Release(std::move(next));
+    return opened;
+}
+
+bool BrowserState::Reload() {
+    if (closed_ || specialDepth_ != 0 || !currentMenu_ || !currentMenu_->sourceItem)
+        return false;
+    BusyScope busy(*this);
+    const int top = cursor_.TopLine();
+    std::unique_ptr<CGopherItem> source = currentMenu_->sourceItem->Clone();
+    if (!NavigateOnce(*source, false, -1, true))
+        return false;
+    cursor_.SetTopLine(top); // the caller's layout clamps it to the new menu
+    SaveTopLine();
+    return true;
+}
+
+void BrowserState::ShowList(CGopherMenu& list) {
+    if (closed_)
+        return;
+    BusyScope busy(*this);
+    if (specialDepth_ == 0) {
+        Release(std::move(flipItem_));
+        if (currentMenu_ && currentMenu_->sourceItem)
+            flipItem_ = currentMenu_->sourceItem->Clone();
+        LeaveCurrentMenu();
+    }
+    ++specialDepth_;
+    currentMenu_ = &list;
+    cursor_.ShowMenu(list.savedTopLine);
+    cursor_.ResetLeftColumn();
+    Changed();
+    ShowTitle(list.title);
+}
+
+void BrowserState::Flip() {
+    if (closed_)
+        return;
+    BusyScope busy(*this);
+    if (specialDepth_ == 0) {
+        ShowList(*bookmarks_);
+        return;
+    }
+    if (!flipItem_) {
+        Beep(); // the list was opened from a menu that came from no item
+        return;
+    }
+    NavigateTo(*flipItem_, false, -1);
+}
+
+void BrowserState::GoHome() {
+    if (closed_)
+        return;
+    BusyScope busy(*this);
+    Release(std::move(homeItem_));
+    homeItem_ = MakeHomeItem(settings_);
+    if (!settings_.GopherServer.empty())
+        NavigateTo(*homeItem_, true, -1);
+    else
+        ShowList(*bookmarks_);
+}
+
+// --- selection and scrolling ---
+
+void BrowserState::Select(int line) {
+    cursor_.Select(line);
+}
+
+void BrowserState::Fit(int visibleLines, int maxLeftColumn) {
+    cursor_.Fit(LineCount(), visibleLines, maxLeftColumn);
+}
+
+void BrowserState::SaveTopLine() {
+    if (currentMenu_)
+        currentMenu_->savedTopLine = cursor_.TopLine();
+}
+
+int BrowserState::ScrollVertical(int code, int thumb) {
+    const int d = cursor_.ScrollVertical(code, thumb);
+    if (d != 0)
+        SaveTopLine();
+    return d;
+}
+
+int BrowserState::ScrollHorizontal(int code, int thumb) {
+    return cursor_.ScrollHorizontal(code, thumb);
+}
+
+bool BrowserState::IsSelectable(int line) const {
+    const CGopherItem* item = LineItem(line);
+    return item && !IsTextLine(*item);
+}
+
+void BrowserState::MoveSelection(bool down) {
+    const MenuCursor before = cursor_;
+    const int count = LineCount();
+    // Each step is the plain arrow's; text lines are stepped over, and a
+    // menu of text alone keeps nothing selected.
+    int steps = 0;
+    do {
+        if (down)
+            cursor_.SelectNext(count);
+        else
+            cursor_.SelectPrevious(count);
+    } while (cursor_.SelectedLine() != -1 && !IsSelectable(cursor_.SelectedLine()) &&
+             ++steps <= count);
+    if (cursor_.SelectedLine() != -1 && !IsSelectable(cursor_.SelectedLine())) {
+        cursor_ = before;
+        cursor_.Select(-1);
+    }
+    if (cursor_.TopLine() != before.TopLine())
+        SaveTopLine();
+    Changed();
+}
+
+void BrowserState::SelectPreviousLine() {
+    MoveSelection(false);
+}
+
+void BrowserState::SelectNextLine() {
+    MoveSelection(true);
+}
+
+bool BrowserState::FindNext(const std::function<bool(const CGopherItem&)>& matches) {
+    const int count = LineCount();
+    const int start = SelectedLine();
+    for (int step = 1; step <= count; ++step) {
+        const int line = ((start < 0 ? -1 : start) + step) % count;
+        if (!IsSelectable(line) || !matches(*LineItem(line)))
+            continue;
+        cursor_.Select(line);
+        const int visible = std::max(1, cursor_.VisibleLines());
+        if (line < cursor_.TopLine() || line >= cursor_.TopLine() + visible)
+            cursor_.SetTopLine(std::min(line, std::max(0, cursor_.MaxTopLine())));
+        SaveTopLine();
+        Changed();
+        return true;
+    }
+    return false;
+}
+
+// --- the bookmark list ---
+
+bool BrowserState::MarkItem() {
+    CGopherItem* item = LineItem(SelectedLine());
+    if (!item) {
+        Beep();
+        return false;
+    }
+    std::unique_ptr<CGopherItem> mark = item->Clone();
+    if (IsPreviousLine(SelectedLine())) {
+        // The "Previous Menu" line wears the back images; the bookmark
+        // shows as the item it is.
+        const ItemKindLook& look = LookOfType(mark->type);
+        mark->SetIcon(look.icon);
+        mark->SetIconPressed(look.iconPressed);
+    }
+    bookmarks_->Append(std::move(mark));
+    return true;
+}
+
+bool BrowserState::MarkMenu() {
+    if (!currentMenu_ || !currentMenu_->sourceItem) {
+        Beep(); // the history and the bookmark list come from no item
+        return false;
+    }
+    bookmarks_->Append(currentMenu_->sourceItem->Clone());
+    return true;
+}
+
+bool BrowserState::RemoveBookmark() {
+    // The selection names a bookmark only while the list is shown.
+    if (!ShowingBookmarks() || !LineItem(SelectedLine())) {
+        Beep();
+        return false;
+    }
+    Release(bookmarks_->DetachAt(SelectedLine()));
+    cursor_.Select(-1);
+    Changed();
+    return true;
+}
+
+void BrowserState::ClearBookmarkList() {
+    while (bookmarks_->Count() > 0)
+        Release(bookmarks_->DetachAt(bookmarks_->Count() - 1));
+    bookmarks_->title = "Untitled";
+    bookmarks_->fileName.clear();
+    bookmarks_->changeCount = 0;
+    bookmarks_->savedTopLine = 0;
+    if (ShowingBookmarks()) {
+        cursor_.ShowMenu(0);
+        Changed();
+    }
+}
+
+void BrowserState::RetitleBookmarks() {
+    bookmarks_->title = BookmarkListTitle(bookmarks_->fileName);
+    if (currentMenu_)
+        ShowTitle(currentMenu_->title);
+}
+
+// --- command states ---
+
+const std::vector<CommandId>& BrowserState::StatefulCommands() {
+    static const std::vector<CommandId> ids = {
+        CommandId::FetchItem,     CommandId::MarkItem,       CommandId::RemoveBookmark,
+        CommandId::EditBookmark,  CommandId::MarkMenu,       CommandId::ShowBookmarks,
+        CommandId::HideBookmarks, CommandId::ClearBookmarks, CommandId::Forward,
+        CommandId::CopyUrl,
+    };
+    return ids;
+}
+
+bool BrowserState::CommandEnabled(CommandId id) const {
+    const bool selected = SelectedLine() != -1;
+    switch (id) {
+    case CommandId::FetchItem:
+    case CommandId::MarkItem:
+    case CommandId::CopyUrl:
+        return selected;
+    case CommandId::Forward:
+        return CanGoForward();
+    case CommandId::RemoveBookmark:
+    case CommandId::EditBookmark:
+        return selected && ShowingBookmarks();
+    case CommandId::MarkMenu:
+        return !ShowingHistory() && !ShowingBookmarks();
+    case CommandId::ShowBookmarks:
+        return !ShowingBookmarks();
+    case CommandId::HideBookmarks:
+    case CommandId::ClearBookmarks:
+        return ShowingBookmarks();
+    default:
+        return true;
+    }
+}
+
+} // namespace corvane

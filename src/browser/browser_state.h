@@ -1,0 +1,177 @@
+// What the browser window shows and remembers, without the window: the
+// current menu, the history and "Previous Menu", the bookmark list, the menu
+// cache, the selection and scroll position, and which commands are enabled.
+// The window paints this state and routes its events here.
+#pragma once
+
+#include "browser/command_id.h"
+#include "browser/menu_cursor.h"
+#include "browser/web_opener.h"
+#include "config/gopher_setup.h"
+#include "items/gopher_item.h"
+#include "items/gopher_menu.h"
+#include "retrieval/menu_cache.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+// The images of the line that leads back to the previous menu.
+inline constexpr char kImagePrevious[] = "previous";
+inline constexpr char kImagePreviousPressed[] = "previousd";
+inline constexpr const char* kGettingItemTitle = "Getting requested item";
+inline constexpr const char* kUntitledBookmarksTitle = "Book Marks [Untitled]";
+
+// "Book Marks [Untitled]", or "Book Marks [" + the file name + "]".
+std::string BookmarkListTitle(const std::string& fileName);
+
+// The home directory item as the settings name it.
+std::unique_ptr<CGopherItem> MakeHomeItem(const CGopherSetup& settings);
+
+// What the state asks of the window that shows it.
+class BrowserWindow {
+public:
+    virtual ~BrowserWindow() = default;
+    // The window title, as the bytes of a menu title.
+    virtual void ShowTitle(const std::string& title) = 0;
+    // The selection or the menu shown changed: commands may change state.
+    virtual void CommandStatesChanged() = 0;
+    // A fetch starts (true) or ends (false); fetches may nest.
+    virtual void FetchRunning(bool /*running*/) {}
+};
+
+class BrowserState {
+public:
+    explicit BrowserState(BrowserWindow& window);
+    ~BrowserState();
+    BrowserState(const BrowserState&) = delete;
+    BrowserState& operator=(const BrowserState&) = delete;
+
+    // Keeps menus and items released during a command alive until the
+    // outermost command returns: a command nested in another's network wait
+    // must not free what the outer one still works on.
+    class BusyScope {
+    public:
+        explicit BusyScope(BrowserState& state);
+        ~BusyScope();
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+    private:
+        BrowserState& state_;
+    };
+    void Release(std::unique_ptr<CGopherMenu> menu);
+    void Release(std::unique_ptr<CGopherItem> item);
+
+    // Once closed, navigation does nothing (and a fetch under way is dropped).
+    void MarkClosed() { closed_ = true; }
+    bool Closed() const { return closed_; }
+
+    // --- what is shown ---
+    CGopherSetup& Settings() { return settings_; }
+    MenuCache& Cache() { return menuCache_; }
+    CGopherMenu* Current() const { return currentMenu_; }
+    CGopherMenu& History() const { return *history_; }
+    CGopherMenu& Bookmarks() const { return *bookmarks_; }
+    const CGopherItem* HomeItem() const { return homeItem_.get(); }
+    const CGopherItem* FlipItem() const { return flipItem_.get(); }
+    int SpecialDepth() const { return specialDepth_; }
+    bool PreviousShown() const { return previousShown_; }
+    bool ShowingBookmarks() const { return currentMenu_ == bookmarks_.get(); }
+    bool ShowingHistory() const { return currentMenu_ == history_.get(); }
+    int LineCount() const { return currentMenu_ ? currentMenu_->Count() : 0; }
+    CGopherItem* LineItem(int line) const;
+    // Line 0 while it is the inserted "Previous Menu" line.
+    bool IsPreviousLine(int line) const { return line == 0 && previousShown_; }
+
+    // --- navigation ---
+    // Opens `item` (a clone of it) with the view index (-1: default view);
+    // true when a menu resulted and became current.
+    // Text lines open nothing; web links go to OpenLink. A reload fetches
+    // past the menu cache.
+    bool NavigateTo(const CGopherItem& item, bool withHistory, int viewIndex, bool reload = false);
+    // A URL of a web link or typed by the user: gopher:// URLs open here,
+    // the browser schemes in the web browser, any other is refused.
+    // A gopher:// URL's menu is titled `name` (the URL itself when empty).
+    bool OpenLink(const std::string& url, bool withHistory, const std::string& name = "");
+    void LeaveCurrentMenu();
+    void PreviousMenu();
+    // Back to the menu last left with PreviousMenu, until another item is
+    // opened with history; false when there is none.
+    bool Forward();
+    bool CanGoForward() const { return !forward_.empty(); }
+    // The current menu fetched again, past the cache; false for the lists.
+    bool Reload();
+    // Where web links go; by default the desktop's web browser.
+    void SetWebOpener(WebOpener opener) { webOpener_ = std::move(opener); }
+    void ShowList(CGopherMenu& list);
+    void Flip();
+    void GoHome();
+
+    // --- selection and scrolling ---
+    const MenuCursor& Cursor() const { return cursor_; }
+    int SelectedLine() const { return cursor_.SelectedLine(); }
+    int TopLine() const { return cursor_.TopLine(); }
+    void Select(int line);
+    void Fit(int visibleLines, int maxLeftColumn);
+    // The step taken; the menu remembers its new top line.
+    int ScrollVertical(int code, int thumb);
+    int ScrollHorizontal(int code, int thumb);
+    // Up and Down: text lines are passed over.
+    void SelectPreviousLine();
+    void SelectNextLine();
+    bool IsSelectable(int line) const;
+    // Selects the next selectable line after the selection (wrapping) that
+    // `matches`; false when none does.
+    bool FindNext(const std::function<bool(const CGopherItem&)>& matches);
+    int markerPopupLine = -1;
+    int attributePopupLine = -1;
+
+    // --- the bookmark list ---
+    // False (with a beep) when nothing could be marked.
+    bool MarkItem();
+    bool MarkMenu();
+    bool RemoveBookmark();
+    // Empties the list; the save offer is the caller's.
+    void ClearBookmarkList();
+    // The list's title from its file name, then the window title.
+    void RetitleBookmarks();
+
+    // Whether a menu entry is enabled now; entries that never gray are.
+    bool CommandEnabled(CommandId id) const;
+    // The entries that gray and ungray with the state.
+    static const std::vector<CommandId>& StatefulCommands();
+
+private:
+    void ShowTitle(const std::string& title) { window_.ShowTitle(title); }
+    void Changed() { window_.CommandStatesChanged(); }
+    void SaveTopLine();
+    void MoveSelection(bool down);
+    bool NavigateOnce(const CGopherItem& item, bool withHistory, int viewIndex, bool reload);
+
+    BrowserWindow& window_;
+    CGopherSetup settings_;
+    MenuCache menuCache_;
+    CGopherMenu* currentMenu_ = nullptr;
+    std::unique_ptr<CGopherMenu> fetchedMenu_; // owns currentMenu_ while it is a fetched menu
+    std::unique_ptr<CGopherMenu> history_;
+    std::unique_ptr<CGopherMenu> bookmarks_;
+    std::unique_ptr<CGopherItem> homeItem_;
+    std::unique_ptr<CGopherItem> flipItem_;
+    int specialDepth_ = 0;
+    bool previousShown_ = false;
+    MenuCursor cursor_;
+    std::vector<std::unique_ptr<CGopherItem>> forward_; // what PreviousMenu took, newest last
+    bool forwarding_ = false;
+    WebOpener webOpener_ = OpenInWebBrowser;
+
+    int busyDepth_ = 0;
+    std::vector<std::unique_ptr<CGopherMenu>> menuGraveyard_;
+    std::vector<std::unique_ptr<CGopherItem>> itemGraveyard_;
+    bool closed_ = false;
+};
+
+} // namespace corvane

@@ -1,0 +1,86 @@
+#include "ui/frame_toolbar.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QStyle>
+
+namespace corvane {
+
+FrameToolbar::FrameToolbar(QWidget* parent, Actions actions)
+    : QToolBar(QStringLiteral("Address"), parent), actions_(std::move(actions)) {
+    setObjectName(QStringLiteral("AddressBar"));
+    setMovable(false);
+    setFloatable(false);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    setFocusPolicy(Qt::NoFocus);
+
+    previous_ = addAction(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Previous"));
+    previous_->setObjectName(QStringLiteral("PreviousButton"));
+    previous_->setToolTip(QStringLiteral("Previous Menu (Alt+Left)"));
+    connect(previous_, &QAction::triggered, this, [this] { actions_.previous(); });
+    forward_ = addAction(style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("Forward"));
+    forward_->setObjectName(QStringLiteral("ForwardButton"));
+    forward_->setToolTip(QStringLiteral("Forward (Alt+Right)"));
+    forward_->setEnabled(false);
+    connect(forward_, &QAction::triggered, this, [this] { actions_.forward(); });
+    QAction* reload =
+        addAction(style()->standardIcon(QStyle::SP_BrowserReload), QStringLiteral("Reload"));
+    reload->setObjectName(QStringLiteral("ReloadButton"));
+    reload->setToolTip(QStringLiteral("Reload (F5)"));
+    connect(reload, &QAction::triggered, this, [this] { actions_.reload(); });
+
+    address_ = new QLineEdit(this);
+    address_->setObjectName(QStringLiteral("AddressField"));
+    address_->setPlaceholderText(QStringLiteral("gopher://"));
+    address_->setClearButtonEnabled(false);
+    address_->installEventFilter(this);
+    addWidget(address_);
+    connect(address_, &QLineEdit::returnPressed, this,
+            [this] { actions_.openAddress(address_->text().trimmed()); });
+
+    find_ = new QLineEdit(this);
+    find_->setObjectName(QStringLiteral("FindField"));
+    find_->setPlaceholderText(QStringLiteral("Find in menu"));
+    find_->setMaximumWidth(180);
+    find_->installEventFilter(this);
+    addWidget(find_);
+    connect(find_, &QLineEdit::returnPressed, this, [this] { actions_.find(find_->text()); });
+}
+
+void FrameToolbar::ShowAddress(const QString& url) {
+    shown_ = url;
+    if (!address_->hasFocus() || !address_->isModified()) {
+        address_->setText(url);
+        address_->setModified(false);
+        address_->setCursorPosition(0);
+    }
+}
+
+void FrameToolbar::SetForwardEnabled(bool on) {
+    forward_->setEnabled(on);
+}
+
+void FrameToolbar::FocusAddress() {
+    address_->setFocus(Qt::ShortcutFocusReason);
+    address_->selectAll();
+}
+
+void FrameToolbar::FocusFind() {
+    find_->setFocus(Qt::ShortcutFocusReason);
+    find_->selectAll();
+}
+
+bool FrameToolbar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        if (watched == address_) {
+            address_->setText(shown_);
+            address_->setModified(false);
+        }
+        actions_.leave();
+        return true;
+    }
+    return QToolBar::eventFilter(watched, event);
+}
+
+} // namespace corvane

@@ -1,0 +1,222 @@
+#include "browser_state_fixture.h"
+
+namespace corvane::test {
+namespace {
+
+TEST_F(BrowserStateTest, HistoryPreviousLineAndCacheWalkAThenBThenBack) {
+    EXPECT_EQ(state->Current()->title, state->HomeItem()->displayName);
+    CGopherDirItem a = CachedMenu("A", 3);
+    CGopherDirItem b = CachedMenu("B", 2);
+
+    ASSERT_TRUE(state->NavigateTo(a, true, -1));
+    EXPECT_EQ(Title(), "A");
+    EXPECT_FALSE(state->PreviousShown());
+    ASSERT_TRUE(state->NavigateTo(b, true, -1));
+    ASSERT_EQ(state->History().Count(), 2);
+    EXPECT_TRUE(state->PreviousShown());
+    EXPECT_EQ(state->LineCount(), 3); // the Previous line, then B's two
+    EXPECT_EQ(state->LineItem(0)->displayName, "A");
+    EXPECT_STREQ(state->LineItem(0)->GetIcon(), kImagePrevious);
+    EXPECT_EQ(state->Cache().Count(), 1u); // A, left behind
+
+    state->PreviousMenu();
+    EXPECT_EQ(Title(), "A");
+    EXPECT_EQ(state->History().Count(), 1);
+    EXPECT_FALSE(state->PreviousShown());
+    EXPECT_EQ(state->LineCount(), 3);
+    EXPECT_EQ(state->Cache().Count(), 1u); // B now
+    EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST_F(BrowserStateTest, ListsAndFlipKeepTheMenuAndItsTopLine) {
+    CGopherDirItem a = CachedMenu("A", 40);
+    ASSERT_TRUE(state->NavigateTo(a, true, -1));
+    CGopherMenu* shown = state->Current();
+    state->Fit(10, 0);
+    EXPECT_EQ(state->ScrollVertical(ThumbTrack, 7), 7);
+    EXPECT_EQ(shown->savedTopLine, 7);
+
+    state->Flip();
+    EXPECT_TRUE(state->ShowingBookmarks());
+    EXPECT_EQ(state->TopLine(), 0);
+    state->ShowList(state->History());
+    EXPECT_EQ(state->SpecialDepth(), 2);
+    EXPECT_EQ(Title(), "History");
+    state->Flip();
+    EXPECT_EQ(state->Current(), shown);
+    EXPECT_EQ(state->TopLine(), 7);
+    EXPECT_EQ(state->SpecialDepth(), 0);
+    EXPECT_EQ(state->History().Count(), 1);
+}
+
+TEST_F(BrowserStateTest, GoHomeWithoutAServerShowsTheBookmarks) {
+    state->GoHome();
+    EXPECT_TRUE(state->ShowingBookmarks());
+    EXPECT_EQ(Title(), "Book Marks [Untitled]");
+}
+
+TEST_F(BrowserStateTest, ArrowsWrapAndScrollOneLineAtATime) {
+    ASSERT_TRUE(state->NavigateTo(CachedMenu("A", 30), true, -1));
+    state->Fit(10, 0);
+    state->SelectPreviousLine();
+    EXPECT_EQ(state->SelectedLine(), 29);
+    EXPECT_EQ(state->TopLine(), 20);
+    state->SelectNextLine();
+    EXPECT_EQ(state->SelectedLine(), 0);
+    EXPECT_EQ(state->TopLine(), 0);
+    for (int i = 0; i < 10; ++i)
+        state->SelectNextLine();
+    EXPECT_EQ(state->SelectedLine(), 10);
+    EXPECT_EQ(state->TopLine(), 1);
+    EXPECT_EQ(state->Current()->savedTopLine, 1);
+}
+
+TEST_F(BrowserStateTest, ScrollStepsClampAtBothEnds) {
+    ASSERT_TRUE(state->NavigateTo(CachedMenu("A", 10), true, -1));
+    state->Fit(0, 20); // a text area smaller than one line
+    EXPECT_EQ(state->ScrollVertical(ScrollBottom, 0), 10);
+    EXPECT_EQ(state->ScrollVertical(PageUp, 0), -1);
+    EXPECT_EQ(state->ScrollVertical(LineDown, 0), 1);
+    EXPECT_EQ(state->ScrollVertical(LineDown, 0), 0);
+    EXPECT_EQ(state->ScrollHorizontal(PageDown, 0), 8);
+    EXPECT_EQ(state->ScrollHorizontal(ThumbPosition, 50), 12);
+    EXPECT_EQ(state->ScrollHorizontal(ThumbTrack, 0), 0); // only the release moves
+    state->Fit(4, 5);                                     // a bigger area pulls both positions in
+    EXPECT_EQ(state->TopLine(), 6);
+    EXPECT_EQ(state->Cursor().LeftColumn(), 5);
+}
+
+TEST_F(BrowserStateTest, CommandsGrayWithTheSelectionAndTheListShown) {
+    using C = CommandId;
+    struct Case {
+        const char* state;
+        bool select;
+        bool bookmarks;
+        std::vector<C> enabled;
+    };
+    ASSERT_TRUE(state->NavigateTo(CachedMenu("A", 3), true, -1));
+    state->Bookmarks().Append(state->LineItem(0)->Clone());
+    const Case cases[] = {
+        {"menu", false, false, {C::MarkMenu, C::ShowBookmarks}},
+        {"menu, line",
+         true,
+         false,
+         {C::FetchItem, C::MarkItem, C::CopyUrl, C::MarkMenu, C::ShowBookmarks}},
+        {"bookmarks", false, true, {C::HideBookmarks, C::ClearBookmarks}},
+        {"bookmarks, line",
+         true,
+         true,
+         {C::FetchItem, C::MarkItem, C::CopyUrl, C::RemoveBookmark, C::EditBookmark,
+          C::HideBookmarks, C::ClearBookmarks}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        if (c.bookmarks && !state->ShowingBookmarks())
+            state->ShowList(state->Bookmarks());
+        state->Select(c.select ? 0 : -1);
+        for (C id : BrowserState::StatefulCommands()) {
+            const bool want = std::find(c.enabled.begin(), c.enabled.end(), id) != c.enabled.end();
+            EXPECT_EQ(state->CommandEnabled(id), want) << ToInt(id);
+        }
+    }
+}
+
+TEST_F(BrowserStateTest, BookmarkListMarksAndRemoves) {
+    ASSERT_TRUE(state->NavigateTo(CachedMenu("A", 2), true, -1));
+    EXPECT_FALSE(state->MarkItem()); // nothing selected
+    EXPECT_EQ(desktop.beeps, 1);
+    state->Select(1);
+    EXPECT_TRUE(state->MarkItem());
+    EXPECT_TRUE(state->MarkMenu());
+    ASSERT_EQ(state->Bookmarks().Count(), 2);
+    EXPECT_EQ(state->Bookmarks().At(0)->displayName, "A 1");
+    EXPECT_EQ(state->Bookmarks().At(1)->displayName, "A");
+    EXPECT_FALSE(state->RemoveBookmark()); // only while the list is shown
+    state->ShowList(state->Bookmarks());
+    state->Select(0);
+    EXPECT_TRUE(state->RemoveBookmark());
+    EXPECT_EQ(state->SelectedLine(), -1);
+    EXPECT_EQ(state->Bookmarks().Count(), 1);
+    state->Bookmarks().fileName = "/tmp/x.gbm";
+    state->RetitleBookmarks();
+    EXPECT_EQ(Title(), "Book Marks [/tmp/x.gbm]");
+}
+
+TEST_F(BrowserStateTest, LinksGoToTheOpenerOnlyForTheBrowserSchemes) {
+    std::vector<std::string> opened;
+    state->SetWebOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    const struct {
+        const char* url;
+        bool toBrowser;
+        const char* box;
+    } cases[] = {
+        {"http://a.example/x", true, nullptr},
+        {"HTTPS://a.example/", true, nullptr},
+        {"ftp://a.example/f", true, nullptr},
+        {"gemini://a.example/", true, nullptr},
+        {"mailto:me@a.example", true, nullptr},
+        {"news:comp.misc", true, nullptr},
+        {"file:///etc/passwd", false,
+         "This link uses the scheme file, which Corvane does not open"},
+        {"javascript:alert(1)", false,
+         "This link uses the scheme javascript, which Corvane does not open"},
+        {"gopher://host:0/", false,
+         "The address gopher://host:0/ cannot be opened:\nbad port in URL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        opened.clear();
+        desktop.boxes.clear();
+        CGopherDocItem link('h', "Link", 70, "cache.invalid", std::string("URL:") + c.url);
+        EXPECT_FALSE(state->NavigateTo(link, true, -1));
+        EXPECT_EQ(opened,
+                  c.toBrowser ? std::vector<std::string>{c.url} : std::vector<std::string>{});
+        ASSERT_EQ(desktop.boxes.size(), c.box ? 1u : 0u);
+        if (c.box) {
+            EXPECT_EQ(desktop.boxes[0].text, c.box);
+        }
+    }
+    EXPECT_EQ(state->History().Count(), 0);
+}
+
+TEST_F(BrowserStateTest, ForwardRemembersOnlyWhatPreviousTook) {
+    CGopherDirItem a = CachedMenu("A", 1), b = CachedMenu("B", 1), c = CachedMenu("C", 1);
+    ASSERT_TRUE(state->NavigateTo(a, true, -1));
+    ASSERT_TRUE(state->NavigateTo(b, true, -1));
+    EXPECT_FALSE(state->CanGoForward());
+    state->PreviousMenu();
+    ASSERT_TRUE(state->CanGoForward());
+    EXPECT_TRUE(state->Forward());
+    EXPECT_EQ(Title(), "B");
+    EXPECT_EQ(state->History().Count(), 2);
+    EXPECT_FALSE(state->CanGoForward());
+    state->PreviousMenu();
+    ASSERT_TRUE(state->NavigateTo(c, true, -1)); // another item: the way forward is gone
+    EXPECT_FALSE(state->CanGoForward());
+}
+
+TEST_F(BrowserStateTest, FindPassesOverTextLinesAndWraps) {
+    CGopherDirItem source("M", 70, "cache.invalid", "/M");
+    auto menu = std::make_unique<CGopherMenu>(source);
+    for (const auto& [type, name] : std::vector<std::pair<char, std::string>>{
+             {'0', "apple"}, {'i', "apple pie"}, {'1', "banana"}, {'0', "apple tart"}})
+        CreateItem(type, name, 70, "cache.invalid", "/" + name, '\0', menu.get());
+    state->Cache().PutMenu(std::move(menu));
+    ASSERT_TRUE(state->NavigateTo(source, true, -1));
+    const auto apple = [](const CGopherItem& item) {
+        return item.displayName.find("apple") != std::string::npos;
+    };
+    EXPECT_TRUE(state->FindNext(apple));
+    EXPECT_EQ(state->SelectedLine(), 0);
+    EXPECT_TRUE(state->FindNext(apple));
+    EXPECT_EQ(state->SelectedLine(), 3);
+    EXPECT_TRUE(state->FindNext(apple));
+    EXPECT_EQ(state->SelectedLine(), 0);
+    EXPECT_FALSE(state->FindNext([](const CGopherItem& item) { return item.type == 'i'; }));
+}
+
+} // namespace
+} // namespace corvane::test
