@@ -22,7 +22,8 @@ void CGopherItem::FetchItemAttributes(CGopherSetup& settings) {
         return;
     }
     const int32_t length = ReadPlusReplyHeader(slot);
-    if (length == LengthFailure) {
+    // A plain reply holds no attributes.
+    if (length == LengthFailure || length == LengthPlainReply) {
         CloseConnection(slot);
         return;
     }

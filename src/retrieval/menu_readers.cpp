@@ -140,6 +140,9 @@ int ReadPlusMenu(int slot, CGopherMenu& menu) {
     const int32_t length = ReadPlusReplyHeader(slot);
     if (length == LengthFailure)
         return 0;
+    // A server without Gopher+ answered with its plain listing.
+    if (length == LengthPlainReply)
+        return ReadPlainMenu(slot, menu);
     char header[kPlusHeaderBuffer];
     const int r = ReadUntil(slot, header, sizeof header, ':');
     if (r <= 0 || FieldText(header, r) != "+INFO") {

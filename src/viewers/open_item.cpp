@@ -3,6 +3,7 @@
 #include "config/gopher_setup.h"
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
+#include "net/document_transfer_output.h"
 #include "platform/desktop.h"
 #include "viewers/launch_viewer.h"
 #include "viewers/temp_files.h"
@@ -86,20 +87,25 @@ std::unique_ptr<CGopherMenu> CGopherItem::OpenItem(CGopherSetup& settings, int v
     }
 
     std::string path;
+    int descriptor = -1;
     if (saveToFile) {
         if (!ChooseSaveFile(path, kSaveNameSize))
             return nullptr;
     } else {
-        std::optional<std::string> made =
-            TempFileName(settings.TmpDir, TempExtension(viewType), selector);
+        std::optional<TempFile> made =
+            CreateTempFile(settings.TmpDir, TempExtension(viewType), selector);
         if (!made) {
             ShowSorry(kNoTempFile);
             return nullptr;
         }
-        path = *made;
+        path = made->path;
+        descriptor = made->descriptor;
     }
 
-    if (!FetchToFile(plusRequest, TransferTypeOf(viewType), settings, path)) {
+    // A chosen file is replaced only once the fetch succeeded; the
+    // temporary file is written through the descriptor that made it.
+    const FetchTarget target = saveToFile ? FetchTarget(path) : FetchTarget(path, descriptor);
+    if (!FetchToFile(plusRequest, TransferTypeOf(viewType), settings, target)) {
         // The empty file made for the fetch must not stay behind.
         if (!saveToFile)
             unlink(path.c_str());

@@ -19,4 +19,14 @@ extern int16_t TempCounter;
 std::optional<std::string> TempFileName(const std::string& directory, const std::string& extension,
                                         const std::string& selector);
 
+// The same, keeping the descriptor its exclusive create returned (open for
+// writing; the caller closes it), so the file is written through it and
+// never opened again by name.
+struct TempFile {
+    std::string path;
+    int descriptor = -1;
+};
+std::optional<TempFile> CreateTempFile(const std::string& directory, const std::string& extension,
+                                       const std::string& selector);
+
 } // namespace corvane

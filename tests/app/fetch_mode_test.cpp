@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <spawn.h>
@@ -29,6 +31,18 @@ std::string Contents(const std::string& path) {
     std::ostringstream all;
     all << in.rdbuf();
     return all.str();
+}
+
+std::vector<std::string> Names(const std::string& directory) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(directory.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                names.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 bool Exists(const std::string& path) {
@@ -142,16 +156,16 @@ TEST_F(FetchModeTest, InterruptAbortsAndLeavesNoFile) {
                       home.File("messages"));
     ASSERT_GT(pid, 0);
     auto until = std::chrono::steady_clock::now() + 5s;
-    while (!Exists(output) && std::chrono::steady_clock::now() < until)
+    while (server.Received().empty() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(10ms);
-    ASSERT_TRUE(Exists(output));
-    std::this_thread::sleep_for(100ms);
+    ASSERT_EQ(server.Received(), "/x\r\n");
+    std::this_thread::sleep_for(200ms);
     kill(pid, SIGINT);
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Finish(pid), 1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
-    EXPECT_FALSE(Exists(output));
-    EXPECT_EQ(server.Received(), "/x\r\n");
+    // Neither the file nor the one written beside it.
+    EXPECT_EQ(Names(home.path()), (std::vector<std::string>{"CORVANE.INI", "messages"}));
 }
 
 } // namespace
