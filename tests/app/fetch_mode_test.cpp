@@ -168,5 +168,37 @@ TEST_F(FetchModeTest, InterruptAbortsAndLeavesNoFile) {
     EXPECT_EQ(Names(home.path()), (std::vector<std::string>{"CORVANE.INI", "messages"}));
 }
 
+// A server that accepts the request and then sends nothing is given up
+// after --timeout seconds in every headless mode; one that keeps sending,
+// however slowly, is not.
+TEST_F(FetchModeTest, SilentServerIsStoppedAfterTheTimeout) {
+    const std::string said = "corvane: the server sent nothing for 1 seconds; the transfer was "
+                             "stopped (see --timeout)\n";
+    // The URL's path stands in the second place.
+    for (std::vector<std::string> mode :
+         {std::vector<std::string>{"--fetch", "/9/x", "--output", output, "--timeout", "1"},
+          {"--list", "/1/x", "--timeout", "1"},
+          {"--open", "/1/x", "--timeout", "1"}}) {
+        ScriptedServer server(ServerScript{ReceiveUntil("\n"), SendPiece("1a"), HoldOpen()});
+        mode[1] = Url(server.port(), mode[1]);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Corvane(mode), 1) << mode[0];
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << mode[0];
+        EXPECT_EQ(messages, said) << mode[0];
+        EXPECT_FALSE(Exists(output));
+    }
+
+    ScriptedServer slow(Reply("abcd", 1, 600));
+    EXPECT_EQ(Corvane({"--fetch", Url(slow.port(), "/9/x"), "--output", output, "--timeout", "1"}),
+              0)
+        << messages;
+    EXPECT_EQ(Contents(output), "abcd");
+
+    for (const char* bad : {"", "x", "-1", "86401", "99999999999999"}) {
+        EXPECT_EQ(Corvane({"--list", "gopher://h/", "--timeout", bad}), 2) << bad;
+        EXPECT_NE(messages.find("--timeout takes a whole number of seconds"), std::string::npos);
+    }
+}
+
 } // namespace
 } // namespace corvane::test
