@@ -1,5 +1,6 @@
 // corvane --fetch as a user runs it: the real program against pygopherd and
 // scripted servers, compared with curl.
+#include "support/gophernicus_server.h"
 #include "support/pygopherd_server.h"
 #include "support/scripted_server.h"
 #include "support/temp_home.h"
@@ -198,6 +199,53 @@ TEST_F(FetchModeTest, SilentServerIsStoppedAfterTheTimeout) {
         EXPECT_EQ(Corvane({"--list", "gopher://h/", "--timeout", bad}), 2) << bad;
         EXPECT_NE(messages.find("--timeout takes a whole number of seconds"), std::string::npos);
     }
+}
+
+// What curl gives for a text, with CR LF made LF and a last "." line left out.
+std::string AsCurlTextWithoutDotLine(std::string text) {
+    std::string lf;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            lf += text[i];
+    for (const std::string& last : {std::string(".\n"), std::string(".")})
+        if (lf == last || (lf.size() > last.size() &&
+                           lf.compare(lf.size() - last.size(), last.size(), last) == 0 &&
+                           lf[lf.size() - last.size() - 1] == '\n')) {
+            lf.resize(lf.size() - last.size());
+            break;
+        }
+    return lf;
+}
+
+// Every text of a small gopherspace (long lines, lines of 510 to 1023
+// bytes, CRs inside lines, "." and dotted lines, no last line end), as
+// pygopherd and gophernicus serve it: the asciiunix fetch is curl's bytes.
+TEST_F(FetchModeTest, TextsMatchCurlOnRealServers) {
+    if (Finish(Start({"curl", "--version"}, home.File("c"))) != 0)
+        GTEST_SKIP() << "curl is not installed";
+    const std::string root = std::string(CORVANE_TEST_SOURCE_DIR) + "/fixtures/textspace";
+    const char* const texts[] = {"lines.txt", "long.txt", "unix.txt", "noend.txt", "dotlast.txt"};
+    PygopherdServer pygopherd(root);
+    GophernicusServer gophernicus(root);
+    ASSERT_TRUE(pygopherd.running());
+    const std::pair<const char*, uint16_t> servers[] = {
+        {"pygopherd", pygopherd.port()},
+        {"gophernicus", gophernicus.missing().empty() ? gophernicus.port() : uint16_t{0}}};
+    for (const auto& [name, port] : servers) {
+        if (port == 0)
+            continue;
+        for (const char* text : texts) {
+            SCOPED_TRACE(std::string(name) + " " + text);
+            const std::string url = Url(port, std::string("/0/") + text);
+            ASSERT_EQ(Finish(Start({"curl", "-s", "-o", home.File("curl"), url}, home.File("c"))),
+                      0);
+            ASSERT_EQ(Corvane({"--fetch", url, "--output", output, "--transfer", "asciiunix"}), 0)
+                << messages;
+            EXPECT_EQ(Contents(output), AsCurlTextWithoutDotLine(Contents(home.File("curl"))));
+        }
+    }
+    if (!gophernicus.missing().empty())
+        GTEST_SKIP() << "pygopherd only: " << gophernicus.missing();
 }
 
 } // namespace
