@@ -63,13 +63,26 @@ std::string ModelText(std::string_view rest, bool dotRules, int transferType) {
     return out;
 }
 
+// Takes writes, and lends a buffer as the output file does when `lend`.
 class StringSink : public ByteSink {
 public:
+    explicit StringSink(bool lend) : lend_(lend) {}
     bool Write(const char* data, size_t length) override {
         bytes.append(data, length);
         return true;
     }
+    char* Reserve(size_t length) override {
+        if (!lend_)
+            return nullptr;
+        lent_.assign(length, '\xee');
+        return lent_.data();
+    }
+    void Commit(size_t used) override { bytes.append(lent_.data(), used); }
     std::string bytes;
+
+private:
+    bool lend_;
+    std::string lent_;
 };
 
 } // namespace
@@ -79,8 +92,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-// Byte 0: transfer type (1 + value % 3) and, in bit 2, whether a Gopher+
-// reply line comes first. The rest is the slot feed.
+// Byte 0: transfer type (1 + value % 3), in bit 2 whether a Gopher+ reply
+// line comes first, in bit 3 whether the sink lends its buffer. The rest is
+// the slot feed.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
         return 0;
@@ -94,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t length = plainLength;
     if (plus)
         length = ReadPlusReplyHeader(feed.slot());
-    StringSink sink;
+    StringSink sink((data[0] & 8) != 0);
     TransferResult result{TransferEnd::Complete, 0};
     if (length != LengthFailure) {
         const int32_t readLength = length == LengthPlainReply ? plainLength : length;

@@ -82,6 +82,18 @@ bool TransferOutput::Write(const char* data, size_t length) {
     return true;
 }
 
+char* TransferOutput::Reserve(size_t length) {
+    if (failed_ || fd_ < 0 || length > kBufferSize)
+        return nullptr;
+    if (used_ + length > kBufferSize && !Flush())
+        return nullptr;
+    return buffer_.get() + used_;
+}
+
+void TransferOutput::Commit(size_t used) {
+    used_ += used;
+}
+
 bool TransferOutput::Finish() {
     bool ok = fd_ >= 0 && Flush();
     if (fd_ >= 0 && close(fd_) != 0)

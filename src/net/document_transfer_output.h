@@ -33,6 +33,8 @@ public:
     // Creates the file to write; false when it cannot be made.
     bool Open();
     bool Write(const char* data, size_t length) override;
+    char* Reserve(size_t length) override;
+    void Commit(size_t used) override;
     // Stores the file under the target's name; false when that failed
     // (nothing is left behind then).
     bool Finish();

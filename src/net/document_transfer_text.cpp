@@ -112,6 +112,8 @@ bool TextLineRules::Settle(char c) {
 const char* TextLineRules::CopyLines(const char* from, const char* end) {
     // Lines whose line end already is the one wanted are copied in one run.
     const bool crLf = lineEndLength_ == 2;
+    // Each LF may become CR LF; nothing else grows.
+    ReserveFor(static_cast<size_t>(end - from) * lineEndLength_);
     const char* run = from;
     const char* p = from;
     for (;;) {
@@ -124,6 +126,7 @@ const char* TextLineRules::CopyLines(const char* from, const char* end) {
                 held_ = Held::Cr;
             }
             Put(run, stop - run);
+            CommitReserved();
             return end;
         }
         const bool cr = lf > from && lf[-1] == '\r';
@@ -135,18 +138,30 @@ const char* TextLineRules::CopyLines(const char* from, const char* end) {
         }
         if (dotRules_ && p < end && *p == '.') {
             Put(run, p - run);
+            CommitReserved();
             atLineStart_ = true;
             return p;
         }
     }
 }
 
-bool TextLineRules::Put(const char* data, size_t length) {
+bool TextLineRules::PutToSink(const char* data, size_t length) {
     if (failed_)
         return false;
     if (length > 0 && !sink_.Write(data, length))
         failed_ = true;
     return !failed_;
+}
+
+void TextLineRules::ReserveFor(size_t length) {
+    reserved_ = failed_ ? nullptr : sink_.Reserve(length);
+    reservedUsed_ = 0;
+}
+
+void TextLineRules::CommitReserved() {
+    if (reserved_)
+        sink_.Commit(reservedUsed_);
+    reserved_ = nullptr;
 }
 
 bool TextLineRules::PutLineEnd() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 namespace corvane {
 
@@ -12,6 +13,10 @@ public:
     virtual ~ByteSink() = default;
     // False when the bytes could not be stored.
     virtual bool Write(const char* data, size_t length) = 0;
+    // Room for up to `length` bytes to be written in place, or nullptr;
+    // Commit then stores the first `used` of them.
+    virtual char* Reserve(size_t) { return nullptr; }
+    virtual void Commit(size_t) {}
 };
 
 // Every line end (LF, or CR LF) becomes CR LF (`crLfLineEnds`) or LF; every
@@ -45,8 +50,19 @@ private:
     // Copies the rest of a line and the lines after it up to `end`; returns
     // where a line start needs the dot rules, or `end`.
     const char* CopyLines(const char* from, const char* end);
-    bool Put(const char* data, size_t length);
+    // Called for every line: the common case stays inline.
+    bool Put(const char* data, size_t length) {
+        if (!reserved_)
+            return PutToSink(data, length);
+        std::memcpy(reserved_ + reservedUsed_, data, length);
+        reservedUsed_ += length;
+        return true;
+    }
+    bool PutToSink(const char* data, size_t length);
     bool PutLineEnd();
+    // Lets CopyLines write straight into the sink's buffer where it can.
+    void ReserveFor(size_t length);
+    void CommitReserved();
 
     ByteSink& sink_;
     const char* lineEnd_;
@@ -55,6 +71,8 @@ private:
     bool atLineStart_ = true;
     bool failed_ = false;
     Held held_ = Held::Nothing;
+    char* reserved_ = nullptr;
+    size_t reservedUsed_ = 0;
 };
 
 } // namespace corvane
