@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <spawn.h>
@@ -32,18 +31,6 @@ std::string Contents(const std::string& path) {
     std::ostringstream all;
     all << in.rdbuf();
     return all.str();
-}
-
-std::vector<std::string> Names(const std::string& directory) {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(directory.c_str())) {
-        while (dirent* e = readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-                names.push_back(e->d_name);
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 bool Exists(const std::string& path) {
@@ -166,7 +153,7 @@ TEST_F(FetchModeTest, InterruptAbortsAndLeavesNoFile) {
     EXPECT_EQ(Finish(pid), 1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
     // Neither the file nor the one written beside it.
-    EXPECT_EQ(Names(home.path()), (std::vector<std::string>{"CORVANE.INI", "messages"}));
+    EXPECT_EQ(DirectoryEntries(home.path()), (std::vector<std::string>{"CORVANE.INI", "messages"}));
 }
 
 // A server that accepts the request and then sends nothing is given up

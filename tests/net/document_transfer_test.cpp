@@ -7,7 +7,6 @@
 #include "support/scripted_server.h"
 #include "support/temp_home.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -27,18 +26,6 @@ std::string Contents(const std::string& path) {
     std::ostringstream all;
     all << in.rdbuf();
     return all.str();
-}
-
-std::vector<std::string> Names(const std::string& directory) {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(directory.c_str())) {
-        while (dirent* e = readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-                names.push_back(e->d_name);
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // An item whose ASK answers are a fixed text.
@@ -273,7 +260,7 @@ TEST_F(TransferTest, EndKeepsEverythingAndAbortDeletesThePartialFile) {
                 EXPECT_EQ(Contents(output), std::string(5000, 'p') + "\nhalf");
             EXPECT_EQ(GetSlotState(0), Idle);
             EXPECT_TRUE(desktop.boxes.empty());
-            EXPECT_EQ(Names(files), std::vector<std::string>(stop == Ended, "out.txt"));
+            EXPECT_EQ(DirectoryEntries(files), std::vector<std::string>(stop == Ended, "out.txt"));
             SetSlotObserver(nullptr);
         }
     }
@@ -327,7 +314,7 @@ TEST_F(TransferTest, ChosenFileIsReplacedOnlyOnSuccess) {
     EXPECT_FALSE(Fetch(aborted, TransferBinary));
     desktop.onWaitPass = nullptr;
     EXPECT_EQ(Contents(output), "old contents");
-    EXPECT_EQ(Names(files), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(DirectoryEntries(files), std::vector<std::string>{"out.txt"});
 
     ScriptedServer fine(Reply("new"));
     EXPECT_TRUE(Fetch(fine, TransferBinary));
@@ -348,7 +335,7 @@ TEST_F(TransferTest, ChosenFileIsReplacedOnlyOnSuccess) {
     EXPECT_TRUE(Fetch(fresh, TransferBinary, "", FetchTarget(files + "/new")));
     ASSERT_EQ(stat((files + "/new").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    EXPECT_EQ(Names(files), (std::vector<std::string>{"link", "new", "out.txt"}));
+    EXPECT_EQ(DirectoryEntries(files), (std::vector<std::string>{"link", "new", "out.txt"}));
 }
 
 // A viewer's temporary file is written through the descriptor that made

@@ -36,17 +36,6 @@ bool OnPath(const std::string& program) {
     return false;
 }
 
-bool Answers(uint16_t port) {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(fd);
-    return ok;
-}
-
 // A copy of `root` that the unprivileged server can read.
 bool CopyReadable(const std::string& root, const std::string& to) {
     std::error_code error;
@@ -115,7 +104,7 @@ GophernicusServer::GophernicusServer(const std::string& root) {
     }
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < until) {
-        if (Answers(port_))
+        if (LoopbackPortAnswers(port_))
             return;
         if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
             pid_ = -1;
