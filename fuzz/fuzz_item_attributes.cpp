@@ -26,9 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     item.MarkGopherPlus();
     const int32_t length = ReadPlusReplyHeader(slot);
     Check(length >= 0 || length == LengthFailure || length == LengthDotTerminated ||
-              length == LengthToClose,
+              length == LengthToClose || length == LengthPlainReply,
           "reply length out of range");
-    if (length != LengthFailure) {
+    // A plain reply holds no attributes, as for the "!" request.
+    if (length != LengthFailure && length != LengthPlainReply) {
         char infoLine[512];
         ReadLine(slot, infoLine, sizeof infoLine);
         const int16_t result = item.ParseAttributeBlocks(slot, length, nullptr, nullptr);

@@ -7,8 +7,6 @@
 #include "net/document_transfer.h"
 #include "platform/decimal.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 using namespace corvane;
@@ -38,31 +36,54 @@ std::string_view Cut(std::string_view line) {
 int32_t ModelLength(std::string_view line) {
     if (line.size() > 1 && line[1] == '-')
         return ParseDecimal(line.substr(2)) == 1 ? LengthDotTerminated : LengthToClose;
-    if (!line.empty() && line[0] == '+') {
-        int32_t count = ParseDecimal(line.substr(1));
-        return count < 0 ? LengthToClose : count;
-    }
-    return LengthToClose;
+    int32_t count = ParseDecimal(line.substr(1));
+    return count < 0 ? LengthToClose : count;
 }
 
-// `stopped`: the data ended with End or the window going, not a close, so
-// a last piece still waiting for its line feed is not written.
-std::string ModelText(std::string_view rest, int32_t length, int transferType, bool stopped) {
+// The text rules written out line by line: LF or CR LF ends a line, every
+// other byte stays, and with the dot rules ".." is "." and a last "." line
+// goes.
+std::string ModelText(std::string_view rest, bool dotRules, int transferType) {
     std::string out;
     while (!rest.empty()) {
-        const std::string_view piece = NextPiece(rest, 512);
-        if (stopped && rest.empty() && piece.back() != '\n' && piece.size() < 511)
+        const size_t lf = rest.find('\n');
+        const bool ended = lf != std::string_view::npos;
+        std::string_view line = rest.substr(0, lf);
+        rest.remove_prefix(ended ? lf + 1 : rest.size());
+        if (ended && !line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (dotRules && line == "." && rest.empty())
             break;
-        std::string_view line = Cut(piece);
-        if (length == LengthDotTerminated && line == ".")
-            break;
-        if (length == LengthDotTerminated && line == "..")
+        if (dotRules && line == "..")
             line = ".";
         out.append(line);
-        out += transferType == TransferAscii ? "\r\n" : "\n";
+        if (ended)
+            out += transferType == TransferAscii ? "\r\n" : "\n";
     }
     return out;
 }
+
+// Takes writes, and lends a buffer as the output file does when `lend`.
+class StringSink : public ByteSink {
+public:
+    explicit StringSink(bool lend) : lend_(lend) {}
+    bool Write(const char* data, size_t length) override {
+        bytes.append(data, length);
+        return true;
+    }
+    char* Reserve(size_t length) override {
+        if (!lend_)
+            return nullptr;
+        lent_.assign(length, '\xee');
+        return lent_.data();
+    }
+    void Commit(size_t used) override { bytes.append(lent_.data(), used); }
+    std::string bytes;
+
+private:
+    bool lend_;
+    std::string lent_;
+};
 
 } // namespace
 
@@ -71,8 +92,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-// Byte 0: transfer type (1 + value % 3) and, in bit 2, whether a Gopher+
-// reply line comes first. The rest is the slot feed.
+// Byte 0: transfer type (1 + value % 3), in bit 2 whether a Gopher+ reply
+// line comes first, in bit 3 whether the sink lends its buffer. The rest is
+// the slot feed.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
         return 0;
@@ -81,24 +103,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SlotFeed feed(data + 1, size - 1);
     if (feed.slot() < 0)
         return 0;
-    char* output = nullptr;
-    size_t outputSize = 0;
-    std::FILE* file = open_memstream(&output, &outputSize);
-    if (!file)
-        Fail("open_memstream failed");
-
-    int32_t length = transferType == TransferBinary ? LengthToClose : LengthDotTerminated;
+    const int32_t plainLength =
+        transferType == TransferBinary ? LengthToClose : LengthDotTerminated;
+    int32_t length = plainLength;
     if (plus)
         length = ReadPlusReplyHeader(feed.slot());
+    StringSink sink((data[0] & 8) != 0);
+    TransferResult result{TransferEnd::Complete, 0};
     if (length != LengthFailure) {
-        if (transferType == TransferBinary)
-            ReceiveBinary(feed.slot(), file, length);
-        else
-            ReceiveText(feed.slot(), file, length, transferType);
+        const int32_t readLength = length == LengthPlainReply ? plainLength : length;
+        result = transferType == TransferBinary
+                     ? ReceiveBinary(feed.slot(), sink, readLength)
+                     : ReceiveText(feed.slot(), sink, readLength, transferType);
     }
-    std::fclose(file);
-    const std::string written(output, outputSize);
-    std::free(output);
+    const std::string& written = sink.bytes;
     Consume(written);
 
     std::string_view rest = feed.payload();
@@ -110,29 +128,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     const bool stopped = feed.ending() != SlotFeed::PeerCloses;
 
-    int32_t expectedLength = transferType == TransferBinary ? LengthToClose : LengthDotTerminated;
+    int32_t expectedLength = plainLength;
     if (plus) {
-        const std::string_view piece = NextPiece(rest, 255);
-        const std::string_view header = Cut(piece);
-        // A stop before the line feed leaves no reply line.
-        const bool unfinished =
-            stopped && rest.empty() && !piece.empty() && piece.back() != '\n' && piece.size() < 254;
-        if (piece.empty() || unfinished || header.substr(0, 1) == "-")
+        if (rest.empty()) {
             expectedLength = LengthFailure;
-        else
-            expectedLength = ModelLength(header);
+        } else if (rest[0] != '+' && rest[0] != '-') {
+            expectedLength = LengthPlainReply;
+        } else {
+            const std::string_view piece = NextPiece(rest, 255);
+            const std::string_view header = Cut(piece);
+            // A stop before the line feed leaves no reply line.
+            const bool unfinished =
+                stopped && rest.empty() && piece.back() != '\n' && piece.size() < 254;
+            // The rest of a header line too long for its buffer is dropped.
+            if (piece.back() != '\n') {
+                const size_t lf = rest.find('\n');
+                rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
+            }
+            if (unfinished || header.substr(0, 1) == "-")
+                expectedLength = LengthFailure;
+            else
+                expectedLength = ModelLength(header);
+        }
     }
     Check(length == expectedLength, "reply length differs from model");
     if (length == LengthFailure) {
         Check(written.empty(), "bytes written after a failed reply line");
         return 0;
     }
+    const int32_t readLength = length == LengthPlainReply ? plainLength : length;
     std::string expected;
     if (transferType == TransferBinary)
-        expected = length >= 0 ? std::string(rest.substr(0, static_cast<size_t>(length)))
-                               : std::string(rest);
+        expected = readLength >= 0 ? std::string(rest.substr(0, static_cast<size_t>(readLength)))
+                                   : std::string(rest);
     else
-        expected = ModelText(rest, length, transferType, stopped);
+        expected = ModelText(rest, readLength == LengthDotTerminated, transferType);
     Check(written == expected, "file differs from model");
+    const uint64_t taken = transferType == TransferBinary ? written.size() : rest.size();
+    Check(result.received == taken, "received count differs from the bytes taken");
     return 0;
 }

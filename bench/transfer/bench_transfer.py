@@ -1,12 +1,15 @@
 #!/usr/bin/python3
-"""Document transfer benchmark: `corvane --fetch` against `curl` on a 64 MiB
-binary and a 16 MiB text file served by pygopherd on loopback.
+"""Document transfer benchmark: `corvane --fetch` against `curl` in the same
+run, on a 256 MiB binary file and a 64 MiB text file (fetched as asciiunix).
 
 Usage: bench/transfer/bench_transfer.py [path/to/corvane] [--runs N]
 
-Prints, for each file, the median wall time of each client and their ratio
-(goals: binary <= 1.5, text <= 2.0), and the peak resident memory of
-corvane --fetch (goal < 32 MiB).
+Two servers on loopback: bench/prepared_server.py, which only sendfile()s
+the prepared files so that the server is never the limit (the main rows),
+and pygopherd (a second row each). Prints, for each file and server, the
+median wall time of each client and their ratio beside its goal (binary
+<= 1.0, text <= 1.5), and the peak resident memory of corvane --fetch
+(goal < 32 MiB).
 """
 
 import argparse
@@ -20,12 +23,18 @@ import sys
 import tempfile
 import time
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+from prepared_server import PreparedServer  # noqa: E402
+
 PYTHON = "/usr/bin/python3"
 PYGOPHERD = "/usr/sbin/pygopherd"
 SYSTEM_CONFIG = "/etc/pygopherd/pygopherd.conf"
 
-BINARY_SIZE = 64 * 1024 * 1024
-TEXT_SIZE = 16 * 1024 * 1024
+BINARY_SIZE = 256 * 1024 * 1024
+TEXT_SIZE = 64 * 1024 * 1024
+GOALS = {"binary": 1.0, "text": 1.5}
+PEAK_GOAL_MIB = 32
 
 
 def make_files(root):
@@ -37,14 +46,19 @@ def make_files(root):
             f.write(rng.randbytes(1 << 20))
     words = ["gopher", "menu", "item", "selector", "server", "line", "text", "plus",
              "view", "abstract", "..", "a", "the", "of"]
+    lines = []
     size = 0
-    with open(os.path.join(root, "big.txt"), "w", newline="") as f:
+    with open(os.path.join(root, "big.txt"), "wb") as f:
         while size < TEXT_SIZE:
-            line = " ".join(rng.choice(words) for _ in range(rng.randint(0, 14))) + "\r\n"
-            if line.strip() == ".":
+            line = (" ".join(rng.choice(words) for _ in range(rng.randint(0, 14))) + "\r\n").encode()
+            if line.strip() in (b".", b".."):
                 continue
-            f.write(line)
+            lines.append(line)
             size += len(line)
+            if len(lines) == 10000:
+                f.write(b"".join(lines))
+                lines = []
+        f.write(b"".join(lines))
 
 
 def free_port():
@@ -98,11 +112,33 @@ def run(argv, env):
     return elapsed, usage.ru_maxrss
 
 
+def measure(corvane, env, base, out, runs):
+    """Rows for one server: (name, size, corvane s, curl s, goal); peak KiB."""
+    cases = [
+        ("binary", "/9/big.bin", ["--transfer", "binary"], BINARY_SIZE),
+        ("text", "/0/big.txt", ["--transfer", "asciiunix"], TEXT_SIZE),
+    ]
+    rows, peak = [], 0
+    for name, path, options, size in cases:
+        ours = [corvane, "--fetch", base + path, "--output", out] + options
+        theirs = ["curl", "-s", "-o", out, base + path]
+        run(ours, env)  # warm-up: page cache, first-run settings
+        run(theirs, env)
+        ours_times, theirs_times = [], []
+        for _ in range(runs):
+            t, rss = run(ours, env)
+            ours_times.append(t)
+            peak = max(peak, rss)
+            t, _ = run(theirs, env)
+            theirs_times.append(t)
+        rows.append((name, size, statistics.median(ours_times), statistics.median(theirs_times)))
+    return rows, peak
+
+
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser()
     parser.add_argument("corvane", nargs="?",
-                        default=os.path.join(here, "..", "..", "build", "corvane"))
+                        default=os.path.join(HERE, "..", "..", "build", "corvane"))
     parser.add_argument("--runs", type=int, default=5)
     args = parser.parse_args()
 
@@ -113,36 +149,27 @@ def main():
     os.mkdir(home)
     env = dict(os.environ, CORVANE_HOME=home)
     make_files(root)
-    server, port = start_pygopherd(work, root)
+    out = os.path.join(work, "out")
+    pygopherd, pygopherd_port = start_pygopherd(work, root)
     try:
-        base = f"gopher://127.0.0.1:{port}"
-        out = os.path.join(work, "out")
-        cases = [
-            ("binary", "/9/big.bin", ["--transfer", "binary"], 1.5),
-            ("text", "/0/big.txt", ["--transfer", "asciiunix"], 2.0),
-        ]
+        files = {"/big.bin": os.path.join(root, "big.bin"),
+                 "/big.txt": os.path.join(root, "big.txt")}
         peak = 0
-        for name, path, options, goal in cases:
-            corvane = [args.corvane, "--fetch", base + path, "--output", out] + options
-            curl = ["curl", "-s", "-o", out, base + path]
-            run(corvane, env)  # warm-up: page cache, first-run settings
-            run(curl, env)
-            corvane_times, curl_times = [], []
-            for _ in range(args.runs):
-                t, rss = run(corvane, env)
-                corvane_times.append(t)
-                peak = max(peak, rss)
-                t, _ = run(curl, env)
-                curl_times.append(t)
-            mc, mu = statistics.median(corvane_times), statistics.median(curl_times)
-            print(f"{name}: {os.path.getsize(os.path.join(root, path[3:]))} bytes")
-            print(f"  corvane --fetch median: {mc * 1000:.1f} ms")
-            print(f"  curl median:            {mu * 1000:.1f} ms")
-            print(f"  ratio:                  {mc / mu:.2f} (goal <= {goal})")
-        print(f"peak RSS of corvane --fetch: {peak / 1024:.1f} MiB (goal < 32)")
+        with PreparedServer(files) as prepared:
+            servers = [("prepared", prepared.port), ("pygopherd", pygopherd_port)]
+            for server, port in servers:
+                rows, server_peak = measure(args.corvane, env, f"gopher://127.0.0.1:{port}", out,
+                                            args.runs)
+                peak = max(peak, server_peak)
+                for name, size, ours, theirs in rows:
+                    print(f"{name}/{server}: {size} bytes")
+                    print(f"  corvane --fetch median: {ours * 1000:.1f} ms")
+                    print(f"  curl median:            {theirs * 1000:.1f} ms")
+                    print(f"  ratio:                  {ours / theirs:.2f} (goal <= {GOALS[name]})")
+        print(f"peak RSS of corvane --fetch: {peak / 1024:.1f} MiB (goal < {PEAK_GOAL_MIB})")
     finally:
-        server.terminate()
-        server.wait()
+        pygopherd.terminate()
+        pygopherd.wait()
         shutil.rmtree(work, ignore_errors=True)
 
 

@@ -1,14 +1,18 @@
 #include "app/command_line.h"
 
+#include "app/console_desktop.h"
 #include "app/fetch_mode.h"
+#include "app/headless_session.h"
 #include "app/list_mode.h"
 #include "app/open_mode.h"
 #include "app/window_mode.h"
 #include "platform/paths.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace corvane {
 
@@ -37,7 +41,10 @@ or at URL (gopher://host[:port]/[type][selector][%09search words]).
 
 )";
 
-const char* const kUsageTail = R"(  --help         show this help and exit
+const char* const kUsageTail = R"(  --timeout SECONDS
+                 with --fetch, --list or --open: stop a transfer when the
+                 server sends nothing for SECONDS (default 120; 0: never)
+  --help         show this help and exit
   --version      show the version and exit
 
 Environment:
@@ -63,6 +70,43 @@ std::string NoSettingsDirectoryText() {
                          : "The settings directory\n" + tried + "\ncannot be made";
 }
 
+constexpr const char* kTimeoutUsage = "corvane --fetch|--list|--open URL ... --timeout SECONDS";
+constexpr int kLongestTimeout = 24 * 60 * 60;
+
+// Takes "--timeout SECONDS" out of a headless mode's words and sets the
+// silence limit; false for a value that is not a number of seconds.
+bool TakeTimeout(std::vector<char*>& words) {
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (std::strcmp(words[i], "--timeout") != 0)
+            continue;
+        const char* value = i + 1 < words.size() ? words[i + 1] : "";
+        int seconds = 0;
+        if (!*value)
+            return false;
+        for (const char* c = value; *c; ++c) {
+            if (*c < '0' || *c > '9' || seconds > kLongestTimeout)
+                return false;
+            seconds = seconds * 10 + (*c - '0');
+        }
+        if (seconds > kLongestTimeout)
+            return false;
+        ConsoleDesktop::silenceLimitSeconds = seconds;
+        words.erase(words.begin() + static_cast<std::ptrdiff_t>(i),
+                    words.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        --i;
+    }
+    return true;
+}
+
+int RunMode(const Mode& mode, int argc, char** argv) {
+    std::vector<char*> words(argv, argv + argc);
+    if (!TakeTimeout(words))
+        return UsageError("--timeout takes a whole number of seconds (at most 86400)",
+                          kTimeoutUsage);
+    words.push_back(nullptr);
+    return mode.run(static_cast<int>(words.size()) - 1, words.data());
+}
+
 void PrintUsage(std::FILE* to) {
     std::fputs(kUsageHead, to);
     for (const Mode& mode : kModes)
@@ -82,7 +126,7 @@ int RunCorvane(int argc, char** argv) {
                 std::fprintf(stderr, "corvane: %s\n", NoSettingsDirectoryText().c_str());
                 return 1;
             }
-            return mode.run(argc - 2, argv + 2);
+            return RunMode(mode, argc - 2, argv + 2);
         }
     }
     for (int i = 1; i < argc; ++i) {

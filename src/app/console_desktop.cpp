@@ -126,11 +126,35 @@ BoxAnswer ConsoleDesktop::MessageBox(const std::string& text, const std::string&
 
 bool ConsoleDesktop::NetworkWaitPass(int fd, short events) {
     HandleInterrupt();
+    const Clock::time_point start = Clock::now();
     pollfd p{fd, events, 0};
-    if (poll(&p, fd >= 0 ? 1 : 0, 100) < 0 && errno != EINTR)
+    const int r = poll(&p, fd >= 0 ? 1 : 0, 100);
+    if (r < 0 && errno != EINTR)
         return false;
     HandleInterrupt();
+    CountSilence(fd, start, r > 0);
     return true;
+}
+
+void ConsoleDesktop::CountSilence(int fd, Clock::time_point waitStart, bool ready) {
+    const Clock::time_point now = Clock::now();
+    // Silence is a run of waits that found nothing on one connection; work
+    // done between two waits means that something arrived.
+    if (ready || fd != silentFd_ || waitStart - lastWaitEnd_ > std::chrono::milliseconds(50))
+        silence_ = {};
+    if (!ready)
+        silence_ += now - waitStart;
+    silentFd_ = fd;
+    lastWaitEnd_ = now;
+    if (silenceLimitSeconds <= 0 || silence_ < std::chrono::seconds(silenceLimitSeconds))
+        return;
+    std::fprintf(stderr,
+                 "corvane: the server sent nothing for %d seconds; the transfer was stopped "
+                 "(see --timeout)\n",
+                 silenceLimitSeconds);
+    std::fflush(stderr);
+    silence_ = {};
+    AbortBusySlots();
 }
 
 void ConsoleDesktop::DispatchPendingEvents() {
@@ -149,6 +173,10 @@ void ConsoleDesktop::HandleInterrupt() {
     if (!interrupted)
         return;
     interrupted = 0;
+    AbortBusySlots();
+}
+
+void ConsoleDesktop::AbortBusySlots() {
     for (int slot = 0; slot < kSlotCount; ++slot)
         if (GetSlotState(slot) != Idle)
             SetSlotState(slot, Aborted);

@@ -2,11 +2,13 @@
 // (control characters escaped),
 // questions get their safe answer, dialogs are cancelled, and the network
 // wait is a poll of at most 100 ms. Ctrl-C marks every busy slot Aborted; a
-// second Ctrl-C before that was seen ends the program.
+// second Ctrl-C before that was seen ends the program. A connection that
+// stays silent for the silence limit is stopped the same way, with a word.
 #pragma once
 
 #include "platform/desktop.h"
 
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <string>
@@ -43,11 +45,22 @@ public:
 
     std::function<bool(const DocumentToShow&)> documentViewer;
 
+    // Seconds a connection may send nothing before it is stopped; 0: never.
+    static inline int silenceLimitSeconds = 120;
+
 private:
+    using Clock = std::chrono::steady_clock;
+
     // Turns a Ctrl-C into Aborted for every busy slot.
     void HandleInterrupt();
+    // Counts a wait that found nothing; stops the transfer at the limit.
+    void CountSilence(int fd, Clock::time_point waitStart, bool ready);
+    static void AbortBusySlots();
 
     Desktop* previous_;
+    int silentFd_ = -1;
+    Clock::duration silence_{};
+    Clock::time_point lastWaitEnd_{};
     struct sigaction previousAction_ {};
 };
 

@@ -24,9 +24,8 @@ void CGopherItem::FetchItemAttributes(CGopherSetup& settings) {
         CloseConnection(slot);
         return;
     }
-    std::string plainLine;
-    const int32_t length = ReadPlusReplyHeader(slot, &plainLine);
-    if (!plainLine.empty()) {
+    const int32_t length = ReadPlusReplyHeader(slot);
+    if (length == LengthPlainReply) {
         // A server that does not speak Gopher+: the item has no attributes
         // there, and no listing of that server is asked for them again.
         RememberNoAttributeListings(host, port);

@@ -15,6 +15,7 @@ namespace corvane {
 class CGopherMenu;
 class CGopherSetup;
 class ByteStream;
+struct FetchTarget;
 
 // A reference to one of the shared item images, by resource name; nullptr is
 // "no image". The GUI loads the pixels once and finds them by this name.
@@ -108,7 +109,7 @@ public:
     // Asks for a file name to save into; true with the path when chosen.
     virtual bool ChooseSaveFile(std::string& path, size_t bufferSize);
     virtual bool FetchToFile(const std::string& plusRequest, int transferType,
-                             CGopherSetup& settings, const std::string& path);
+                             CGopherSetup& settings, const FetchTarget& target);
     virtual void ShowInfo() const;
     virtual bool IsSameItem(const CGopherItem& other) const;
     virtual std::unique_ptr<CGopherItem> Clone() const;

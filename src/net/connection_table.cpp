@@ -508,6 +508,27 @@ int ReadUntil(int slot, char* buffer, int size, char stop) {
     return count;
 }
 
+int PeekReceived(int slot, const char** data) {
+    if (!OpenSlot(slot) || !data)
+        return -1;
+    Connection& c = table[slot];
+    if (c.readPosition < 0) {
+        FillResult r = Fill(slot);
+        if (r != kFilled)
+            return r;
+    }
+    *data = c.ReceiveBuffer + c.readPosition;
+    return c.endPosition - c.readPosition;
+}
+
+void ConsumeReceived(int slot, size_t count) {
+    if (!OpenSlot(slot) || table[slot].readPosition < 0 || count == 0)
+        return;
+    Connection& c = table[slot];
+    Advance(c,
+            static_cast<int>(std::min(count, static_cast<size_t>(c.endPosition - c.readPosition))));
+}
+
 bool WaitForNetwork(int slot) {
     if (!ValidSlot(slot))
         return false;

@@ -12,7 +12,9 @@
 namespace corvane {
 
 inline constexpr int kSlotCount = 3;
-inline constexpr size_t kReceiveBufferSize = 1024;
+// One receive takes at most this much: large enough that a fast transfer
+// costs few system calls; what the readers hand out does not depend on it.
+inline constexpr size_t kReceiveBufferSize = 64 * 1024;
 
 enum SlotState : int {
     Aborted = 2,
@@ -76,6 +78,14 @@ int ReadField(int slot, char* buffer, int size);
 int ReadBytes(int slot, char* buffer, int count);
 // Up to `stop` (replaced by the terminator), counted like ReadLine.
 int ReadUntil(int slot, char* buffer, int size, char stop);
+
+// The received bytes not yet read, receiving more when there are none:
+// their count with `*data` pointing into the slot's buffer (valid until the
+// next read on the slot), 0 at the end of data, -1 on error, -2 on a stop.
+// Nothing is read until ConsumeReceived says how much was used.
+int PeekReceived(int slot, const char** data);
+// Marks the first `count` bytes that PeekReceived gave as read.
+void ConsumeReceived(int slot, size_t count);
 
 // One wait for data on `slot`; false when the operation must stop.
 bool WaitForNetwork(int slot);

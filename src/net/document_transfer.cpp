@@ -7,22 +7,15 @@
 #include "platform/decimal.h"
 #include "platform/desktop.h"
 
+#include <algorithm>
 #include <cstring>
-#include <fcntl.h>
-#include <memory>
-#include <new>
 #include <strings.h>
-#include <unistd.h>
 
 namespace corvane {
 
 namespace {
 
 constexpr int kHeaderLineSize = 255;
-constexpr int kTextLineSize = 512;
-constexpr int kBinaryBlock = 1400;
-// The output file's buffer: one write call per this many bytes.
-constexpr size_t kFileBufferSize = 256 * 1024;
 // An error reply is read to its end, but only this much of it is shown.
 constexpr size_t kErrorTextLimit = 4096;
 
@@ -35,9 +28,26 @@ size_t CutLength(const char* line, int r) {
     return length;
 }
 
-std::string ErrorHeading(const std::string& line) {
-    std::string rest = line.size() > 2 ? line.substr(2) : std::string();
-    switch (ParseDecimal(rest)) {
+// ReadLine that reads the whole line: what does not fit is read and dropped.
+int ReadWholeLine(int slot, char* buffer, int size) {
+    const int r = ReadLine(slot, buffer, size);
+    if (r == size && buffer[r - 2] != '\n') {
+        char rest[kHeaderLineSize];
+        int more;
+        do {
+            more = ReadLine(slot, rest, sizeof rest);
+        } while (more == static_cast<int>(sizeof rest) && rest[more - 2] != '\n');
+    }
+    return r;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The first line of an error text for the error number in `code`.
+std::string ErrorHeading(const std::string& code) {
+    switch (ParseDecimal(code)) {
     case 1:
         return "(Error 1)  Item is not available.\n";
     case 2:
@@ -45,8 +55,89 @@ std::string ErrorHeading(const std::string& line) {
     case 3:
         return "(Error 3)  Item has moved to:- \n";
     default:
-        return "(Unknown Error " + rest + ")\n";
+        return "(Unknown Error " + code + ")\n";
     }
+}
+
+// Shows an error reply whose first line is `line` and reads it to its end.
+// After "--" comes the reply's length form, and the error number starts
+// the next line; other error lines carry the number themselves.
+void ShowErrorReply(int slot, const std::string& line) {
+    std::string heading = ErrorHeading(line.size() > 2 ? line.substr(2) : std::string());
+    std::string text;
+    auto append = [&heading, &text](const char* from, size_t length) {
+        if (heading.size() + text.size() + length + 1 > kErrorTextLimit)
+            return;
+        text.append(from, length);
+        text += '\n';
+    };
+    char buffer[kHeaderLineSize];
+    bool first = line.size() > 1 && line[1] == '-';
+    for (;;) {
+        const int r = ReadWholeLine(slot, buffer, sizeof buffer);
+        if (r <= 0)
+            break;
+        const size_t length = CutLength(buffer, r);
+        if (length == 1 && buffer[0] == '.')
+            break;
+        if (first && length > 0 && IsDigit(buffer[0])) {
+            size_t digits = 0;
+            while (digits < length && IsDigit(buffer[digits]))
+                ++digits;
+            heading = ErrorHeading(std::string(buffer, digits));
+            size_t rest = digits;
+            while (rest < length && (buffer[rest] == ' ' || buffer[rest] == '\t'))
+                ++rest;
+            if (rest < length)
+                append(buffer + rest, length - rest);
+        } else {
+            append(buffer, length);
+        }
+        first = false;
+    }
+    ShowSorry(heading + text);
+}
+
+TransferEnd EndOfData(int r) {
+    if (r == 0)
+        return TransferEnd::PeerClosed;
+    return r == -1 ? TransferEnd::NetworkError : TransferEnd::Stopped;
+}
+
+int32_t PlainLength(int transferType) {
+    return transferType == TransferBinary ? LengthToClose : LengthDotTerminated;
+}
+
+// What the transfer's end makes of the file; true when it is kept.
+bool FinishTransfer(TransferOutput& output, const std::string& path, const TransferResult& result,
+                    int32_t length, SlotState state) {
+    if (state == Aborted) {
+        output.Discard();
+        return false;
+    }
+    if (result.end == TransferEnd::WriteFailed) {
+        output.Discard();
+        ShowSorry("Could not write file: " + path);
+        return false;
+    }
+    // End keeps a short document without a word: the user chose it.
+    const bool cutShort = length >= 0 && result.received < static_cast<uint64_t>(length) &&
+                          state != Ended && result.end != TransferEnd::Stopped;
+    const std::string shortText = "The transfer ended after " + std::to_string(result.received) +
+                                  " of " + std::to_string(length) + " bytes";
+    if (cutShort && result.end == TransferEnd::PeerClosed) {
+        output.Discard();
+        ShowSorry(shortText);
+        return false;
+    }
+    if (!output.Finish()) {
+        ShowSorry("Could not write file: " + path);
+        return false;
+    }
+    // A network error keeps what arrived; the user is told it is short.
+    if (cutShort)
+        ShowSorry(shortText);
+    return true;
 }
 
 } // namespace
@@ -61,89 +152,71 @@ int TransferTypeFromText(const std::string& text) {
     return 0;
 }
 
-int32_t ReadPlusReplyHeader(int slot, std::string* plainLine) {
+int32_t ReadPlusReplyHeader(int slot) {
+    const char* next = nullptr;
+    if (PeekReceived(slot, &next) <= 0)
+        return LengthFailure;
+    if (*next != '+' && *next != '-')
+        return LengthPlainReply;
+
     char buffer[kHeaderLineSize];
-    int r = ReadLine(slot, buffer, sizeof buffer);
+    const int r = ReadWholeLine(slot, buffer, sizeof buffer);
     if (r <= 0)
         return LengthFailure;
-    if (plainLine && buffer[0] != '+' && buffer[0] != '-') {
-        plainLine->assign(buffer, static_cast<size_t>(buffer[r - 1] == '\n' ? r : r - 1));
-        return LengthToClose;
-    }
-    std::string line(buffer, CutLength(buffer, r));
-
-    if (!line.empty() && line[0] == '-') {
-        std::string text = ErrorHeading(line);
-        for (;;) {
-            r = ReadLine(slot, buffer, sizeof buffer);
-            if (r <= 0)
-                break;
-            size_t length = CutLength(buffer, r);
-            if (length == 1 && buffer[0] == '.')
-                break;
-            if (text.size() + length + 1 > kErrorTextLimit)
-                continue;
-            text.append(buffer, length);
-            text += '\n';
-        }
-        ShowSorry(text);
+    const std::string line(buffer, CutLength(buffer, r));
+    if (line[0] == '-') {
+        ShowErrorReply(slot, line);
         return LengthFailure;
     }
     if (line.size() > 1 && line[1] == '-')
         return ParseDecimal(line.substr(2)) == 1 ? LengthDotTerminated : LengthToClose;
-    if (!line.empty() && line[0] == '+') {
-        int32_t count = ParseDecimal(line.substr(1));
-        // A negative count is no count: read to the close.
-        return count < 0 ? LengthToClose : count;
-    }
-    return LengthToClose;
+    const int32_t count = ParseDecimal(line.substr(1));
+    // A negative count is no count: read to the close.
+    return count < 0 ? LengthToClose : count;
 }
 
-void ReceiveText(int slot, std::FILE* file, int32_t length, int transferType) {
-    const char* lineEnd = transferType == TransferAscii ? "\r\n" : "\n";
-    const size_t lineEndLength = std::strlen(lineEnd);
-    // Room for the line end after the longest piece.
-    char buffer[kTextLineSize + 2];
+TransferResult ReceiveText(int slot, ByteSink& sink, int32_t length, int transferType) {
+    TextLineRules rules(sink, transferType == TransferAscii, length == LengthDotTerminated);
+    uint64_t received = 0;
     for (;;) {
-        int r = ReadLine(slot, buffer, kTextLineSize);
-        if (r <= 0)
-            return;
-        size_t n = CutLength(buffer, r);
-        if (length == LengthDotTerminated && buffer[0] == '.') {
-            if (n == 1)
-                return;
-            if (n == 2 && buffer[1] == '.')
-                n = 1;
+        const char* data = nullptr;
+        const int r = PeekReceived(slot, &data);
+        if (r <= 0) {
+            if (!rules.Finish())
+                return {TransferEnd::WriteFailed, received};
+            return {EndOfData(r), received};
         }
-        std::memcpy(buffer + n, lineEnd, lineEndLength);
-        fwrite_unlocked(buffer, 1, n + lineEndLength, file);
+        ConsumeReceived(slot, static_cast<size_t>(r));
+        received += static_cast<uint64_t>(r);
+        if (!rules.Take(data, static_cast<size_t>(r)))
+            return {TransferEnd::WriteFailed, received};
     }
 }
 
-void ReceiveBinary(int slot, std::FILE* file, int32_t length) {
-    char block[kBinaryBlock];
-    if (length < 0) {
-        for (;;) {
-            int r = ReadBytes(slot, block, kBinaryBlock);
-            if (r <= 0)
-                return;
-            if (fwrite_unlocked(block, 1, static_cast<size_t>(r), file) < static_cast<size_t>(r))
-                return;
-        }
-    }
-    int32_t remaining = length;
-    while (remaining > 0) {
-        int r = ReadBytes(slot, block, remaining < kBinaryBlock ? remaining : kBinaryBlock);
+TransferResult ReceiveBinary(int slot, ByteSink& sink, int32_t length) {
+    uint64_t received = 0;
+    for (;;) {
+        if (length >= 0 && received >= static_cast<uint64_t>(length))
+            return {TransferEnd::Complete, received};
+        const char* data = nullptr;
+        const int r = PeekReceived(slot, &data);
         if (r <= 0)
-            return;
-        if (fwrite_unlocked(block, 1, static_cast<size_t>(r), file) < static_cast<size_t>(r))
-            return;
-        remaining -= r;
+            return {EndOfData(r), received};
+        size_t take = static_cast<size_t>(r);
+        if (length >= 0)
+            take = std::min<uint64_t>(take, static_cast<uint64_t>(length) - received);
+        ConsumeReceived(slot, take);
+        received += take;
+        if (!sink.Write(data, take))
+            return {TransferEnd::WriteFailed, received};
     }
 }
 
 bool CGopherItem::FetchToFile(const std::string& plusRequest, int transferType,
-                              CGopherSetup& settings, const std::string& path) {
+                              CGopherSetup& settings, const FetchTarget& target) {
+    // Owns the target's descriptor from here on, and removes on every
+    // failure what it wrote.
+    TransferOutput output(target);
     const int slot = OpenItemConnection(*this, settings);
     if (slot < 0)
         return false;
@@ -160,50 +233,30 @@ bool CGopherItem::FetchToFile(const std::string& plusRequest, int transferType,
         CloseConnection(slot);
         return false;
     }
-    // One buffer per transfer: transfers nest inside each other's waits.
-    std::unique_ptr<char[]> fileBuffer(new (std::nothrow) char[kFileBufferSize]);
-    std::FILE* file = nullptr;
-    int fd = open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        file = fdopen(fd, "wb");
-        if (!file)
-            close(fd);
-        else if (fileBuffer)
-            setvbuf(file, fileBuffer.get(), _IOFBF, kFileBufferSize);
-    }
-    if (!file) {
+    if (!output.Open()) {
         ShowSorry("Cannot open tmp file, check tmp directory setting");
         CloseConnection(slot);
         return false;
     }
 
-    int32_t length;
+    int32_t length = PlainLength(transferType);
     if (!plusRequest.empty()) {
         length = ReadPlusReplyHeader(slot);
         if (length == LengthFailure) {
-            std::fclose(file);
-            unlink(path.c_str());
+            output.Discard();
             CloseConnection(slot);
             return false;
         }
-    } else {
-        length = transferType == TransferBinary ? LengthToClose : LengthDotTerminated;
+        if (length == LengthPlainReply)
+            length = PlainLength(transferType);
     }
 
-    if (transferType == TransferBinary)
-        ReceiveBinary(slot, file, length);
-    else
-        ReceiveText(slot, file, length, transferType);
-
-    if (IsAborted(slot)) {
-        std::fclose(file);
-        CloseConnection(slot);
-        unlink(path.c_str());
-        return false;
-    }
+    const TransferResult result = transferType == TransferBinary
+                                      ? ReceiveBinary(slot, output, length)
+                                      : ReceiveText(slot, output, length, transferType);
+    const SlotState state = GetSlotState(slot);
     CloseConnection(slot);
-    std::fclose(file);
-    return true;
+    return FinishTransfer(output, target.path, result, length, state);
 }
 
 } // namespace corvane

@@ -2,8 +2,10 @@
 // and attribute fetches read too.
 #pragma once
 
+#include "net/document_transfer_output.h"
+#include "net/document_transfer_text.h"
+
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 namespace corvane {
@@ -17,20 +19,36 @@ inline constexpr int TransferBinary = 3;    // bytes as received
 inline constexpr int32_t LengthFailure = -1;
 inline constexpr int32_t LengthDotTerminated = -10;
 inline constexpr int32_t LengthToClose = -11;
+// The server does not speak Gopher+: its reply starts with neither "+" nor
+// "-" and is a plain one, read from its first byte (nothing was consumed).
+inline constexpr int32_t LengthPlainReply = -12;
 
 // "ascii", "asciiunix" or "binary" (any case) to its TransferType; 0 otherwise.
 int TransferTypeFromText(const std::string& text);
 
 // Reads the first line of a Gopher+ reply: a byte count, LengthDotTerminated,
-// LengthToClose, or LengthFailure after an error reply (shown in a box, the
-// rest of the reply read) or no reply at all. With `plainLine`, a first line
-// that is neither "+..." nor "-..." (a plain server's reply) comes back there
-// as read, its line feed included, and the result is LengthToClose.
-int32_t ReadPlusReplyHeader(int slot, std::string* plainLine = nullptr);
+// LengthToClose, LengthPlainReply, or LengthFailure after an error reply
+// (shown in a box, the rest of the reply read) or no reply at all.
+int32_t ReadPlusReplyHeader(int slot);
 
-// Copy the rest of the reply into `file`. Text ends every line with CR LF
-// (TransferAscii) or LF and undoes the dot-stuffing of dot-terminated text.
-void ReceiveText(int slot, std::FILE* file, int32_t length, int transferType);
-void ReceiveBinary(int slot, std::FILE* file, int32_t length);
+// How a receive loop ended, and how many reply bytes it took.
+enum class TransferEnd {
+    Complete,     // the announced count arrived
+    PeerClosed,   // the data ended
+    NetworkError, // the connection failed
+    Stopped,      // End, Abort, or the program closing
+    WriteFailed,  // the sink refused
+};
+struct TransferResult {
+    TransferEnd end;
+    uint64_t received;
+};
+
+// Copy the rest of the reply into `sink`. Text follows TextLineRules, with
+// CR LF line ends for TransferAscii and the dot rules for dot-terminated
+// text; it reads to the end of data whatever the length. Binary stores the
+// bytes as they come, exactly `length` of them when that is a count.
+TransferResult ReceiveText(int slot, ByteSink& sink, int32_t length, int transferType);
+TransferResult ReceiveBinary(int slot, ByteSink& sink, int32_t length);
 
 } // namespace corvane

@@ -74,40 +74,23 @@ void ListingLine::UseFieldBuffers() {
         text_[f] = f <= tabs_ ? std::string_view(field_[f], stored_[f]) : std::string_view();
 }
 
-LineEnd ListingLine::Read(int slot, std::string_view& pending) {
+LineEnd ListingLine::Read(int slot) {
     // Most lines come whole in one piece: their fields are used where they lie.
-    if (pending.empty()) {
-        const int r = ReadLine(slot, piece_, sizeof piece_);
-        if (r > 0 && piece_[r - 1] == '\n') {
-            size_t n = static_cast<size_t>(r - 1);
-            if (n > 0 && piece_[n - 1] == '\r')
-                --n;
-            SplitInPlace(piece_, n);
-            return LineEnd::LineFeed;
-        }
-        Clear();
-        if (r == 0)
-            return LineEnd::NoLine;
-        if (r < 0)
-            return LineEnd::NoLineStop;
-        Feed(piece_, static_cast<size_t>(r - 1));
-        return ReadRest(slot, true);
+    const int r = ReadLine(slot, piece_, sizeof piece_);
+    if (r > 0 && piece_[r - 1] == '\n') {
+        size_t n = static_cast<size_t>(r - 1);
+        if (n > 0 && piece_[n - 1] == '\r')
+            --n;
+        SplitInPlace(piece_, n);
+        return LineEnd::LineFeed;
     }
     Clear();
-    bool any = false;
-    while (!pending.empty()) {
-        const size_t lf = pending.find('\n');
-        const size_t take = lf == std::string_view::npos ? pending.size() : lf;
-        Feed(pending.data(), take);
-        any = any || take > 0 || lf != std::string_view::npos;
-        pending.remove_prefix(lf == std::string_view::npos ? take : take + 1);
-        if (lf != std::string_view::npos) {
-            DropLineEndCr();
-            UseFieldBuffers();
-            return LineEnd::LineFeed;
-        }
-    }
-    return ReadRest(slot, any);
+    if (r == 0)
+        return LineEnd::NoLine;
+    if (r < 0)
+        return LineEnd::NoLineStop;
+    Feed(piece_, static_cast<size_t>(r - 1));
+    return ReadRest(slot, true);
 }
 
 LineEnd ListingLine::ReadRest(int slot, bool any) {

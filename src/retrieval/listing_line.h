@@ -36,9 +36,8 @@ enum class LineVerdict {
 
 class ListingLine {
 public:
-    // Reads one line. `pending` holds bytes of the reply already read (the
-    // first line a reply reader took); they are used up first.
-    LineEnd Read(int slot, std::string_view& pending);
+    // Reads one line.
+    LineEnd Read(int slot);
 
     enum class Form {
         Listing,    // a plain listing line

@@ -22,8 +22,7 @@ CGopherItem* AddToMenu(const EntryFields& e, CGopherMenu& menu) {
 
 // The rest of the current line as one Gopher+ entry.
 bool ReadEntryLine(int slot, ListingLine::Form form, ListingLine& line, EntryFields& entry) {
-    std::string_view none;
-    const LineEnd end = line.Read(slot, none);
+    const LineEnd end = line.Read(slot);
     return line.Judge(end, form, entry) == LineVerdict::Entry;
 }
 
@@ -42,12 +41,12 @@ void ReportMenuCut(int count) {
     ShowSorry("This menu was cut after " + std::to_string(count) + " entries");
 }
 
-ListingResult ReadPlainMenu(int slot, CGopherMenu& menu, std::string_view alreadyRead) {
+ListingResult ReadPlainMenu(int slot, CGopherMenu& menu) {
     ListingResult result;
     ListingLine line;
     EntryFields entry;
     for (;;) {
-        const LineEnd end = line.Read(slot, alreadyRead);
+        const LineEnd end = line.Read(slot);
         if (line.Judge(end, ListingLine::Form::Listing, entry) != LineVerdict::Entry)
             return result;
         if (result.count == kMenuEntryLimit) {
@@ -77,10 +76,10 @@ std::unique_ptr<CGopherItem> ReadMenuEntry(int slot) {
 }
 
 ListingResult ReadPlusMenu(int slot, CGopherMenu& menu) {
-    std::string plainLine;
-    const int32_t length = ReadPlusReplyHeader(slot, &plainLine);
-    if (!plainLine.empty()) {
-        ListingResult result = ReadPlainMenu(slot, menu, plainLine);
+    const int32_t length = ReadPlusReplyHeader(slot);
+    // A server without Gopher+ answered with its plain listing.
+    if (length == LengthPlainReply) {
+        ListingResult result = ReadPlainMenu(slot, menu);
         result.plainReply = true;
         return result;
     }

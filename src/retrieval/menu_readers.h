@@ -26,9 +26,8 @@ struct ListingResult {
 
 // A plain listing into `menu`: every line is one entry (a line that lacks
 // fields is an info line), a broken-off last entry is dropped, and every
-// entry read before a fault stays. `alreadyRead` holds bytes of the reply a
-// reply reader took before (its first line), read first.
-ListingResult ReadPlainMenu(int slot, CGopherMenu& menu, std::string_view alreadyRead = {});
+// entry read before a fault stays.
+ListingResult ReadPlainMenu(int slot, CGopherMenu& menu);
 
 // A Gopher+ listing with attribute blocks into `menu`. A reply whose first
 // line is neither "+..." nor "-..." is read whole as a plain listing.

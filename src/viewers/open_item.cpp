@@ -5,6 +5,7 @@
 #include "items/document_name.h"
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
+#include "net/document_transfer_output.h"
 #include "platform/desktop.h"
 #include "platform/file_replace.h"
 #include "platform/paths.h"
@@ -171,6 +172,7 @@ std::unique_ptr<CGopherMenu> CGopherItem::OpenItem(CGopherSetup& settings, int v
 
     const bool saveViewer = !saveToFile && IsViewerKeyword(viewer, kSaveToFile);
     std::string path;
+    int descriptor = -1;
     if (saveToFile) {
         if (!ChooseSaveFile(path, kSaveNameSize))
             return nullptr;
@@ -188,17 +190,21 @@ std::unique_ptr<CGopherMenu> CGopherItem::OpenItem(CGopherSetup& settings, int v
         }
         // The view type's own extension names the file when it has one, so
         // a server's selector cannot choose what a desktop opener runs.
-        std::optional<std::string> made =
-            TempFileName(dir, TempExtension(viewType), selector, ExtensionList(viewType).empty());
+        std::optional<TempFile> made =
+            CreateTempFile(dir, TempExtension(viewType), selector, ExtensionList(viewType).empty());
         if (!made) {
             ShowSorry(kNoTempFile);
             return nullptr;
         }
-        path = *made;
+        path = made->path;
+        descriptor = made->descriptor;
     }
 
     const bool temporary = !saveToFile && !saveViewer;
-    if (!FetchToFile(plusRequest, TransferTypeOf(viewType), settings, path)) {
+    // A chosen file is replaced only once the fetch succeeded; the
+    // temporary file is written through the descriptor that made it.
+    const FetchTarget target = temporary ? FetchTarget(path, descriptor) : FetchTarget(path);
+    if (!FetchToFile(plusRequest, TransferTypeOf(viewType), settings, target)) {
         // The empty file made for the fetch must not stay behind.
         if (temporary)
             unlink(path.c_str());

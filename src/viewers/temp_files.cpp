@@ -76,14 +76,16 @@ std::string BaseName(const std::string& selector) {
     return selector.substr(start, end - start + 1);
 }
 
-// Creates `path` if no file of that name exists: 1 made, 0 taken, -1 failed.
+constexpr int kNameTaken = -1;
+constexpr int kCreateFailed = -2;
+
+// Creates `path` if no file of that name exists: its descriptor, or
+// kNameTaken, or kCreateFailed.
 int CreateExclusively(const std::string& path) {
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        close(fd);
-        return 1;
-    }
-    return errno == EEXIST ? 0 : -1;
+    if (fd >= 0)
+        return fd;
+    return errno == EEXIST ? kNameTaken : kCreateFailed;
 }
 
 } // namespace
@@ -111,6 +113,16 @@ std::string TempDirectoryProblem(const std::string& directory) {
 
 std::optional<std::string> TempFileName(const std::string& directory, const std::string& extension,
                                         const std::string& selector, bool selectorExtension) {
+    std::optional<TempFile> made =
+        CreateTempFile(directory, extension, selector, selectorExtension);
+    if (!made)
+        return std::nullopt;
+    close(made->descriptor);
+    return made->path;
+}
+
+std::optional<TempFile> CreateTempFile(const std::string& directory, const std::string& extension,
+                                       const std::string& selector, bool selectorExtension) {
     const std::string dir = TempDirectory(directory);
     if (dir.empty() || !MakeDirectories(dir) || !TempDirectoryProblem(dir).empty())
         return std::nullopt;
@@ -123,12 +135,12 @@ std::optional<std::string> TempFileName(const std::string& directory, const std:
     std::string candidate = prefix + base.substr(0, 8) + "." + ext;
     // Each counter value names one candidate; after a full turn every name is taken.
     for (unsigned tries = 0; tries <= 0x10000u; ++tries) {
-        int made = CreateExclusively(candidate);
-        if (made == 1) {
+        const int made = CreateExclusively(candidate);
+        if (made >= 0) {
             NoteTempFile(candidate);
-            return candidate;
+            return TempFile{candidate, made};
         }
-        if (made < 0)
+        if (made == kCreateFailed)
             return std::nullopt;
         if (TempCounter >= 10)
             base = base.substr(0, 6);

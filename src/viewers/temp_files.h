@@ -26,8 +26,17 @@ std::string TempDirectoryProblem(const std::string& directory);
 // characters: "report.ps", then "report0.ps", ... while a name is taken.
 // An empty directory means the default temporary directory; a missing one
 // is created (0700); an unsafe one (TempDirectoryProblem) is refused. The
-// file is noted for RemoveStaleTempFiles. The full path, or nothing when no
-// file could be created.
+// file is noted for RemoveStaleTempFiles. The full path and the descriptor
+// its exclusive create returned (open for writing; the caller closes it), so
+// the file is written through it and never opened again by name; nothing
+// when no file could be created.
+struct TempFile {
+    std::string path;
+    int descriptor = -1;
+};
+std::optional<TempFile> CreateTempFile(const std::string& directory, const std::string& extension,
+                                       const std::string& selector, bool selectorExtension = true);
+// The same, the descriptor closed: the path alone.
 std::optional<std::string> TempFileName(const std::string& directory, const std::string& extension,
                                         const std::string& selector, bool selectorExtension = true);
 

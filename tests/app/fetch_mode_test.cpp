@@ -1,11 +1,13 @@
 // corvane --fetch as a user runs it: the real program against pygopherd and
 // scripted servers, compared with curl.
+#include "support/gophernicus_server.h"
 #include "support/pygopherd_server.h"
 #include "support/scripted_server.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -142,16 +144,95 @@ TEST_F(FetchModeTest, InterruptAbortsAndLeavesNoFile) {
                       home.File("messages"));
     ASSERT_GT(pid, 0);
     auto until = std::chrono::steady_clock::now() + 5s;
-    while (!Exists(output) && std::chrono::steady_clock::now() < until)
+    while (server.Received().empty() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(10ms);
-    ASSERT_TRUE(Exists(output));
-    std::this_thread::sleep_for(100ms);
+    ASSERT_EQ(server.Received(), "/x\r\n");
+    std::this_thread::sleep_for(200ms);
     kill(pid, SIGINT);
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Finish(pid), 1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
-    EXPECT_FALSE(Exists(output));
-    EXPECT_EQ(server.Received(), "/x\r\n");
+    // Neither the file nor the one written beside it.
+    EXPECT_EQ(DirectoryEntries(home.path()), (std::vector<std::string>{"CORVANE.INI", "messages"}));
+}
+
+// A server that accepts the request and then sends nothing is given up
+// after --timeout seconds in every headless mode; one that keeps sending,
+// however slowly, is not.
+TEST_F(FetchModeTest, SilentServerIsStoppedAfterTheTimeout) {
+    const std::string said = "corvane: the server sent nothing for 1 seconds; the transfer was "
+                             "stopped (see --timeout)\n";
+    // The URL's path stands in the second place.
+    for (std::vector<std::string> mode :
+         {std::vector<std::string>{"--fetch", "/9/x", "--output", output, "--timeout", "1"},
+          {"--list", "/1/x", "--timeout", "1"},
+          {"--open", "/1/x", "--timeout", "1"}}) {
+        ScriptedServer server(ServerScript{ReceiveUntil("\n"), SendPiece("1a"), HoldOpen()});
+        mode[1] = Url(server.port(), mode[1]);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Corvane(mode), 1) << mode[0];
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << mode[0];
+        EXPECT_EQ(messages, said) << mode[0];
+        EXPECT_FALSE(Exists(output));
+    }
+
+    ScriptedServer slow(Reply("abcd", 1, 600));
+    EXPECT_EQ(Corvane({"--fetch", Url(slow.port(), "/9/x"), "--output", output, "--timeout", "1"}),
+              0)
+        << messages;
+    EXPECT_EQ(Contents(output), "abcd");
+
+    for (const char* bad : {"", "x", "-1", "86401", "99999999999999"}) {
+        EXPECT_EQ(Corvane({"--list", "gopher://h/", "--timeout", bad}), 2) << bad;
+        EXPECT_NE(messages.find("--timeout takes a whole number of seconds"), std::string::npos);
+    }
+}
+
+// What curl gives for a text, with CR LF made LF and a last "." line left out.
+std::string AsCurlTextWithoutDotLine(std::string text) {
+    std::string lf;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            lf += text[i];
+    for (const std::string& last : {std::string(".\n"), std::string(".")})
+        if (lf == last || (lf.size() > last.size() &&
+                           lf.compare(lf.size() - last.size(), last.size(), last) == 0 &&
+                           lf[lf.size() - last.size() - 1] == '\n')) {
+            lf.resize(lf.size() - last.size());
+            break;
+        }
+    return lf;
+}
+
+// Every text of a small gopherspace (long lines, lines of 510 to 1023
+// bytes, CRs inside lines, "." and dotted lines, no last line end), as
+// pygopherd and gophernicus serve it: the asciiunix fetch is curl's bytes.
+TEST_F(FetchModeTest, TextsMatchCurlOnRealServers) {
+    if (Finish(Start({"curl", "--version"}, home.File("c"))) != 0)
+        GTEST_SKIP() << "curl is not installed";
+    const std::string root = std::string(CORVANE_TEST_SOURCE_DIR) + "/fixtures/textspace";
+    const char* const texts[] = {"lines.txt", "long.txt", "unix.txt", "noend.txt", "dotlast.txt"};
+    PygopherdServer pygopherd(root);
+    GophernicusServer gophernicus(root);
+    ASSERT_TRUE(pygopherd.running());
+    const std::pair<const char*, uint16_t> servers[] = {
+        {"pygopherd", pygopherd.port()},
+        {"gophernicus", gophernicus.missing().empty() ? gophernicus.port() : uint16_t{0}}};
+    for (const auto& [name, port] : servers) {
+        if (port == 0)
+            continue;
+        for (const char* text : texts) {
+            SCOPED_TRACE(std::string(name) + " " + text);
+            const std::string url = Url(port, std::string("/0/") + text);
+            ASSERT_EQ(Finish(Start({"curl", "-s", "-o", home.File("curl"), url}, home.File("c"))),
+                      0);
+            ASSERT_EQ(Corvane({"--fetch", url, "--output", output, "--transfer", "asciiunix"}), 0)
+                << messages;
+            EXPECT_EQ(Contents(output), AsCurlTextWithoutDotLine(Contents(home.File("curl"))));
+        }
+    }
+    if (!gophernicus.missing().empty())
+        GTEST_SKIP() << "pygopherd only: " << gophernicus.missing();
 }
 
 } // namespace

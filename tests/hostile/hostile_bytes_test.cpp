@@ -61,8 +61,8 @@ TEST_F(BytesTest, ResetMidDocumentKeepsWhatArrived) {
         std::string file;
     };
     const Case cases[] = {
-        // A line cut by the reset is not written.
-        {TransferAsciiUnix, "line1\r\nli", "line1\n"},
+        // The line cut by the reset is kept as it came.
+        {TransferAsciiUnix, "line1\r\nli", "line1\nli"},
         {TransferBinary, "abc\0def"s, "abc\0def"s},
     };
     for (const Case& c : cases) {

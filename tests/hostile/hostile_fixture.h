@@ -9,6 +9,7 @@
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
 #include "net/connection_table.h"
+#include "net/document_transfer_output.h"
 #include "support/process_probe.h"
 #include "support/scripted_desktop.h"
 #include "support/slot_byte_counter.h"

@@ -35,10 +35,9 @@ TEST_F(HugeStreamTest, DocumentsWithoutLineEndsStreamToTheFile) {
         int transferType;
         uint64_t fileSize;
     };
-    // Text comes in pieces of 511 bytes, each given a line end.
-    const uint64_t pieces = (kHuge + 510) / 511;
-    for (const Case& c : {Case{TransferBinary, kHuge}, Case{TransferAsciiUnix, kHuge + pieces},
-                          Case{TransferAscii, kHuge + 2 * pieces}}) {
+    // One line of any length is written whole, without a line end of its own.
+    for (const Case& c : {Case{TransferBinary, kHuge}, Case{TransferAsciiUnix, kHuge},
+                          Case{TransferAscii, kHuge}}) {
         SCOPED_TRACE(c.transferType);
         StreamServer server("", "x", kHuge);
         StartMeasuring();
@@ -137,25 +136,28 @@ TEST_F(HugeStreamTest, AnEndlessViewsBlockStopsAtItsBound) {
     EXPECT_LE(PeakGrowth(), Allowance(1000 * (sizeof(CGopherView) + 64)));
 }
 
-TEST_F(HugeStreamTest, AnnouncedLengthsBeyondAnyTransferReadWhatCame) {
+TEST_F(HugeStreamTest, AnnouncedLengthsBeyondAnyTransferFailWithoutWaiting) {
     struct Case {
         const char* header;
         int transferType;
-        std::string file;
+        std::optional<std::string> file;
     };
+    const std::string cutShort = "I'm Sorry but: The transfer ended after 10 of 2147483647 bytes";
     const Case cases[] = {
-        {"+2147483647", TransferBinary, "0123456789"},
-        {"+99999999999", TransferBinary, "0123456789"},
-        {"+99999999999", TransferAsciiUnix, "0123456789\n"},
+        {"+2147483647", TransferBinary, std::nullopt},
+        {"+99999999999", TransferBinary, std::nullopt},
+        {"+99999999999", TransferAsciiUnix, std::nullopt},
         {"+-99999999999", TransferBinary, "0123456789"},
-        {"+-2147483648", TransferAscii, "0123456789\r\n"},
+        {"+-2147483648", TransferAscii, "0123456789"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.header) + " type " + std::to_string(c.transferType));
         StreamServer server(std::string(c.header) + "\r\n", "0123456789", 10);
+        desktop.boxes.clear();
         StartMeasuring();
         EXPECT_EQ(FetchDocument(server.port(), "\t+text/plain", c.transferType), c.file);
-        EXPECT_TRUE(desktop.boxes.empty());
+        EXPECT_EQ(Boxes(),
+                  c.file ? std::vector<std::string>{} : std::vector<std::string>{cutShort});
         EXPECT_LE(PeakGrowth(), Allowance(0));
     }
 }

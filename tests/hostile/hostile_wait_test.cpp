@@ -148,8 +148,9 @@ TEST_F(WaitTest, EndKeepsEveryByteReceived) {
         int transferType;
         std::string file;
     };
-    // A text line still open at the End is not written; binary bytes are.
-    for (const Case& c : {Case{TransferBinary, "line\nhalf"}, Case{TransferAsciiUnix, "line\n"}}) {
+    // A text line still open at the End is kept as it came, as binary bytes are.
+    for (const Case& c :
+         {Case{TransferBinary, "line\nhalf"}, Case{TransferAsciiUnix, "line\nhalf"}}) {
         SCOPED_TRACE(c.transferType);
         ScriptedServer server({ReceiveUntil("\n"), SendPiece("line\nhalf"), HoldOpen()});
         StopAt(Ended, 9);

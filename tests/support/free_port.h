@@ -22,4 +22,16 @@ inline uint16_t UnusedLoopbackPort(int type) {
     return ntohs(address.sin_port);
 }
 
+// Whether something accepts connections on the loopback `port`.
+inline bool LoopbackPortAnswers(uint16_t port) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return ok;
+}
+
 } // namespace corvane::test

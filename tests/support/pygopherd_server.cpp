@@ -1,5 +1,7 @@
 #include "support/pygopherd_server.h"
 
+#include "support/free_port.h"
+
 #include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
@@ -39,17 +41,6 @@ uint16_t FreePort() {
         port = ntohs(address.sin_port);
     close(fd);
     return port;
-}
-
-bool Answers(uint16_t port) {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(fd);
-    return ok;
 }
 
 // The system configuration with the keys a test run needs replaced.
@@ -123,7 +114,7 @@ PygopherdServer::PygopherdServer(const std::string& root, bool threaded) {
         }
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < until) {
-            if (Answers(port_)) {
+            if (LoopbackPortAnswers(port_)) {
                 running_ = true;
                 break;
             }

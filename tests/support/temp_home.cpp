@@ -1,5 +1,6 @@
 #include "support/temp_home.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,15 @@
 #include <stdexcept>
 
 namespace corvane::test {
+
+std::vector<std::string> DirectoryEntries(const std::string& directory) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, error))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 TempHome::TempHome() {
     std::string pattern = std::filesystem::temp_directory_path().string() + "/corvane-home-XXXXXX";

@@ -3,8 +3,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace corvane::test {
+
+// The names in a directory, sorted, without "." and "..".
+std::vector<std::string> DirectoryEntries(const std::string& directory);
 
 class TempHome {
 public:

@@ -69,7 +69,8 @@ TEST_F(OpenDocumentTest, FailedFetchLeavesNoFile) {
     settings.TmpDir = tmpDir;
     EXPECT_EQ(item.OpenItem(settings, 0), nullptr);
     ASSERT_EQ(desktop.boxes.size(), 1u);
-    EXPECT_EQ(desktop.boxes[0].text.rfind("(Error 2)  Try again alter.\n", 0), 0u)
+    // "--2" is the reply's length form; the error number starts the next line.
+    EXPECT_EQ(desktop.boxes[0].text.rfind("(Error 1)  Item is not available.\n", 0), 0u)
         << desktop.boxes[0].text;
     WaitForLaunchedViewers();
     EXPECT_FALSE(FileExists(record));

@@ -1,6 +1,7 @@
 #include "config/gopher_setup.h"
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
+#include "net/document_transfer_output.h"
 #include "viewers/launched_viewers.h"
 #include "viewers/temp_files.h"
 #include "viewers/viewer_command.h"
@@ -10,6 +11,7 @@
 
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace corvane {
 namespace {
@@ -34,8 +36,11 @@ public:
     };
 
     bool FetchToFile(const std::string& plusRequest, int transferType, CGopherSetup&,
-                     const std::string& path) override {
+                     const FetchTarget& target) override {
+        const std::string& path = target.path;
         fetches.push_back({plusRequest, transferType, path, FileExists(path)});
+        if (target.descriptor >= 0)
+            close(target.descriptor);
         if (!fetchSucceeds)
             return false;
         std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;

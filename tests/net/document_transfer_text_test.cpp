@@ -1,0 +1,80 @@
+#include "net/document_transfer_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace corvane::test {
+namespace {
+
+class StringSink : public ByteSink {
+public:
+    bool Write(const char* data, size_t length) override {
+        bytes.append(data, length);
+        return length <= room && (room -= length, true);
+    }
+    std::string bytes;
+    size_t room = std::string::npos;
+};
+
+// A sink that also lends its buffer, as the output file does.
+class BufferSink : public StringSink {
+public:
+    char* Reserve(size_t length) override {
+        lent.resize(length);
+        return lent.data();
+    }
+    void Commit(size_t used) override { bytes.append(lent.data(), used); }
+    std::string lent;
+};
+
+std::string Apply(const std::string& text, size_t split, bool crLf, bool dotRules, bool lend) {
+    BufferSink lending;
+    StringSink writing;
+    StringSink& sink = lend ? lending : writing;
+    TextLineRules rules(sink, crLf, dotRules);
+    EXPECT_TRUE(rules.Take(text.data(), split));
+    EXPECT_TRUE(rules.Take(text.data() + split, text.size() - split));
+    EXPECT_TRUE(rules.Finish());
+    return sink.bytes;
+}
+
+// The result never depends on where the received pieces end: every case
+// is taken whole and split at every byte.
+TEST(TextLineRulesTest, SameBytesWhereverThePiecesEnd) {
+    struct Case {
+        std::string text;
+        bool crLf;
+        bool dotRules;
+        std::string stored;
+    } cases[] = {
+        {"a\r\nb\nc", false, true, "a\nb\nc"},
+        {"a\r\nb\nc\r", true, true, "a\r\nb\r\nc\r"},
+        {"x\ry\r\r\n\r", false, false, "x\ry\r\n\r"},
+        {".\r\n..\r\n.a\r\n..b\r\n.\r\r\n..\r\r\n.\r\n", false, true, ".\n.\n.a\n..b\n.\r\n..\r\n"},
+        {".\r\n..\r\n.\r\n", false, false, ".\n..\n.\n"},
+        {"end\n..", false, true, "end\n."},
+        {"end\n.\r", false, true, "end\n.\r"},
+        {"end\n..\r", false, true, "end\n..\r"},
+        {".", false, true, ""},
+        {"\n.\n\n.\n", true, true, "\r\n.\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        for (size_t split = 0; split <= c.text.size(); ++split)
+            for (bool lend : {false, true})
+                EXPECT_EQ(Apply(c.text, split, c.crLf, c.dotRules, lend), c.stored)
+                    << '"' << c.text << "\" split at " << split << (lend ? " in place" : "");
+    }
+}
+
+TEST(TextLineRulesTest, RefusedWriteStopsTheRules) {
+    StringSink sink;
+    sink.room = 3;
+    TextLineRules rules(sink, false, true);
+    EXPECT_FALSE(rules.Take("line one\nline two\n", 18));
+    EXPECT_FALSE(rules.Take("more\n", 5));
+    EXPECT_FALSE(rules.Finish());
+}
+
+} // namespace
+} // namespace corvane::test

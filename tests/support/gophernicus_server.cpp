@@ -1,0 +1,129 @@
+#include "support/gophernicus_server.h"
+
+#include "support/free_port.h"
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace corvane::test {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kGophernicus = "/usr/sbin/gophernicus";
+
+bool OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string rest = path ? path : "/usr/bin:/bin";
+    for (size_t start = 0; start <= rest.size();) {
+        size_t end = rest.find(':', start);
+        if (end == std::string::npos)
+            end = rest.size();
+        if (access((rest.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// A copy of `root` that the unprivileged server can read.
+bool CopyReadable(const std::string& root, const std::string& to) {
+    std::error_code error;
+    fs::copy(root, to, fs::copy_options::recursive, error);
+    if (error)
+        return false;
+    chmod(to.c_str(), 0755);
+    for (const auto& entry : fs::recursive_directory_iterator(to, error))
+        chmod(entry.path().c_str(), entry.is_directory() ? 0755 : 0644);
+    return !error;
+}
+
+} // namespace
+
+GophernicusServer::GophernicusServer(const std::string& root) {
+    if (access(kGophernicus, X_OK) != 0) {
+        missing_ = "gophernicus is not installed";
+        return;
+    }
+    for (const char* program : {"socat", "setpriv"}) {
+        if (!OnPath(program)) {
+            missing_ = std::string(program) + " is not installed";
+            return;
+        }
+    }
+    std::string pattern = fs::temp_directory_path().string() + "/corvane-gophernicus-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        missing_ = "no temporary directory";
+        return;
+    }
+    workDirectory_ = pattern;
+    chmod(workDirectory_.c_str(), 0755);
+    const std::string served = workDirectory_ + "/root";
+    if (!CopyReadable(root, served)) {
+        missing_ = "the fixture could not be copied";
+        return;
+    }
+    port_ = UnusedLoopbackPort(SOCK_STREAM);
+    const std::string listen =
+        "TCP-LISTEN:" + std::to_string(port_) + ",bind=127.0.0.1,reuseaddr,fork";
+    const std::string serve = std::string("EXEC:") + kGophernicus + " -h 127.0.0.1 -p " +
+                              std::to_string(port_) + " -r " + served + " -ns -nv";
+    std::vector<std::string> args = {"setpriv",
+                                     "--reuid=nobody",
+                                     "--regid=nogroup",
+                                     "--clear-groups",
+                                     "socat",
+                                     "-lf/dev/null",
+                                     listen,
+                                     serve};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    // A process group of its own, so that socat's children stop with it.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    const int spawned = posix_spawnp(&pid_, "setpriv", nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (spawned != 0) {
+        pid_ = -1;
+        missing_ = "setpriv could not be started";
+        return;
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < until) {
+        if (LoopbackPortAnswers(port_))
+            return;
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+            pid_ = -1;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    missing_ = "gophernicus did not answer (setpriv needs root)";
+}
+
+GophernicusServer::~GophernicusServer() {
+    if (pid_ > 0) {
+        kill(-pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (!workDirectory_.empty()) {
+        std::error_code ignored;
+        fs::remove_all(workDirectory_, ignored);
+    }
+}
+
+} // namespace corvane::test
