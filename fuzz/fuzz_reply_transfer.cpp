@@ -41,9 +41,9 @@ int32_t ModelLength(std::string_view line) {
 }
 
 // The text rules written out line by line: LF or CR LF ends a line, every
-// other byte stays, and with the dot rules ".." is "." and a last "." line
-// goes.
-std::string ModelText(std::string_view rest, bool dotRules, int transferType) {
+// other byte stays, and with the dot rules a last "." line goes and, when the
+// server announced them (`unstuff`), ".." is ".".
+std::string ModelText(std::string_view rest, bool dotRules, bool unstuff, int transferType) {
     std::string out;
     while (!rest.empty()) {
         const size_t lf = rest.find('\n');
@@ -54,7 +54,7 @@ std::string ModelText(std::string_view rest, bool dotRules, int transferType) {
             line.remove_suffix(1);
         if (dotRules && line == "." && rest.empty())
             break;
-        if (dotRules && line == "..")
+        if (dotRules && unstuff && line == "..")
             line = ".";
         out.append(line);
         if (ended)
@@ -114,7 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int32_t readLength = length == LengthPlainReply ? plainLength : length;
         result = transferType == TransferBinary
                      ? ReceiveBinary(feed.slot(), sink, readLength)
-                     : ReceiveText(feed.slot(), sink, readLength, transferType);
+                     : ReceiveText(feed.slot(), sink, readLength, transferType,
+                                   length != LengthPlainReply && plus);
     }
     const std::string& written = sink.bytes;
     Consume(written);
@@ -162,7 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         expected = readLength >= 0 ? std::string(rest.substr(0, static_cast<size_t>(readLength)))
                                    : std::string(rest);
     else
-        expected = ModelText(rest, readLength == LengthDotTerminated, transferType);
+        expected = ModelText(rest, readLength == LengthDotTerminated,
+                             plus && length != LengthPlainReply, transferType);
     Check(written == expected, "file differs from model");
     const uint64_t taken = transferType == TransferBinary ? written.size() : rest.size();
     Check(result.received == taken, "received count differs from the bytes taken");

@@ -175,8 +175,10 @@ int32_t ReadPlusReplyHeader(int slot) {
     return count < 0 ? LengthToClose : count;
 }
 
-TransferResult ReceiveText(int slot, ByteSink& sink, int32_t length, int transferType) {
-    TextLineRules rules(sink, transferType == TransferAscii, length == LengthDotTerminated);
+TransferResult ReceiveText(int slot, ByteSink& sink, int32_t length, int transferType,
+                           bool dotStuffed) {
+    const bool dotRules = length == LengthDotTerminated;
+    TextLineRules rules(sink, transferType == TransferAscii, dotRules, dotRules && dotStuffed);
     uint64_t received = 0;
     for (;;) {
         const char* data = nullptr;
@@ -240,6 +242,7 @@ bool CGopherItem::FetchToFile(const std::string& plusRequest, int transferType,
     }
 
     int32_t length = PlainLength(transferType);
+    bool announced = false;
     if (!plusRequest.empty()) {
         length = ReadPlusReplyHeader(slot);
         if (length == LengthFailure) {
@@ -247,13 +250,14 @@ bool CGopherItem::FetchToFile(const std::string& plusRequest, int transferType,
             CloseConnection(slot);
             return false;
         }
-        if (length == LengthPlainReply)
+        announced = length != LengthPlainReply;
+        if (!announced)
             length = PlainLength(transferType);
     }
 
     const TransferResult result = transferType == TransferBinary
                                       ? ReceiveBinary(slot, output, length)
-                                      : ReceiveText(slot, output, length, transferType);
+                                      : ReceiveText(slot, output, length, transferType, announced);
     const SlotState state = GetSlotState(slot);
     CloseConnection(slot);
     return FinishTransfer(output, target.path, result, length, state);

@@ -46,9 +46,13 @@ struct TransferResult {
 
 // Copy the rest of the reply into `sink`. Text follows TextLineRules, with
 // CR LF line ends for TransferAscii and the dot rules for dot-terminated
-// text; it reads to the end of data whatever the length. Binary stores the
-// bytes as they come, exactly `length` of them when that is a count.
-TransferResult ReceiveText(int slot, ByteSink& sink, int32_t length, int transferType);
+// text; a line ".." becomes "." only when `dotStuffed` (a Gopher+ server
+// announced a dot-terminated reply): plain servers seldom stuff, and their
+// ".." lines are text. It reads to the end of data whatever the length.
+// Binary stores the bytes as they come, exactly `length` of them when that
+// is a count.
+TransferResult ReceiveText(int slot, ByteSink& sink, int32_t length, int transferType,
+                           bool dotStuffed);
 TransferResult ReceiveBinary(int slot, ByteSink& sink, int32_t length);
 
 } // namespace corvane

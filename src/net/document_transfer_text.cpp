@@ -4,9 +4,9 @@
 
 namespace corvane {
 
-TextLineRules::TextLineRules(ByteSink& sink, bool crLfLineEnds, bool dotRules)
+TextLineRules::TextLineRules(ByteSink& sink, bool crLfLineEnds, bool dotRules, bool unstuff)
     : sink_(sink), lineEnd_(crLfLineEnds ? "\r\n" : "\n"), lineEndLength_(crLfLineEnds ? 2 : 1),
-      dotRules_(dotRules) {}
+      dotRules_(dotRules), dotDot_(unstuff ? "." : ".."), dotDotLength_(unstuff ? 1 : 2) {}
 
 bool TextLineRules::Take(const char* data, size_t length) {
     const char* p = data;
@@ -35,7 +35,7 @@ bool TextLineRules::Finish() {
     case Held::DotLine:
         break; // the last line is "."
     case Held::DotDot:
-        Put(".", 1);
+        Put(dotDot_, dotDotLength_);
         break;
     case Held::DotCr:
         Put(".\r", 2);
@@ -85,14 +85,14 @@ bool TextLineRules::Settle(char c) {
             Put("..", 2);
             return false;
         }
-        Put(".", 1);
+        Put(dotDot_, dotDotLength_);
         break;
     case Held::DotDotCr:
         if (c != '\n') {
             Put("..\r", 3);
             return false;
         }
-        Put(".", 1);
+        Put(dotDot_, dotDotLength_);
         break;
     case Held::DotLine:
         // More follows: the "." line was text.

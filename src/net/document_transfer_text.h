@@ -22,11 +22,12 @@ public:
 // Every line end (LF, or CR LF) becomes CR LF (`crLfLineEnds`) or LF; every
 // other byte is kept, a CR inside a line too, however long the line; a last
 // line without a line end stays without one. With `dotRules` (dot-terminated
-// text) a line ".." is stored as ".", and a line "." is left out when it is
-// the last line of the data; elsewhere it is text.
+// text) a line "." is left out when it is the last line of the data;
+// elsewhere it is text. With `unstuff` as well (a server that said it
+// dot-stuffs) a line ".." is stored as "."; otherwise it stays "..".
 class TextLineRules {
 public:
-    TextLineRules(ByteSink& sink, bool crLfLineEnds, bool dotRules);
+    TextLineRules(ByteSink& sink, bool crLfLineEnds, bool dotRules, bool unstuff);
 
     // The next received bytes; false once the sink refused a write.
     bool Take(const char* data, size_t length);
@@ -68,6 +69,9 @@ private:
     const char* lineEnd_;
     size_t lineEndLength_;
     bool dotRules_;
+    // The stored form of a line "..".
+    const char* dotDot_;
+    size_t dotDotLength_;
     bool atLineStart_ = true;
     bool failed_ = false;
     Held held_ = Held::Nothing;

@@ -98,7 +98,7 @@ TEST_F(FetchModeTest, MatchesCurlAndTheServedFiles) {
               0);
     EXPECT_EQ(Contents(output), Contents(server.root() + "/hello.txt"));
 
-    const std::string unix = "First line of the fixture text.\n.\n..not a lone pair of dots\n"
+    const std::string unix = "First line of the fixture text.\n..\n..not a lone pair of dots\n"
                              "A line with a tab\there.\n\nLast line.\n";
     ASSERT_EQ(Corvane({"--fetch", Url(server.port(), "/0/hello.txt"), "--output", output,
                        "--transfer", "asciiunix"}),

@@ -135,7 +135,7 @@ TEST_F(OpenModeTest, FailuresAreReportedWithStatusOne) {
 TEST_F(OpenModeTest, FetchTakesTheTransferTypeOfTheViewType) {
     ASSERT_TRUE(server.running());
     const std::string url = "gopher://127.0.0.1:" + std::to_string(server.port()) + "/0/hello.txt";
-    const std::string unix = "First line of the fixture text.\n.\n..not a lone pair of dots\n"
+    const std::string unix = "First line of the fixture text.\n..\n..not a lone pair of dots\n"
                              "A line with a tab\there.\n\nLast line.\n";
     std::string dos;
     for (char c : unix)

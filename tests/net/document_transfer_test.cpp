@@ -92,10 +92,11 @@ const std::string kHuge(70000, 'L'); // longer than a receive
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextTransferTest,
     ::testing::Values(
+        // A plain server never said it dot-stuffs: its ".." lines are text.
         TextCase{"AsciiUnixDotTerminated", kStuffed + ".\r\n", TransferAsciiUnix, "",
-                 "one\n.\n..two\n\nthree\n.\nafter\n"},
+                 "one\n..\n..two\n\nthree\n.\nafter\n"},
         TextCase{"AsciiDotTerminated", kStuffed + ".\r\n", TransferAscii, "",
-                 "one\r\n.\r\n..two\r\n\r\nthree\r\n.\r\nafter\r\n"},
+                 "one\r\n..\r\n..two\r\n\r\nthree\r\n.\r\nafter\r\n"},
         TextCase{"BinaryKeepsEverything", kStuffed + ".\r\n", TransferBinary, "",
                  kStuffed + ".\r\n"},
         TextCase{"DotLineIsTextUnlessLast", "a\n.\nb\n", TransferAsciiUnix, "", "a\n.\nb\n"},
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"MidLineCrIsKept", "before\rafter\r\nx\r\r\nend\r", TransferAsciiUnix, "",
                  "before\rafter\nx\r\nend\r"},
         TextCase{"DotRulesOnlyAtLineStart", "a.\r\nb..\r\n.x\r\n...\r\n..\r\n.\r\r\n",
-                 TransferAsciiUnix, "", "a.\nb..\n.x\n...\n.\n.\r\n"},
+                 TransferAsciiUnix, "", "a.\nb..\n.x\n...\n..\n.\r\n"},
         TextCase{"LongLineWrittenWhole", kHuge + "\r\n" + kHuge, TransferAsciiUnix, "",
                  kHuge + "\n" + kHuge},
         TextCase{"DotEndingALineOf512", std::string(511, 'a') + ".\r\nmore\r\n", TransferAsciiUnix,

@@ -28,11 +28,12 @@ public:
     std::string lent;
 };
 
-std::string Apply(const std::string& text, size_t split, bool crLf, bool dotRules, bool lend) {
+std::string Apply(const std::string& text, size_t split, bool crLf, bool dotRules, bool unstuff,
+                  bool lend) {
     BufferSink lending;
     StringSink writing;
     StringSink& sink = lend ? lending : writing;
-    TextLineRules rules(sink, crLf, dotRules);
+    TextLineRules rules(sink, crLf, dotRules, unstuff);
     EXPECT_TRUE(rules.Take(text.data(), split));
     EXPECT_TRUE(rules.Take(text.data() + split, text.size() - split));
     EXPECT_TRUE(rules.Finish());
@@ -46,23 +47,28 @@ TEST(TextLineRulesTest, SameBytesWhereverThePiecesEnd) {
         std::string text;
         bool crLf;
         bool dotRules;
+        bool unstuff;
         std::string stored;
     } cases[] = {
-        {"a\r\nb\nc", false, true, "a\nb\nc"},
-        {"a\r\nb\nc\r", true, true, "a\r\nb\r\nc\r"},
-        {"x\ry\r\r\n\r", false, false, "x\ry\r\n\r"},
-        {".\r\n..\r\n.a\r\n..b\r\n.\r\r\n..\r\r\n.\r\n", false, true, ".\n.\n.a\n..b\n.\r\n..\r\n"},
-        {".\r\n..\r\n.\r\n", false, false, ".\n..\n.\n"},
-        {"end\n..", false, true, "end\n."},
-        {"end\n.\r", false, true, "end\n.\r"},
-        {"end\n..\r", false, true, "end\n..\r"},
-        {".", false, true, ""},
-        {"\n.\n\n.\n", true, true, "\r\n.\r\n\r\n"},
+        {"a\r\nb\nc", false, true, true, "a\nb\nc"},
+        {"a\r\nb\nc\r", true, true, true, "a\r\nb\r\nc\r"},
+        {"x\ry\r\r\n\r", false, false, false, "x\ry\r\n\r"},
+        {".\r\n..\r\n.a\r\n..b\r\n.\r\r\n..\r\r\n.\r\n", false, true, true,
+         ".\n.\n.a\n..b\n.\r\n..\r\n"},
+        {".\r\n..\r\n.\r\n", false, false, false, ".\n..\n.\n"},
+        // A server that did not say it dot-stuffs: ".." is text, a last "." still goes.
+        {".\r\n..\r\nend\n..\n.\r\n", false, true, false, ".\n..\nend\n..\n"},
+        {"end\n..", false, true, true, "end\n."},
+        {"end\n..", false, true, false, "end\n.."},
+        {"end\n.\r", false, true, true, "end\n.\r"},
+        {"end\n..\r", false, true, true, "end\n..\r"},
+        {".", false, true, true, ""},
+        {"\n.\n\n.\n", true, true, true, "\r\n.\r\n\r\n"},
     };
     for (const Case& c : cases) {
         for (size_t split = 0; split <= c.text.size(); ++split)
             for (bool lend : {false, true})
-                EXPECT_EQ(Apply(c.text, split, c.crLf, c.dotRules, lend), c.stored)
+                EXPECT_EQ(Apply(c.text, split, c.crLf, c.dotRules, c.unstuff, lend), c.stored)
                     << '"' << c.text << "\" split at " << split << (lend ? " in place" : "");
     }
 }
@@ -70,7 +76,7 @@ TEST(TextLineRulesTest, SameBytesWhereverThePiecesEnd) {
 TEST(TextLineRulesTest, RefusedWriteStopsTheRules) {
     StringSink sink;
     sink.room = 3;
-    TextLineRules rules(sink, false, true);
+    TextLineRules rules(sink, false, true, true);
     EXPECT_FALSE(rules.Take("line one\nline two\n", 18));
     EXPECT_FALSE(rules.Take("more\n", 5));
     EXPECT_FALSE(rules.Finish());
