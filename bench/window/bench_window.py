@@ -90,10 +90,12 @@ class Display:
 
 
 def write_settings(home, viewer):
-    """The shipped settings with every external viewer replaced by ours."""
+    """The shipped settings with every external viewer, and every save to a
+    file, replaced by ours."""
     with open(DEFAULT_INI, newline="") as f:
         text = f.read()
-    text = re.sub(r"^([^;\[\r\n][^=\r\n]*)=xdg-open %f", rf"\1={viewer} %f", text, flags=re.M)
+    text = re.sub(r"^([^;\[\r\n][^=\r\n]*)=(xdg-open %f|save-to-file)", rf"\1={viewer} %f", text,
+                  flags=re.M)
     text = text.replace("[InitialConnection]", "[InitialConnection]\nGopherServer=", 1)
     text += "\n[Position]\nLeft=40\nTop=40\nRight=840\nBottom=640\n"
     with open(os.path.join(home, "CORVANE.INI"), "w", newline="") as f:
