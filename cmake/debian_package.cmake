@@ -23,8 +23,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://corvane.org/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the shipped CORVANE.INI starts: xdg-open for documents, a terminal
-# running telnet or c3270 for terminal items.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, xterm | x-terminal-emulator, telnet, c3270")
+# running telnet or c3270 for terminal items; and the image formats (WebP,
+# TIFF, ...) the built-in image window reads through Qt's plugins.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "xdg-utils, xterm | x-terminal-emulator, telnet, c3270, qt6-image-formats-plugins")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 

@@ -115,7 +115,8 @@ TEST_F(PackageTest, InstallsRunsAndRemovesCleanly) {
     EXPECT_NE(fields.output.find("libqt6widgets6"), std::string::npos) << fields.output;
     EXPECT_NE(fields.output.find("libc6"), std::string::npos) << fields.output;
     EXPECT_NE(
-        fields.output.find("Recommends: xdg-utils, xterm | x-terminal-emulator, telnet, c3270"),
+        fields.output.find("Recommends: xdg-utils, xterm | x-terminal-emulator, telnet, c3270, "
+                           "qt6-image-formats-plugins"),
         std::string::npos)
         << fields.output;
 
