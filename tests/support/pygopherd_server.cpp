@@ -6,18 +6,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
-#include <spawn.h>
 #include <sstream>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
+#include <vector>
 
 namespace corvane::test {
 
@@ -100,49 +96,28 @@ PygopherdServer::PygopherdServer(const std::string& root, bool threaded) {
         if (port_ == 0 ||
             !WriteConfig(config, port_, servedRoot_, workDirectory_ + "/pid", threaded))
             return;
-        char* argv[] = {const_cast<char*>(kPython), const_cast<char*>(kPygopherd),
-                        const_cast<char*>(config.c_str()), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        int spawned = posix_spawn(&pid_, kPython, &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            pid_ = -1;
+        program_ =
+            std::make_unique<Program>(std::vector<std::string>{kPython, kPygopherd, config},
+                                      ProgramOptions().Output("/dev/null").Error("/dev/null"));
+        if (!program_->started())
             return;
-        }
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < until) {
+        while (std::chrono::steady_clock::now() < until && program_->Running()) {
             if (LoopbackPortAnswers(port_)) {
                 running_ = true;
                 break;
             }
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                break;
-            }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        if (!running_ && pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
+        if (!running_)
+            program_.reset();
     }
 }
 
 PygopherdServer::~PygopherdServer() {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        int status = 0;
-        for (int i = 0; i < 100 && waitpid(pid_, &status, WNOHANG) == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (waitpid(pid_, &status, WNOHANG) == 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, &status, 0);
-        }
+    if (program_) {
+        program_->Signal(SIGTERM);
+        program_->Wait(std::chrono::seconds(2));
     }
     if (!workDirectory_.empty()) {
         std::error_code ignored;

@@ -9,6 +9,10 @@ namespace corvane::test {
 
 // The names in a directory, sorted, without "." and "..".
 std::vector<std::string> DirectoryEntries(const std::string& directory);
+// A file's bytes; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
+// Whether anything stands at `path` (a link counts, even a dangling one).
+bool FileExists(const std::string& path);
 
 class TempHome {
 public:

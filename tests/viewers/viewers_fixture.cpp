@@ -5,23 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <dirent.h>
-#include <fstream>
-#include <sstream>
-#include <sys/stat.h>
 
 namespace corvane::test {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-bool FileExists(const std::string& path) {
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0;
-}
 
 std::vector<std::string> ReadRecord(const std::string& path) {
     std::vector<std::string> fields;

@@ -23,8 +23,6 @@ inline std::string ViewerFixture(const std::string& name) {
 // The fields the recording viewer wrote (working directory, then each
 // argument), or nothing when it has not run.
 std::vector<std::string> ReadRecord(const std::string& path);
-std::string ReadFile(const std::string& path);
-bool FileExists(const std::string& path);
 // The names in a directory, sorted.
 std::vector<std::string> ListDirectory(const std::string& path);
 
