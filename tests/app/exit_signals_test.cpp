@@ -1,6 +1,7 @@
 // The real program ended by SIGTERM as by Exit; --open showing a document in
 // its own window until that closes; no settings directory, no start.
 #include "support/pygopherd_server.h"
+#include "support/scoped_env.h"
 #include "support/spawn_program.h"
 #include "support/temp_home.h"
 
@@ -8,7 +9,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -21,11 +21,9 @@ using namespace std::chrono_literals;
 // Starts the window (or a mode) with its messages sent to `err`.
 std::unique_ptr<Program> StartCorvane(std::vector<std::string> args, const std::string& err) {
     args.insert(args.begin(), CORVANE_BINARY);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    auto program = std::make_unique<Program>(
+    ScopedEnv offscreen("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<Program>(
         args, ProgramOptions().Input("/dev/null").Output("/dev/null").Error(err));
-    unsetenv("QT_QPA_PLATFORM");
-    return program;
 }
 
 bool Eventually(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
@@ -80,9 +78,8 @@ TEST(ExitSignalsTest, OpenShowsTextInItsWindowUntilClosed) {
 TEST(ExitSignalsTest, NoSettingsDirectoryStops) {
     TempHome home;
     home.Write("file", "");
-    setenv("CORVANE_HOME", home.File("file/corvane").c_str(), 1);
+    ScopedEnv settings("CORVANE_HOME", home.File("file/corvane").c_str());
     EXPECT_EQ(StartCorvane({"--list", "gopher://127.0.0.1:9/1/"}, home.File("err"))->Wait(10s), 1);
-    setenv("CORVANE_HOME", home.path().c_str(), 1);
     EXPECT_EQ(home.Read("err"), "corvane: The settings directory\n" + home.File("file/corvane") +
                                     "\ncannot be made\n");
 }

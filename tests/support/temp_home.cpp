@@ -36,18 +36,11 @@ TempHome::TempHome() {
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
-    if (const char* old = std::getenv("CORVANE_HOME")) {
-        previous_ = old;
-        hadPrevious_ = true;
-    }
-    setenv("CORVANE_HOME", path_.c_str(), 1);
+    settings_.emplace("CORVANE_HOME", path_.c_str());
 }
 
 TempHome::~TempHome() {
-    if (hadPrevious_)
-        setenv("CORVANE_HOME", previous_.c_str(), 1);
-    else
-        unsetenv("CORVANE_HOME");
+    settings_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
 }

@@ -2,6 +2,9 @@
 // temporary directory, removed again with everything in it.
 #pragma once
 
+#include "support/scoped_env.h"
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,8 +32,7 @@ public:
 
 private:
     std::string path_;
-    std::string previous_;
-    bool hadPrevious_ = false;
+    std::optional<ScopedEnv> settings_;
 };
 
 } // namespace corvane::test
