@@ -276,9 +276,7 @@ bool WriteProfileString(const std::string& path, const std::string& section,
     std::optional<IniEdit> edit = StartEdit(path, section);
     if (!edit)
         return false;
-    std::vector<Line>& lines = edit->lines;
-    const std::string& ending = edit->ending;
-    const auto& range = edit->section;
+    auto& [byteOrderMark, lines, ending, range] = *edit;
 
     if (!key) {
         if (!range)
@@ -324,9 +322,7 @@ bool WriteProfileSection(const std::string& path, const std::string& section,
     std::optional<IniEdit> edit = StartEdit(path, section);
     if (!edit)
         return false;
-    std::vector<Line>& lines = edit->lines;
-    const std::string& ending = edit->ending;
-    const auto& range = edit->section;
+    auto& [byteOrderMark, lines, ending, range] = *edit;
     if (!range && entries.empty())
         return true;
 
