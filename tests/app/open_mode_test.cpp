@@ -3,6 +3,7 @@
 #include "support/pygopherd_server.h"
 #include "support/spawn_program.h"
 #include "support/temp_home.h"
+#include "support/viewer_record.h"
 
 #include <gtest/gtest.h>
 
@@ -18,19 +19,6 @@ namespace {
 int RunCorvane(std::vector<std::string> args, const std::string& out, const std::string& err) {
     args.insert(args.begin(), CORVANE_BINARY);
     return RunProgram(args, ProgramOptions().Input("/dev/null").Output(out).Error(err));
-}
-
-std::vector<std::string> Split(const std::string& data, char separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start < data.size()) {
-        size_t end = data.find(separator, start);
-        if (end == std::string::npos)
-            end = data.size();
-        parts.push_back(data.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
 }
 
 class OpenModeTest : public ::testing::Test {
@@ -63,7 +51,7 @@ TEST_F(OpenModeTest, DocumentGoesToItsViewerAndOutlivesIt) {
     ASSERT_TRUE(server.running());
     EXPECT_EQ(Open("/0/sub/inner.txt"), 0) << home.Read("err");
     EXPECT_EQ(home.Read("err"), "");
-    const std::vector<std::string> fields = Split(home.Read("record"), '\0');
+    const std::vector<std::string> fields = ReadRecord(record);
     ASSERT_EQ(fields.size(), 2u); // working directory, then the one argument
     EXPECT_EQ(fields[1], tmp + "/inner.txt");
     EXPECT_EQ(home.Read("record.content"), "A file in a subdirectory.\n");
