@@ -6,7 +6,6 @@
 #include <csignal>
 #include <filesystem>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -88,12 +87,8 @@ GophernicusServer::GophernicusServer(const std::string& root) {
         missing_ = "setpriv could not be started";
         return;
     }
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < until && program_->Running()) {
-        if (LoopbackPortAnswers(port_))
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    if (WaitUntilListening(*program_, port_))
+        return;
     missing_ = "gophernicus did not answer (setpriv needs root)";
 }
 

@@ -2,16 +2,13 @@
 
 #include "support/free_port.h"
 
-#include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <netinet/in.h>
 #include <sstream>
 #include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -24,20 +21,6 @@ namespace fs = std::filesystem;
 constexpr const char* kPython = "/usr/bin/python3";
 constexpr const char* kPygopherd = "/usr/sbin/pygopherd";
 constexpr const char* kSystemConfig = "/etc/pygopherd/pygopherd.conf";
-
-uint16_t FreePort() {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    uint16_t port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    close(fd);
-    return port;
-}
 
 // The system configuration with the keys a test run needs replaced.
 bool WriteConfig(const std::string& path, uint16_t port, const std::string& root,
@@ -92,7 +75,7 @@ PygopherdServer::PygopherdServer(const std::string& root, bool threaded) {
 
     const std::string config = workDirectory_ + "/pygopherd.conf";
     for (int attempt = 0; attempt < 3 && !running_; ++attempt) {
-        port_ = FreePort();
+        port_ = UnusedLoopbackPort(SOCK_STREAM);
         if (port_ == 0 ||
             !WriteConfig(config, port_, servedRoot_, workDirectory_ + "/pid", threaded))
             return;
@@ -101,14 +84,7 @@ PygopherdServer::PygopherdServer(const std::string& root, bool threaded) {
                                       ProgramOptions().Output("/dev/null").Error("/dev/null"));
         if (!program_->started())
             return;
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < until && program_->Running()) {
-            if (LoopbackPortAnswers(port_)) {
-                running_ = true;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        running_ = WaitUntilListening(*program_, port_);
         if (!running_)
             program_.reset();
     }

@@ -1,5 +1,7 @@
 #include "support/spawn_program.h"
 
+#include "support/free_port.h"
+
 #include <algorithm>
 #include <csignal>
 #include <fcntl.h>
@@ -77,8 +79,11 @@ bool Program::Running() {
 }
 
 void Program::Signal(int signal) {
-    if (pid_ > 0 && !ended_)
-        kill(ownGroup_ ? -pid_ : pid_, signal);
+    // A group outlives its first process; its id is not reused while it does.
+    if (pid_ > 0 && ownGroup_)
+        kill(-pid_, signal);
+    else if (pid_ > 0 && !ended_)
+        kill(pid_, signal);
 }
 
 int Program::Wait(std::chrono::milliseconds limit) {
@@ -97,6 +102,16 @@ int Program::Wait(std::chrono::milliseconds limit) {
         nap = std::min(nap * 2, std::chrono::milliseconds(20));
     }
     return status_;
+}
+
+bool WaitUntilListening(Program& program, uint16_t port, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end && program.Running()) {
+        if (LoopbackPortAnswers(port))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
 }
 
 int RunProgram(const std::vector<std::string>& args, const ProgramOptions& options,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -63,7 +64,6 @@ public:
     Program& operator=(const Program&) = delete;
 
     bool started() const { return pid_ > 0; }
-    pid_t pid() const { return pid_; }
     // False once it has ended (or never started).
     bool Running();
     // Sends `signal` to the program (to its group, with ownProcessGroup).
@@ -79,6 +79,11 @@ private:
     bool ended_ = false;
     int status_ = -1;
 };
+
+// Waits while the program runs until something accepts connections on the
+// loopback `port`; false when the program ended or the time ran out first.
+bool WaitUntilListening(Program& program, uint16_t port,
+                        std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 // Starts the program and waits for it: its exit status as Program::Wait gives it.
 int RunProgram(const std::vector<std::string>& args, const ProgramOptions& options = {},
