@@ -2,8 +2,6 @@
 
 #include "support/free_port.h"
 
-#include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,10 +91,8 @@ GophernicusServer::GophernicusServer(const std::string& root) {
 }
 
 GophernicusServer::~GophernicusServer() {
-    if (program_) {
-        program_->Signal(SIGTERM);
-        program_->Wait(std::chrono::seconds(10));
-    }
+    if (program_)
+        program_->Stop();
     if (!workDirectory_.empty()) {
         std::error_code ignored;
         fs::remove_all(workDirectory_, ignored);

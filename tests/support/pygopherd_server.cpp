@@ -3,7 +3,6 @@
 #include "support/free_port.h"
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -91,10 +90,8 @@ PygopherdServer::PygopherdServer(const std::string& root, bool threaded) {
 }
 
 PygopherdServer::~PygopherdServer() {
-    if (program_) {
-        program_->Signal(SIGTERM);
-        program_->Wait(std::chrono::seconds(2));
-    }
+    if (program_)
+        program_->Stop(std::chrono::seconds(2));
     if (!workDirectory_.empty()) {
         std::error_code ignored;
         fs::remove_all(workDirectory_, ignored);

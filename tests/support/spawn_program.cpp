@@ -104,6 +104,11 @@ int Program::Wait(std::chrono::milliseconds limit) {
     return status_;
 }
 
+int Program::Stop(std::chrono::milliseconds grace) {
+    Signal(SIGTERM);
+    return Wait(grace);
+}
+
 bool WaitUntilListening(Program& program, uint16_t port, std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end && program.Running()) {

@@ -72,6 +72,8 @@ public:
     // -1 when it did not start or has not ended within `limit` (it is then
     // killed).
     int Wait(std::chrono::milliseconds limit = std::chrono::seconds(60));
+    // SIGTERM, then Wait for `grace`.
+    int Stop(std::chrono::milliseconds grace = std::chrono::seconds(10));
 
 private:
     pid_t pid_ = -1;

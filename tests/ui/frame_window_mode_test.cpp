@@ -7,7 +7,6 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -33,8 +32,7 @@ TEST(WindowMode, TheUrlOnTheCommandLineIsOpenedAtStartUp) {
     EXPECT_EQ(server.Received(0), "/start here\r\n");
     // Still running: the window stays open until it is closed.
     EXPECT_TRUE(corvane.Running());
-    corvane.Signal(SIGTERM);
-    corvane.Wait();
+    corvane.Stop();
 }
 
 } // namespace
