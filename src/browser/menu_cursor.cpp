@@ -4,6 +4,42 @@
 
 namespace corvane {
 
+namespace {
+
+constexpr int kColumnsPerPage = 8;
+
+// How one direction of the view answers scroll requests.
+struct ScrollAxis {
+    int page;
+    int thumbCode; // the thumb event that moves it
+    bool hasEnds;  // ScrollTop and ScrollBottom move it
+};
+
+// Applies one request to `position` in 0..`max` (any other request leaves it
+// where it is); the step taken.
+int Scroll(int& position, int max, const ScrollAxis& axis, int code, int thumb) {
+    int d = 0;
+    if (code == axis.thumbCode)
+        d = thumb - position;
+    else if (code == LineUp)
+        d = -1;
+    else if (code == LineDown)
+        d = 1;
+    else if (code == PageUp)
+        d = -axis.page;
+    else if (code == PageDown)
+        d = axis.page;
+    else if (axis.hasEnds && code == ScrollTop)
+        d = -position;
+    else if (axis.hasEnds && code == ScrollBottom)
+        d = max - position;
+    d = std::clamp(d, -position, std::max(0, max - position));
+    position += d;
+    return d;
+}
+
+} // namespace
+
 void MenuCursor::ShowMenu(int savedTopLine) {
     selectedLine_ = -1;
     topLine_ = std::max(0, savedTopLine);
@@ -18,62 +54,14 @@ void MenuCursor::Fit(int lineCount, int visibleLines, int maxLeftColumn) {
 }
 
 int MenuCursor::ScrollVertical(int code, int thumb) {
-    const int page = std::max(1, visibleLines_);
-    int d = 0;
-    switch (code) {
-    case LineUp:
-        d = -1;
-        break;
-    case LineDown:
-        d = 1;
-        break;
-    case PageUp:
-        d = -page;
-        break;
-    case PageDown:
-        d = page;
-        break;
-    case ThumbTrack:
-        d = thumb - topLine_;
-        break;
-    case ScrollTop:
-        d = -topLine_;
-        break;
-    case ScrollBottom:
-        d = maxTopLine_ - topLine_;
-        break;
-    default:
-        break; // the thumb's release and anything else
-    }
-    d = std::clamp(d, -topLine_, std::max(0, maxTopLine_ - topLine_));
-    topLine_ += d;
-    return d;
+    return Scroll(topLine_, maxTopLine_, {std::max(1, visibleLines_), ThumbTrack, true}, code,
+                  thumb);
 }
 
 int MenuCursor::ScrollHorizontal(int code, int thumb) {
-    int d = 0;
-    switch (code) {
-    case LineUp:
-        d = -1;
-        break;
-    case LineDown:
-        d = 1;
-        break;
-    case PageUp:
-        d = -8;
-        break;
-    case PageDown:
-        d = 8;
-        break;
-    case ThumbPosition:
-        d = thumb - leftColumn_;
-        break;
-    default:
-        break; // the dragged thumb moves the view only when released
-    }
-    d = std::clamp(d, -leftColumn_, std::max(0, maxLeftColumn_ - leftColumn_));
-    leftColumn_ += d;
-    return d;
+    // The dragged thumb moves the view sideways only when released.
+    return Scroll(leftColumn_, maxLeftColumn_, {kColumnsPerPage, ThumbPosition, false}, code,
+                  thumb);
 }
 
 void MenuCursor::SetTopLine(int line) {

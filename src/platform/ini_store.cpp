@@ -224,9 +224,28 @@ std::string PreferredEnding(const std::vector<Line>& lines) {
     return "\n";
 }
 
-bool WriteLines(const std::string& path, bool byteOrderMark, const std::vector<Line>& lines) {
-    std::string contents(byteOrderMark ? kByteOrderMark : std::string_view());
-    for (const Line& line : lines)
+// A copy of a file's lines to change and write back, with the line end new
+// lines take and where `section` stands.
+struct IniEdit {
+    bool byteOrderMark = false;
+    std::vector<Line> lines;
+    std::string ending;
+    std::optional<std::pair<size_t, size_t>> section;
+};
+
+// Nothing when the file exists but cannot be read (a missing one is empty).
+std::optional<IniEdit> StartEdit(const std::string& path, const std::string& section) {
+    const IniText& text = ReadText(path);
+    if (!text.readable)
+        return std::nullopt;
+    IniEdit edit{text.byteOrderMark, text.lines, PreferredEnding(text.lines), {}};
+    edit.section = FindSection(edit.lines, section);
+    return edit;
+}
+
+bool WriteLines(const std::string& path, const IniEdit& edit) {
+    std::string contents(edit.byteOrderMark ? kByteOrderMark : std::string_view());
+    for (const Line& line : edit.lines)
         contents += line.text + line.ending;
     return ReplaceFile(path, contents, 0600);
 }
@@ -254,13 +273,10 @@ int GetProfileInt(const std::string& path, const std::string& section, const std
 bool WriteProfileString(const std::string& path, const std::string& section,
                         const std::optional<std::string>& key,
                         const std::optional<std::string>& value) {
-    const IniText& text = ReadText(path);
-    if (!text.readable)
+    std::optional<IniEdit> edit = StartEdit(path, section);
+    if (!edit)
         return false;
-    const bool byteOrderMark = text.byteOrderMark;
-    std::vector<Line> lines = text.lines;
-    const std::string ending = PreferredEnding(lines);
-    auto range = FindSection(lines, section);
+    auto& [byteOrderMark, lines, ending, range] = *edit;
 
     if (!key) {
         if (!range)
@@ -298,18 +314,15 @@ bool WriteProfileString(const std::string& path, const std::string& section,
         }
     }
 
-    return WriteLines(path, byteOrderMark, lines);
+    return WriteLines(path, *edit);
 }
 
 bool WriteProfileSection(const std::string& path, const std::string& section,
                          const std::vector<std::pair<std::string, std::string>>& entries) {
-    const IniText& text = ReadText(path);
-    if (!text.readable)
+    std::optional<IniEdit> edit = StartEdit(path, section);
+    if (!edit)
         return false;
-    const bool byteOrderMark = text.byteOrderMark;
-    std::vector<Line> lines = text.lines;
-    const std::string ending = PreferredEnding(lines);
-    auto range = FindSection(lines, section);
+    auto& [byteOrderMark, lines, ending, range] = *edit;
     if (!range && entries.empty())
         return true;
 
@@ -335,7 +348,7 @@ bool WriteProfileSection(const std::string& path, const std::string& section,
     if (!lines.empty() && !EndsLine(lines.back()) && !replacement.empty())
         lines.back().ending = ending;
     lines.insert(lines.end(), replacement.begin(), replacement.end());
-    return WriteLines(path, byteOrderMark, lines);
+    return WriteLines(path, *edit);
 }
 
 std::vector<std::string> GetProfileKeys(const std::string& path, const std::string& section,

@@ -109,31 +109,36 @@ std::string SelectorExtension(const std::string& selector) {
     return selector.substr(i + 1, last - i);
 }
 
-std::string DisabledViewTypeForSelector(const std::string& selector) {
+namespace {
+
+// The first [Ext] view type whose list (read up to `limit` characters)
+// holds the selector's extension and that `accept` takes; "" for none.
+std::string ExtViewType(const std::string& selector, size_t limit, bool ignoreCase,
+                        bool (*accept)(const std::string& viewType)) {
     const std::string extension = SelectorExtension(selector);
     if (extension.empty())
         return "";
     const std::string ini = IniPath();
     for (const std::string& key : GetProfileKeys(ini, "Ext", kExtKeyBudget)) {
-        const std::string list = GetProfileString(ini, "Ext", key, "", kExtensionLimit + 1);
-        if (ListHolds(list, extension, true) && IsDisabled(key))
+        const std::string list = GetProfileString(ini, "Ext", key, "", limit + 1);
+        if (ListHolds(list, extension, ignoreCase) && accept(key))
             return key;
     }
     return "";
 }
 
-std::string ViewTypeFromSelector(const std::string& selector) {
-    const std::string extension = SelectorExtension(selector);
-    if (extension.empty())
-        return "";
+bool AnyViewType(const std::string&) {
+    return true;
+}
 
-    const std::string ini = IniPath();
-    for (const std::string& key : GetProfileKeys(ini, "Ext", kExtKeyBudget)) {
-        const std::string list = GetProfileString(ini, "Ext", key, "", kMatchedExtensionLimit + 1);
-        if (ListHolds(list, extension))
-            return key;
-    }
-    return "";
+} // namespace
+
+std::string DisabledViewTypeForSelector(const std::string& selector) {
+    return ExtViewType(selector, kExtensionLimit, true, IsDisabled);
+}
+
+std::string ViewTypeFromSelector(const std::string& selector) {
+    return ExtViewType(selector, kMatchedExtensionLimit, false, AnyViewType);
 }
 
 std::string DefaultViewType(char type) {

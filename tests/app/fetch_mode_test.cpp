@@ -3,6 +3,7 @@
 #include "support/gophernicus_server.h"
 #include "support/pygopherd_server.h"
 #include "support/scripted_server.h"
+#include "support/spawn_program.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
@@ -10,57 +11,17 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
-#include <fstream>
-#include <spawn.h>
-#include <sstream>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace corvane::test {
 namespace {
 
 using namespace std::chrono_literals;
 
-std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-bool Exists(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0;
-}
-
-// Starts a program with stdout and stderr sent to `errorFile`.
-pid_t Start(const std::vector<std::string>& args, const std::string& errorFile) {
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-int Finish(pid_t pid) {
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+// Runs a program with its output and messages sent to `errorFile`; the exit
+// status.
+int RunLogged(const std::vector<std::string>& args, const std::string& errorFile) {
+    return RunProgram(args, ProgramOptions().Output(errorFile).ErrorToOutput());
 }
 
 class FetchModeTest : public ::testing::Test {
@@ -68,7 +29,7 @@ protected:
     // Runs corvane with `args`; its exit status. `messages` gets what it printed.
     int Corvane(std::vector<std::string> args) {
         args.insert(args.begin(), CORVANE_BINARY);
-        int status = Finish(Start(args, home.File("messages")));
+        int status = RunLogged(args, home.File("messages"));
         messages = home.Read("messages");
         return status;
     }
@@ -86,31 +47,31 @@ TEST_F(FetchModeTest, MatchesCurlAndTheServedFiles) {
     ASSERT_TRUE(server.running());
     const std::string binary = Url(server.port(), "/9/data.bin");
     ASSERT_EQ(Corvane({"--fetch", binary, "--output", output}), 0) << messages;
-    ASSERT_EQ(Finish(Start({"curl", "-s", "-o", home.File("curl"), binary}, home.File("c"))), 0);
-    EXPECT_EQ(Contents(output), Contents(home.File("curl")));
-    EXPECT_EQ(Contents(output), Contents(server.root() + "/data.bin"));
-    EXPECT_EQ(Contents(output).size(), 4029u);
+    ASSERT_EQ(RunLogged({"curl", "-s", "-o", home.File("curl"), binary}, home.File("c")), 0);
+    EXPECT_EQ(ReadFile(output), ReadFile(home.File("curl")));
+    EXPECT_EQ(ReadFile(output), ReadFile(server.root() + "/data.bin"));
+    EXPECT_EQ(ReadFile(output).size(), 4029u);
     EXPECT_TRUE(messages.empty()) << messages;
 
     // The Gopher+ view: the "+" length, and exactly the file's bytes.
     ASSERT_EQ(Corvane({"--fetch", Url(server.port(), "/0/hello.txt"), "--output", output, "--view",
                        "text/plain", "--transfer", "binary"}),
               0);
-    EXPECT_EQ(Contents(output), Contents(server.root() + "/hello.txt"));
+    EXPECT_EQ(ReadFile(output), ReadFile(server.root() + "/hello.txt"));
 
     const std::string unix = "First line of the fixture text.\n..\n..not a lone pair of dots\n"
                              "A line with a tab\there.\n\nLast line.\n";
     ASSERT_EQ(Corvane({"--fetch", Url(server.port(), "/0/hello.txt"), "--output", output,
                        "--transfer", "asciiunix"}),
               0);
-    EXPECT_EQ(Contents(output), unix);
+    EXPECT_EQ(ReadFile(output), unix);
     ASSERT_EQ(Corvane({"--fetch", Url(server.port(), "/0/hello.txt"), "--output", output,
                        "--transfer", "ascii"}),
               0);
     std::string dos;
     for (char c : unix)
         dos += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    EXPECT_EQ(Contents(output), dos);
+    EXPECT_EQ(ReadFile(output), dos);
 }
 
 TEST_F(FetchModeTest, FailuresExitWithOneAndSayWhy) {
@@ -120,7 +81,7 @@ TEST_F(FetchModeTest, FailuresExitWithOneAndSayWhy) {
                        "text/plain"}),
               1);
     EXPECT_EQ(messages.rfind("I'm Sorry but: (Error ", 0), 0u) << messages;
-    EXPECT_FALSE(Exists(output));
+    EXPECT_FALSE(FileExists(output));
 
     EXPECT_EQ(Corvane({"--fetch", Url(1, "/0/x"), "--output", output}), 1);
     EXPECT_EQ(messages, "I'm Sorry but: Cannot establish a network connection\n(could not "
@@ -140,17 +101,17 @@ TEST_F(FetchModeTest, FailuresExitWithOneAndSayWhy) {
 
 TEST_F(FetchModeTest, InterruptAbortsAndLeavesNoFile) {
     ScriptedServer server(ServerScript{ReceiveUntil("\n"), SendPiece("partial data"), HoldOpen()});
-    pid_t pid = Start({CORVANE_BINARY, "--fetch", Url(server.port(), "/9/x"), "--output", output},
-                      home.File("messages"));
-    ASSERT_GT(pid, 0);
+    Program corvane({CORVANE_BINARY, "--fetch", Url(server.port(), "/9/x"), "--output", output},
+                    ProgramOptions().Output(home.File("messages")).ErrorToOutput());
+    ASSERT_TRUE(corvane.started());
     auto until = std::chrono::steady_clock::now() + 5s;
     while (server.Received().empty() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(10ms);
     ASSERT_EQ(server.Received(), "/x\r\n");
     std::this_thread::sleep_for(200ms);
-    kill(pid, SIGINT);
+    corvane.Signal(SIGINT);
     auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(Finish(pid), 1);
+    EXPECT_EQ(corvane.Wait(), 1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
     // Neither the file nor the one written beside it.
     EXPECT_EQ(DirectoryEntries(home.path()), (std::vector<std::string>{"CORVANE.INI", "messages"}));
@@ -173,14 +134,14 @@ TEST_F(FetchModeTest, SilentServerIsStoppedAfterTheTimeout) {
         EXPECT_EQ(Corvane(mode), 1) << mode[0];
         EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << mode[0];
         EXPECT_EQ(messages, said) << mode[0];
-        EXPECT_FALSE(Exists(output));
+        EXPECT_FALSE(FileExists(output));
     }
 
     ScriptedServer slow(Reply("abcd", 1, 600));
     EXPECT_EQ(Corvane({"--fetch", Url(slow.port(), "/9/x"), "--output", output, "--timeout", "1"}),
               0)
         << messages;
-    EXPECT_EQ(Contents(output), "abcd");
+    EXPECT_EQ(ReadFile(output), "abcd");
 
     for (const char* bad : {"", "x", "-1", "86401", "99999999999999"}) {
         EXPECT_EQ(Corvane({"--list", "gopher://h/", "--timeout", bad}), 2) << bad;
@@ -208,7 +169,7 @@ std::string AsCurlTextWithoutDotLine(std::string text) {
 // bytes, CRs inside lines, "." and dotted lines, no last line end), as
 // pygopherd and gophernicus serve it: the asciiunix fetch is curl's bytes.
 TEST_F(FetchModeTest, TextsMatchCurlOnRealServers) {
-    if (Finish(Start({"curl", "--version"}, home.File("c"))) != 0)
+    if (RunLogged({"curl", "--version"}, home.File("c")) != 0)
         GTEST_SKIP() << "curl is not installed";
     const std::string root = std::string(CORVANE_TEST_SOURCE_DIR) + "/fixtures/textspace";
     const char* const texts[] = {"lines.txt", "long.txt", "unix.txt", "noend.txt", "dotlast.txt"};
@@ -224,11 +185,10 @@ TEST_F(FetchModeTest, TextsMatchCurlOnRealServers) {
         for (const char* text : texts) {
             SCOPED_TRACE(std::string(name) + " " + text);
             const std::string url = Url(port, std::string("/0/") + text);
-            ASSERT_EQ(Finish(Start({"curl", "-s", "-o", home.File("curl"), url}, home.File("c"))),
-                      0);
+            ASSERT_EQ(RunLogged({"curl", "-s", "-o", home.File("curl"), url}, home.File("c")), 0);
             ASSERT_EQ(Corvane({"--fetch", url, "--output", output, "--transfer", "asciiunix"}), 0)
                 << messages;
-            EXPECT_EQ(Contents(output), AsCurlTextWithoutDotLine(Contents(home.File("curl"))));
+            EXPECT_EQ(ReadFile(output), AsCurlTextWithoutDotLine(ReadFile(home.File("curl"))));
         }
     }
     if (!gophernicus.missing().empty())

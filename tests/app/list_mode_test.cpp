@@ -2,6 +2,7 @@
 // scripted servers.
 #include "support/pygopherd_server.h"
 #include "support/scripted_server.h"
+#include "support/spawn_program.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
@@ -9,12 +10,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace corvane::test {
 namespace {
@@ -26,46 +23,24 @@ protected:
     // Runs corvane with `args`; its exit status, with `out` and `err`.
     int Corvane(std::vector<std::string> args) {
         args.insert(args.begin(), CORVANE_BINARY);
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const std::string outFile = home.File("out"), errFile = home.File("err");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        pid_t pid = -1;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        int status = 0;
-        if (spawned != 0 || waitpid(pid, &status, 0) != pid)
-            return -1;
+        const int status =
+            RunProgram(args, ProgramOptions().Output(home.File("out")).Error(home.File("err")));
+        if (status < 0)
+            return status;
         out = home.Read("out");
         err = home.Read("err");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return status;
     }
     // Runs corvane with its standard output on a terminal; what it printed.
     std::string CorvaneOnTerminal(std::vector<std::string> args) {
         args.insert(args.begin(), CORVANE_BINARY);
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
         int master = -1, slave = -1;
         termios raw{};
         cfmakeraw(&raw); // no CR added before each line feed
         if (openpty(&master, &slave, nullptr, &raw, nullptr) != 0)
             return "no terminal";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, slave, 1);
-        posix_spawn_file_actions_addclose(&actions, master);
-        pid_t pid = -1;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        fcntl(master, F_SETFD, FD_CLOEXEC);
+        Program corvane(args, ProgramOptions().OutputTo(slave));
         close(slave);
         std::string printed;
         char buffer[4096];
@@ -79,9 +54,7 @@ protected:
             printed.append(buffer, static_cast<size_t>(n));
         }
         close(master);
-        int status = 0;
-        if (spawned == 0)
-            waitpid(pid, &status, 0);
+        corvane.Wait();
         return printed;
     }
     static std::string Url(uint16_t port, const std::string& path) {

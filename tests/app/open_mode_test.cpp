@@ -1,20 +1,15 @@
 // corvane --open as a user runs it: the real program against pygopherd, with
 // a viewer that records what it was given.
 #include "support/pygopherd_server.h"
+#include "support/spawn_program.h"
 #include "support/temp_home.h"
+#include "support/viewer_record.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <dirent.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/stat.h>
+#include <ctime>
 #include <sys/time.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace corvane::test {
 namespace {
@@ -23,50 +18,7 @@ namespace {
 // exit status.
 int RunCorvane(std::vector<std::string> args, const std::string& out, const std::string& err) {
     args.insert(args.begin(), CORVANE_BINARY);
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (spawned != 0 || waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-std::vector<std::string> Split(const std::string& data, char separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start < data.size()) {
-        size_t end = data.find(separator, start);
-        if (end == std::string::npos)
-            end = data.size();
-        parts.push_back(data.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
-}
-
-bool Exists(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0;
-}
-
-size_t EntryCount(const std::string& directory) {
-    size_t count = 0;
-    if (DIR* dir = opendir(directory.c_str())) {
-        while (dirent* entry = readdir(dir))
-            count += entry->d_name[0] != '.';
-        closedir(dir);
-    }
-    return count;
+    return RunProgram(args, ProgramOptions().Input("/dev/null").Output(out).Error(err));
 }
 
 class OpenModeTest : public ::testing::Test {
@@ -99,17 +51,17 @@ TEST_F(OpenModeTest, DocumentGoesToItsViewerAndOutlivesIt) {
     ASSERT_TRUE(server.running());
     EXPECT_EQ(Open("/0/sub/inner.txt"), 0) << home.Read("err");
     EXPECT_EQ(home.Read("err"), "");
-    const std::vector<std::string> fields = Split(home.Read("record"), '\0');
+    const std::vector<std::string> fields = ReadRecord(record);
     ASSERT_EQ(fields.size(), 2u); // working directory, then the one argument
     EXPECT_EQ(fields[1], tmp + "/inner.txt");
     EXPECT_EQ(home.Read("record.content"), "A file in a subdirectory.\n");
-    EXPECT_TRUE(Exists(fields[1]));
+    EXPECT_TRUE(FileExists(fields[1]));
 
     const timeval old[2] = {{time(nullptr) - 2 * 86400, 0}, {time(nullptr) - 2 * 86400, 0}};
     ASSERT_EQ(utimes(fields[1].c_str(), old), 0);
     EXPECT_EQ(Open("/0/hello.txt"), 0) << home.Read("err");
-    EXPECT_FALSE(Exists(fields[1]));
-    EXPECT_TRUE(Exists(tmp + "/hello.txt"));
+    EXPECT_FALSE(FileExists(fields[1]));
+    EXPECT_TRUE(FileExists(tmp + "/hello.txt"));
 }
 
 TEST_F(OpenModeTest, MenuIsPrintedAsWithList) {
@@ -119,7 +71,7 @@ TEST_F(OpenModeTest, MenuIsPrintedAsWithList) {
     ASSERT_NE(listing.find("\tsub\t"), std::string::npos) << listing;
     EXPECT_EQ(Open("/1/"), 0) << home.Read("err");
     EXPECT_EQ(home.Read("out"), listing);
-    EXPECT_FALSE(Exists(record));
+    EXPECT_FALSE(FileExists(record));
 }
 
 TEST_F(OpenModeTest, FailuresAreReportedWithStatusOne) {
@@ -127,8 +79,8 @@ TEST_F(OpenModeTest, FailuresAreReportedWithStatusOne) {
     EXPECT_EQ(Open("/9/data.bin"), 1);
     EXPECT_EQ(home.Read("err"), "I'm Sorry but: No Viewer for view type:\nfile\n");
     EXPECT_EQ(RunCorvane({"--open"}, home.File("out"), home.File("err")), 2);
-    EXPECT_FALSE(Exists(record));
-    EXPECT_EQ(EntryCount(tmp), 0u);
+    EXPECT_FALSE(FileExists(record));
+    EXPECT_EQ(DirectoryEntries(tmp), std::vector<std::string>{});
 }
 
 // --fetch without --transfer takes the TransferType of the item's view type.

@@ -78,9 +78,11 @@ TEST_F(BrowserStateTest, ScrollStepsClampAtBothEnds) {
     EXPECT_EQ(state->ScrollVertical(PageUp, 0), -1);
     EXPECT_EQ(state->ScrollVertical(LineDown, 0), 1);
     EXPECT_EQ(state->ScrollVertical(LineDown, 0), 0);
+    EXPECT_EQ(state->ScrollVertical(ThumbPosition, 0), 0); // it follows the drag instead
     EXPECT_EQ(state->ScrollHorizontal(PageDown, 0), 8);
     EXPECT_EQ(state->ScrollHorizontal(ThumbPosition, 50), 12);
     EXPECT_EQ(state->ScrollHorizontal(ThumbTrack, 0), 0); // only the release moves
+    EXPECT_EQ(state->ScrollHorizontal(ScrollTop, 0), 0);  // no ends sideways
     state->Fit(4, 5);                                     // a bigger area pulls both positions in
     EXPECT_EQ(state->TopLine(), 6);
     EXPECT_EQ(state->Cursor().LeftColumn(), 5);

@@ -8,25 +8,11 @@
 #include "support/temp_home.h"
 
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace corvane::test {
 namespace {
-
-bool Exists(const std::string& path) {
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0;
-}
-
-std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
 
 // An item whose ASK answers are a fixed text.
 class AskingItem : public CGopherDocItem {
@@ -79,7 +65,7 @@ TEST_P(TextTransferTest, StoresTheExpectedBytes) {
         SCOPED_TRACE(piece);
         ScriptedServer server(c.sent.size() > 4096 ? Reply(c.sent) : Reply(c.sent, piece, 1));
         EXPECT_TRUE(Fetch(server, c.transferType, c.plus));
-        EXPECT_EQ(Contents(output), c.stored);
+        EXPECT_EQ(ReadFile(output), c.stored);
         EXPECT_TRUE(desktop.boxes.empty());
         ASSERT_TRUE(server.WaitForFinished(1));
         EXPECT_EQ(server.Received(), "sel" + c.plus + "\r\n");
@@ -158,7 +144,7 @@ TEST_F(TransferTest, ReplyHeaderErrors) {
         desktop.boxes.clear();
         ScriptedServer server(Reply(c.sent));
         EXPECT_FALSE(Fetch(server, TransferBinary, "\t+text/plain"));
-        EXPECT_FALSE(Exists(output)) << c.sent;
+        EXPECT_FALSE(FileExists(output)) << c.sent;
         ASSERT_EQ(desktop.boxes.size(), 1u);
         EXPECT_EQ(desktop.boxes[0].text, c.box);
         EXPECT_EQ(desktop.boxes[0].caption, "I'm Sorry but");
@@ -168,7 +154,7 @@ TEST_F(TransferTest, ReplyHeaderErrors) {
     ScriptedServer silent(Reply(""));
     desktop.boxes.clear();
     EXPECT_FALSE(Fetch(silent, TransferAscii, "\t+text/plain"));
-    EXPECT_FALSE(Exists(output));
+    EXPECT_FALSE(FileExists(output));
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
@@ -185,7 +171,7 @@ TEST_F(TransferTest, EndlessErrorReplyIsBoundedAndCanBeAborted) {
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_LE(desktop.boxes[0].text.size(), 4096u);
     EXPECT_EQ(desktop.boxes[0].text.rfind("(Error 1)  Item is not available.\n", 0), 0u);
-    EXPECT_FALSE(Exists(output));
+    EXPECT_FALSE(FileExists(output));
 }
 
 // A count that the data does not reach: a failure when the server closes,
@@ -231,9 +217,9 @@ TEST_F(TransferTest, ShortCountedReplies) {
         };
         ScriptedServer server(c.script);
         EXPECT_EQ(Fetch(server, c.transferType, "\t+application/octet-stream"), c.kept);
-        EXPECT_EQ(Exists(output), c.kept);
+        EXPECT_EQ(FileExists(output), c.kept);
         if (c.kept)
-            EXPECT_EQ(Contents(output), data);
+            EXPECT_EQ(ReadFile(output), data);
         std::vector<std::string> texts;
         for (const auto& b : desktop.boxes)
             texts.push_back(b.text);
@@ -256,9 +242,9 @@ TEST_F(TransferTest, EndKeepsEverythingAndAbortDeletesThePartialFile) {
             };
             unlink(output.c_str());
             EXPECT_EQ(Fetch(server, type), stop == Ended);
-            EXPECT_EQ(Exists(output), stop == Ended);
+            EXPECT_EQ(FileExists(output), stop == Ended);
             if (stop == Ended)
-                EXPECT_EQ(Contents(output), std::string(5000, 'p') + "\nhalf");
+                EXPECT_EQ(ReadFile(output), std::string(5000, 'p') + "\nhalf");
             EXPECT_EQ(GetSlotState(0), Idle);
             EXPECT_TRUE(desktop.boxes.empty());
             EXPECT_EQ(DirectoryEntries(files), std::vector<std::string>(stop == Ended, "out.txt"));
@@ -288,15 +274,15 @@ TEST_F(TransferTest, FetchInsideAWaitRunsToItsEndFirst) {
     EXPECT_TRUE(Fetch(outer, TransferBinary));
     order.push_back("outer done");
     EXPECT_EQ(order, (std::vector<std::string>{"inner done", "outer done"}));
-    EXPECT_EQ(Contents(innerFile), "inner");
-    EXPECT_EQ(Contents(output), "outer");
+    EXPECT_EQ(ReadFile(innerFile), "inner");
+    EXPECT_EQ(ReadFile(output), "outer");
 }
 
 TEST_F(TransferTest, NetworkErrorKeepsWhatArrived) {
     ScriptedServer server(
         ServerScript{ReceiveUntil("\n"), SendPiece("abc\r\nde"), PauseFor(50), ResetConnection()});
     EXPECT_TRUE(Fetch(server, TransferAsciiUnix));
-    EXPECT_EQ(Contents(output), "abc\nde");
+    EXPECT_EQ(ReadFile(output), "abc\nde");
 }
 
 // A file the user named keeps its old bytes until a transfer succeeds, and
@@ -314,12 +300,12 @@ TEST_F(TransferTest, ChosenFileIsReplacedOnlyOnSuccess) {
     };
     EXPECT_FALSE(Fetch(aborted, TransferBinary));
     desktop.onWaitPass = nullptr;
-    EXPECT_EQ(Contents(output), "old contents");
+    EXPECT_EQ(ReadFile(output), "old contents");
     EXPECT_EQ(DirectoryEntries(files), std::vector<std::string>{"out.txt"});
 
     ScriptedServer fine(Reply("new"));
     EXPECT_TRUE(Fetch(fine, TransferBinary));
-    EXPECT_EQ(Contents(output), "new");
+    EXPECT_EQ(ReadFile(output), "new");
     struct stat st {};
     ASSERT_EQ(stat(output.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -328,7 +314,7 @@ TEST_F(TransferTest, ChosenFileIsReplacedOnlyOnSuccess) {
     ASSERT_EQ(symlink("out.txt", link.c_str()), 0);
     ScriptedServer linked(Reply("through the link"));
     EXPECT_TRUE(Fetch(linked, TransferBinary, "", FetchTarget(link)));
-    EXPECT_EQ(Contents(output), "through the link");
+    EXPECT_EQ(ReadFile(output), "through the link");
     EXPECT_EQ(lstat(link.c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
 
@@ -351,8 +337,8 @@ TEST_F(TransferTest, TemporaryFileIsWrittenThroughItsDescriptor) {
     ASSERT_EQ(symlink(victim.c_str(), temp.c_str()), 0);
     ScriptedServer server(Reply("document"));
     EXPECT_TRUE(Fetch(server, TransferBinary, "", FetchTarget(temp, fd)));
-    EXPECT_EQ(Contents(victim), "mine");
-    EXPECT_EQ(Contents(home.File("made")), "document");
+    EXPECT_EQ(ReadFile(victim), "mine");
+    EXPECT_EQ(ReadFile(home.File("made")), "document");
     EXPECT_EQ(fcntl(fd, F_GETFD), -1); // closed by the fetch
 }
 
@@ -369,7 +355,7 @@ TEST_F(TransferTest, WriteFailuresAreReportedAndLeaveNoFile) {
     ASSERT_GE(fd, 0);
     ScriptedServer viewer(Reply("text\r\n"));
     EXPECT_FALSE(Fetch(viewer, TransferAsciiUnix, "", FetchTarget(home.File("doc.txt"), fd)));
-    EXPECT_FALSE(Exists(home.File("doc.txt")));
+    EXPECT_FALSE(FileExists(home.File("doc.txt")));
 
     ASSERT_EQ(desktop.boxes.size(), 3u);
     EXPECT_EQ(desktop.boxes[0].text, box + "/dev/full");
@@ -399,7 +385,7 @@ TEST_F(TransferTest, FailuresBeforeTheTransfer) {
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].text, "Cannot establish a network connection\n(could not connect "
                                      "to remote computer '127.0.0.1' at port 1)");
-    EXPECT_FALSE(Exists(home.File("x")));
+    EXPECT_FALSE(FileExists(home.File("x")));
 
     // Closing down: -7, nothing shown.
     desktop.boxes.clear();
@@ -414,7 +400,7 @@ TEST_F(TransferTest, AskAnswersReplaceTheLineEnd) {
     item.flags |= HasAsk | AttributesFetched;
     EXPECT_TRUE(item.FetchToFile("\t+text/plain", TransferAsciiUnix, settings, output));
     EXPECT_EQ(item.asked, 1);
-    EXPECT_EQ(Contents(output), "done\n");
+    EXPECT_EQ(ReadFile(output), "done\n");
     ASSERT_TRUE(server.WaitForFinished(1));
     EXPECT_EQ(server.Received(), "form\t+text/plain\t1\r\nanswer\r\n");
 
@@ -432,7 +418,7 @@ TEST_F(TransferTest, AskAnswersReplaceTheLineEnd) {
     refused.answer = false;
     unlink(output.c_str());
     EXPECT_FALSE(refused.FetchToFile("", TransferAsciiUnix, settings, output));
-    EXPECT_FALSE(Exists(output));
+    EXPECT_FALSE(FileExists(output));
     EXPECT_EQ(GetSlotState(0), Idle);
 }
 

@@ -4,6 +4,7 @@
 #include "net/resolver.h"
 #include "support/dns_responder.h"
 #include "support/free_port.h"
+#include "support/scoped_env.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
@@ -18,29 +19,6 @@ namespace corvane::test {
 namespace {
 
 using Names = std::vector<std::string>;
-
-// Sets an environment variable for one scope (nullptr unsets it).
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // The addresses in text form, separated by blanks; "none" for nothing.
 std::string Texts(const HostAddresses& addresses) {

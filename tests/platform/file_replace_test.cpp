@@ -22,11 +22,7 @@ protected:
     }
     // Every entry of the directory: no temporary file may stay behind.
     std::vector<std::string> Entries(const std::string& dir = "") const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(home.File(dir)))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
+        return test::DirectoryEntries(home.File(dir));
     }
 
     test::TempHome home;

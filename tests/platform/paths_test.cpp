@@ -1,6 +1,7 @@
 #include "platform/paths.h"
 
 #include "config/gopher_setup.h"
+#include "support/scoped_env.h"
 #include "support/temp_home.h"
 #include "viewers/viewer_table.h"
 
@@ -14,31 +15,7 @@
 namespace corvane {
 namespace {
 
-// Sets an environment variable for one scope; nullptr unsets it.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            had_ = true;
-            old_ = old;
-        }
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (had_)
-            setenv(name_, old_.c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_ = false;
-    std::string old_;
-};
+using test::ScopedEnv;
 
 TEST(PathsTest, HomeFromThePasswordDatabaseWithoutHome) {
     ScopedEnv home("HOME", nullptr);

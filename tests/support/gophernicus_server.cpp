@@ -2,17 +2,10 @@
 
 #include "support/free_port.h"
 
-#include <chrono>
-#include <csignal>
 #include <filesystem>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace corvane::test {
 
@@ -86,40 +79,20 @@ GophernicusServer::GophernicusServer(const std::string& root) {
                                      "-lf/dev/null",
                                      listen,
                                      serve};
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
     // A process group of its own, so that socat's children stop with it.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    const int spawned = posix_spawnp(&pid_, "setpriv", nullptr, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    if (spawned != 0) {
-        pid_ = -1;
+    program_ = std::make_unique<Program>(args, ProgramOptions().OwnProcessGroup());
+    if (!program_->started()) {
         missing_ = "setpriv could not be started";
         return;
     }
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < until) {
-        if (LoopbackPortAnswers(port_))
-            return;
-        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-            pid_ = -1;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    if (WaitUntilListening(*program_, port_))
+        return;
     missing_ = "gophernicus did not answer (setpriv needs root)";
 }
 
 GophernicusServer::~GophernicusServer() {
-    if (pid_ > 0) {
-        kill(-pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
+    if (program_)
+        program_->Stop();
     if (!workDirectory_.empty()) {
         std::error_code ignored;
         fs::remove_all(workDirectory_, ignored);

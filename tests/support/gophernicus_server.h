@@ -3,9 +3,11 @@
 // run as root), serving a world-readable copy of a directory tree.
 #pragma once
 
+#include "support/spawn_program.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <sys/types.h>
 
 namespace corvane::test {
 
@@ -24,7 +26,7 @@ private:
     std::string workDirectory_;
     std::string missing_;
     uint16_t port_ = 0;
-    pid_t pid_ = -1;
+    std::unique_ptr<Program> program_;
 };
 
 } // namespace corvane::test

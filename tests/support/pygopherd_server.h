@@ -2,9 +2,11 @@
 // a copy of a directory tree (the fixture tree by default).
 #pragma once
 
+#include "support/spawn_program.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <sys/types.h>
 
 namespace corvane::test {
 
@@ -32,7 +34,7 @@ private:
     std::string workDirectory_;
     std::string servedRoot_;
     uint16_t port_ = 0;
-    pid_t pid_ = -1;
+    std::unique_ptr<Program> program_;
     bool running_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace corvane::test {
 
@@ -18,23 +19,28 @@ std::vector<std::string> DirectoryEntries(const std::string& directory) {
     return names;
 }
 
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
+
 TempHome::TempHome() {
     std::string pattern = std::filesystem::temp_directory_path().string() + "/corvane-home-XXXXXX";
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
-    if (const char* old = std::getenv("CORVANE_HOME")) {
-        previous_ = old;
-        hadPrevious_ = true;
-    }
-    setenv("CORVANE_HOME", path_.c_str(), 1);
+    settings_.emplace("CORVANE_HOME", path_.c_str());
 }
 
 TempHome::~TempHome() {
-    if (hadPrevious_)
-        setenv("CORVANE_HOME", previous_.c_str(), 1);
-    else
-        unsetenv("CORVANE_HOME");
+    settings_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
 }
@@ -45,10 +51,7 @@ void TempHome::Write(const std::string& name, const std::string& contents) const
 }
 
 std::string TempHome::Read(const std::string& name) const {
-    std::ifstream in(File(name), std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
+    return ReadFile(File(name));
 }
 
 } // namespace corvane::test

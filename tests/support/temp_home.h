@@ -2,6 +2,9 @@
 // temporary directory, removed again with everything in it.
 #pragma once
 
+#include "support/scoped_env.h"
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,10 @@ namespace corvane::test {
 
 // The names in a directory, sorted, without "." and "..".
 std::vector<std::string> DirectoryEntries(const std::string& directory);
+// A file's bytes; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
+// Whether anything stands at `path` (a link counts, even a dangling one).
+bool FileExists(const std::string& path);
 
 class TempHome {
 public:
@@ -25,8 +32,7 @@ public:
 
 private:
     std::string path_;
-    std::string previous_;
-    bool hadPrevious_ = false;
+    std::optional<ScopedEnv> settings_;
 };
 
 } // namespace corvane::test

@@ -3,6 +3,7 @@
 #include "frame_fixture.h"
 
 #include "support/scripted_server.h"
+#include "support/viewer_record.h"
 #include "ui/qt_desktop.h"
 
 #include <QApplication>
@@ -14,8 +15,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace corvane::test {
 namespace {
@@ -46,23 +45,6 @@ std::unique_ptr<CGopherMenu> MenuOf(const std::string& name,
     for (const auto& [type, selector] : lines)
         CreateItem(type, selector, 70, "cache.invalid", selector, '\0', menu.get());
     return menu;
-}
-
-std::vector<std::string> RecordedArguments(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    std::vector<std::string> fields;
-    std::string field;
-    for (char c : all.str()) {
-        if (c == '\0') {
-            fields.push_back(field);
-            field.clear();
-        } else {
-            field += c;
-        }
-    }
-    return fields; // the working directory, then the arguments
 }
 
 TEST_F(FrameBrowser, InfoLinesAreTextThatArrowsAndClicksPassOver) {
@@ -118,7 +100,7 @@ TEST_F(FrameBrowser, WebLinksGoToTheBrowserByScheme) {
     QTest::keyClick(client, Qt::Key_Down);
     QTest::keyClick(client, Qt::Key_Return);
     ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(record); }));
-    const std::vector<std::string> args = RecordedArguments(record);
+    const std::vector<std::string> args = ReadRecord(record);
     ASSERT_EQ(args.size(), 2u);
     EXPECT_EQ(args[1], "https://example.org/a b?c=d&e#f");
     EXPECT_EQ(WindowTitle(), "A"); // the window stays where it was

@@ -1,20 +1,15 @@
 #include "config/gopher_setup.h"
 #include "platform/ini_store.h"
 #include "support/scripted_server.h"
+#include "support/spawn_program.h"
 #include "support/temp_home.h"
 
 #include <QElapsedTimer>
 #include <QTest>
 
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <vector>
-
-extern char** environ;
 
 namespace corvane::test {
 namespace {
@@ -30,20 +25,14 @@ TEST(WindowMode, TheUrlOnTheCommandLineIsOpenedAtStartUp) {
     const std::string url =
         "gopher://127.0.0.1:" + std::to_string(server.port()) + "/1/start%20here";
 
-    std::vector<std::string> args = {CORVANE_BINARY, "-platform", "offscreen", url};
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, CORVANE_BINARY, nullptr, nullptr, argv.data(), environ), 0);
+    Program corvane({CORVANE_BINARY, "-platform", "offscreen", url});
+    ASSERT_TRUE(corvane.started());
 
     EXPECT_TRUE(server.WaitForFinished(1, 10000));
     EXPECT_EQ(server.Received(0), "/start here\r\n");
     // Still running: the window stays open until it is closed.
-    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0);
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+    EXPECT_TRUE(corvane.Running());
+    corvane.Stop();
 }
 
 } // namespace

@@ -56,7 +56,7 @@ TEST_F(OpenDocumentTest, TextDocumentReachesTheViewer) {
             EXPECT_EQ(test::SweepAfterGrace(), 2);
         }
     }
-    EXPECT_TRUE(test::ListDirectory(tmpDir).empty());
+    EXPECT_TRUE(test::DirectoryEntries(tmpDir).empty());
 }
 
 TEST_F(OpenDocumentTest, FailedFetchLeavesNoFile) {
@@ -74,7 +74,7 @@ TEST_F(OpenDocumentTest, FailedFetchLeavesNoFile) {
         << desktop.boxes[0].text;
     WaitForLaunchedViewers();
     EXPECT_FALSE(FileExists(record));
-    EXPECT_TRUE(test::ListDirectory(tmpDir).empty());
+    EXPECT_TRUE(test::DirectoryEntries(tmpDir).empty());
 }
 
 } // namespace

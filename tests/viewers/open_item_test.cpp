@@ -16,8 +16,8 @@
 namespace corvane {
 namespace {
 
+using test::DirectoryEntries;
 using test::FileExists;
-using test::ListDirectory;
 using test::ReadFile;
 using test::ReadRecord;
 
@@ -140,9 +140,9 @@ TEST_F(OpenItemTest, HostileSelectorRunsNothingAndStaysInTmpDir) {
         EXPECT_EQ(fields[2], selector);
     }
     EXPECT_FALSE(FileExists(marker));
-    EXPECT_EQ(ListDirectory(tmpDir).size(), std::size(selectors));
+    EXPECT_EQ(DirectoryEntries(tmpDir).size(), std::size(selectors));
     EXPECT_EQ(test::SweepAfterGrace(), static_cast<int>(std::size(selectors)));
-    EXPECT_TRUE(ListDirectory(tmpDir).empty());
+    EXPECT_TRUE(DirectoryEntries(tmpDir).empty());
 }
 
 TEST_F(OpenItemTest, FailuresAreReportedAndLeaveNoFile) {
@@ -181,7 +181,7 @@ TEST_F(OpenItemTest, FailuresAreReportedAndLeaveNoFile) {
         else
             ExpectOneBox(c.message);
         EXPECT_EQ(item.fetches.size(), c.fetched ? 1u : 0u);
-        EXPECT_TRUE(ListDirectory(tmpDir).empty());
+        EXPECT_TRUE(DirectoryEntries(tmpDir).empty());
         EXPECT_TRUE(LaunchedViewerList().empty());
     }
     WaitForLaunchedViewers();
@@ -293,7 +293,7 @@ TEST_F(OpenItemTest, CopyModeSavesInsteadOfViewing) {
     EXPECT_FALSE(FileExists(record));
     EXPECT_EQ(CleanUpViewers(), 0);
     EXPECT_TRUE(FileExists(saved));
-    EXPECT_TRUE(ListDirectory(tmpDir).empty());
+    EXPECT_TRUE(DirectoryEntries(tmpDir).empty());
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
@@ -338,7 +338,7 @@ TEST_F(OpenItemTest, RefusalsNameWhatWasRefused) {
         Open(item);
         ExpectOneBox(c.message);
         EXPECT_EQ(item.fetches.size(), c.fetched ? 1u : 0u);
-        EXPECT_TRUE(ListDirectory(tmpDir).empty());
+        EXPECT_TRUE(DirectoryEntries(tmpDir).empty());
     }
     EXPECT_EQ(StartedChildCount(), started);
 }
@@ -371,7 +371,7 @@ TEST_F(OpenItemTest, ProgramsNeverReachAGenericOpener) {
                   "Not opened: the document is a program (a Windows executable). Save it as");
         EXPECT_EQ(desktop.fileRequests[0].suggestedName, "cat.png");
         EXPECT_TRUE(FileExists(home.File("kept.png"))); // saved at the first turn only
-        EXPECT_TRUE(ListDirectory(tmpDir).empty());
+        EXPECT_TRUE(DirectoryEntries(tmpDir).empty());
     }
     EXPECT_EQ(ReadFile(home.File("kept.png")), std::string("MZ\x90\0\x03\0\0\0program", 15));
     EXPECT_EQ(StartedChildCount(), started);
@@ -407,7 +407,7 @@ TEST_F(OpenItemTest, InternalTextAndImageGoToTheDesktop) {
     EXPECT_EQ(desktop.documents[1].document.kind, DocumentKind::Image);
     EXPECT_EQ(desktop.documents[1].bytes, image.contents);
     // The window has read the file: nothing is left to sweep.
-    EXPECT_TRUE(ListDirectory(tmpDir).empty());
+    EXPECT_TRUE(DirectoryEntries(tmpDir).empty());
     EXPECT_TRUE(LaunchedViewerList().empty());
     EXPECT_TRUE(desktop.boxes.empty());
 }

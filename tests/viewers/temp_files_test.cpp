@@ -12,8 +12,8 @@
 namespace corvane {
 namespace {
 
+using test::DirectoryEntries;
 using test::FileExists;
-using test::ListDirectory;
 
 class TempFileNameTest : public ::testing::Test {
 protected:
@@ -132,8 +132,8 @@ TEST_F(TempFileNameTest, HostileSelectorsStayInTheDirectory) {
             << name;
         EXPECT_NE(name.rfind('.'), 0u) << name;
     }
-    EXPECT_EQ(ListDirectory(dir).size(), std::size(selectors));
-    EXPECT_EQ(ListDirectory(home.path()), (std::vector<std::string>{"TMPFILES.LST", "tmp"}));
+    EXPECT_EQ(DirectoryEntries(dir).size(), std::size(selectors));
+    EXPECT_EQ(DirectoryEntries(home.path()), (std::vector<std::string>{"TMPFILES.LST", "tmp"}));
 }
 
 TEST_F(TempFileNameTest, ExtensionFromTheViewTypeWhenAsked) {

@@ -2,56 +2,9 @@
 
 #include "viewers/launched_viewers.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <dirent.h>
-#include <fstream>
-#include <sstream>
-#include <sys/stat.h>
 
 namespace corvane::test {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-bool FileExists(const std::string& path) {
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0;
-}
-
-std::vector<std::string> ReadRecord(const std::string& path) {
-    std::vector<std::string> fields;
-    if (!FileExists(path))
-        return fields;
-    const std::string data = ReadFile(path);
-    size_t start = 0;
-    while (start < data.size()) {
-        size_t nul = data.find('\0', start);
-        if (nul == std::string::npos)
-            nul = data.size();
-        fields.push_back(data.substr(start, nul - start));
-        start = nul + 1;
-    }
-    return fields;
-}
-
-std::vector<std::string> ListDirectory(const std::string& path) {
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(path.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 int SweepAfterGrace() {
     return CleanUpViewers(ViewerClock::now() + kTempFileGrace);

@@ -5,6 +5,7 @@
 
 #include "support/scripted_desktop.h"
 #include "support/temp_home.h"
+#include "support/viewer_record.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,6 @@ int SweepAfterGrace();
 inline std::string ViewerFixture(const std::string& name) {
     return std::string(CORVANE_TEST_SOURCE_DIR) + "/fixtures/viewers/" + name;
 }
-
-// The fields the recording viewer wrote (working directory, then each
-// argument), or nothing when it has not run.
-std::vector<std::string> ReadRecord(const std::string& path);
-std::string ReadFile(const std::string& path);
-bool FileExists(const std::string& path);
-// The names in a directory, sorted.
-std::vector<std::string> ListDirectory(const std::string& path);
 
 class ViewersTest : public ::testing::Test {
 protected:
