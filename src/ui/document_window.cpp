@@ -3,6 +3,7 @@
 #include "platform/file_replace.h"
 #include "platform/paths.h"
 #include "ui/image_viewer_window.h"
+#include "ui/item_images.h"
 #include "ui/qt_desktop.h"
 #include "ui/text_viewer_window.h"
 #include "ui/window_position.h"
@@ -76,6 +77,7 @@ DocumentWindow::DocumentWindow(const DocumentToShow& document, QByteArray bytes,
       services_(std::move(services)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(ToDisplayText(document.title));
+    setWindowIcon(ApplicationIcon());
     fileMenu_ = menuBar()->addMenu(tr("&File"));
     QAction* save = fileMenu_->addAction(tr("Save &As..."), this, [this] { SaveAs(); });
     // Nothing else to save here: Ctrl+S serves as well.

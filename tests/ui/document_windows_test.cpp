@@ -249,6 +249,9 @@ TEST_F(DocumentWindowTest, SeveralOpenAndAllCloseWithTheMainWindow) {
     ASSERT_NE(OpenText("one\n"), nullptr);
     ASSERT_NE(OpenImage(ViewerFixtureFile("picture.png")), nullptr);
     EXPECT_EQ(DocumentWindows().size(), 2u);
+    // Each shows the program's icon in its title bar, as the main window does.
+    for (const DocumentWindow* window : DocumentWindows())
+        EXPECT_FALSE(window->windowIcon().isNull());
     qtDesktop.SetMainWindow(nullptr);
     EXPECT_TRUE(DocumentWindows().empty());
 }
