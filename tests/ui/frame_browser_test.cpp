@@ -307,6 +307,12 @@ TEST_F(FrameBrowser, KeysForExitAndTheKeyboardPopup) {
     EXPECT_TRUE(frame->IsClosed());
 }
 
+TEST_F(FrameBrowser, TheTitleLeavesOutTheBlanksAroundAPaddedName) {
+    Start();
+    Show(*frame, MenuOf("..                  ", {{'0', "/doc"}}));
+    EXPECT_EQ(WindowTitle(), "..");
+}
+
 TEST_F(FrameBrowser, TheWindowKeysWorkFromTheAddressAndFindFields) {
     for (const bool inFind : {false, true}) {
         SCOPED_TRACE(inFind ? "find field" : "address field");
