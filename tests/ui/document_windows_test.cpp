@@ -8,6 +8,7 @@
 #include "ui/text_viewer_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QFontDatabase>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 #include <fstream>
 
@@ -254,6 +256,28 @@ TEST_F(DocumentWindowTest, SeveralOpenAndAllCloseWithTheMainWindow) {
         EXPECT_FALSE(window->windowIcon().isNull());
     qtDesktop.SetMainWindow(nullptr);
     EXPECT_TRUE(DocumentWindows().empty());
+}
+
+// Save As of a text window opens its dialog over that window, not over the
+// main window behind it.
+TEST_F(DocumentWindowTest, SaveAsDialogOpensOverItsWindow) {
+    QtDesktop qtDesktop;
+    QWidget main;
+    qtDesktop.SetMainWindow(&main);
+    TextViewerWindow* window = OpenText("text\n");
+    ASSERT_NE(window, nullptr);
+    QWidget* parent = nullptr;
+    QTimer::singleShot(0, [&parent] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            parent = dialog->parentWidget();
+            dialog->close();
+        }
+    });
+    FileDialogRequest request;
+    request.save = true;
+    EXPECT_EQ(qtDesktop.ChooseFile(request), std::nullopt);
+    EXPECT_EQ(parent, window);
+    qtDesktop.SetMainWindow(nullptr);
 }
 
 // Every save and open dialog offers "All files" beside its own filter.
