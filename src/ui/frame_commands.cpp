@@ -57,7 +57,7 @@ const std::vector<PopupDefinition>& MainMenu() {
              {CommandId::FindNext, "Find &Next\tF3", false},
              {CommandId::CopyUrl, "Copy &URL\tCtrl+C", true},
              {CommandId::None, nullptr, false},
-             {CommandId::Exit, "&Exit", false},
+             {CommandId::Exit, "&Exit\tCtrl+Q", false},
          }},
         {"&Options",
          {
