@@ -3,8 +3,10 @@
 #include "platform/file_replace.h"
 #include "platform/paths.h"
 #include "ui/image_viewer_window.h"
+#include "ui/item_images.h"
 #include "ui/qt_desktop.h"
 #include "ui/text_viewer_window.h"
+#include "ui/window_position.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,23 +54,19 @@ std::optional<QByteArray> ReadWhole(const std::string& path) {
 }
 
 // Over the window the user works in, a step further for each one open, and
-// wholly on its screen.
+// wholly on its screen. The new window is not framed yet: the anchor's frame
+// stands in for its own.
 void PlaceNearActiveWindow(QWidget* window) {
     const QWidget* anchor = QApplication::activeWindow();
     if (!anchor || anchor == window)
         return;
     const int step = 32 * int(OpenWindows().size() % 8);
-    QRect place(anchor->geometry().topLeft() + QPoint(40 + step, 40 + step), window->size());
-    if (const QScreen* screen = anchor->screen()) {
-        const QRect room = screen->availableGeometry();
-        place.setSize(place.size().boundedTo(room.size() - QSize(16, 48)));
-        place.moveRight(std::min(place.right(), room.right() - 8));
-        place.moveBottom(std::min(place.bottom(), room.bottom() - 8));
-        place.moveLeft(std::max(place.left(), room.left()));
-        place.moveTop(std::max(place.top(), room.top() + 24));
-    }
-    window->resize(place.size());
-    window->move(place.topLeft());
+    const QMargins decorations = Decorations(anchor);
+    const QScreen* screen = anchor->screen();
+    const QRect outer = CascadedOuter(anchor->frameGeometry(), decorations, window->size(), step,
+                                      screen ? screen->availableGeometry() : QRect());
+    window->resize(ClientSizeFor(outer, decorations));
+    window->move(outer.topLeft());
 }
 
 } // namespace
@@ -79,6 +77,7 @@ DocumentWindow::DocumentWindow(const DocumentToShow& document, QByteArray bytes,
       services_(std::move(services)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(ToDisplayText(document.title));
+    setWindowIcon(ApplicationIcon());
     fileMenu_ = menuBar()->addMenu(tr("&File"));
     QAction* save = fileMenu_->addAction(tr("Save &As..."), this, [this] { SaveAs(); });
     // Nothing else to save here: Ctrl+S serves as well.

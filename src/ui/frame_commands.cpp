@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -56,7 +57,7 @@ const std::vector<PopupDefinition>& MainMenu() {
              {CommandId::FindNext, "Find &Next\tF3", false},
              {CommandId::CopyUrl, "Copy &URL\tCtrl+C", true},
              {CommandId::None, nullptr, false},
-             {CommandId::Exit, "&Exit", false},
+             {CommandId::Exit, "&Exit\tCtrl+Q", false},
          }},
         {"&Options",
          {
@@ -223,6 +224,22 @@ bool CGopherFrame::KeyPressed(int qtKey, const QString& text, Qt::KeyboardModifi
         }
     }
     return ScrollKey(qtKey);
+}
+
+// The window's own keys, which need no menu line, work from the address and
+// find fields too; the line keys (Enter, Backspace, Ctrl+C, the pop-up) stay
+// the fields' own there. Keys of the text area arrive here only unhandled.
+void CGopherFrame::keyPressEvent(QKeyEvent* event) {
+    const CommandId command = BrowserKeyCommand(event->key(), event->modifiers());
+    const bool windowKey = command == CommandId::Exit || command == CommandId::Reload ||
+                           command == CommandId::Forward || command == CommandId::FindNext ||
+                           command == CommandId::FocusAddress || command == CommandId::FindInMenu ||
+                           (command == CommandId::PreviousMenu && event->key() == Qt::Key_Left);
+    if (windowKey && !InNetworkWait()) {
+        OnCommand(command);
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void CGopherFrame::OnCommand(CommandId id) {

@@ -244,7 +244,8 @@ void CGopherFrame::PostCommand(CommandId id) {
 }
 
 void CGopherFrame::SetWindowTitleBytes(const std::string& title) {
-    setWindowTitle(MenuLineText(title));
+    // Servers pad names into columns (gophernicus ends ".." with blanks).
+    setWindowTitle(MenuLineText(title).trimmed());
 }
 
 void CGopherFrame::ShowTitle(const std::string& title) {

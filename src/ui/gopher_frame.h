@@ -160,6 +160,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Keys the address and find fields leave alone.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class CGopherClientArea;

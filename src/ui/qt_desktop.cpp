@@ -123,6 +123,9 @@ void QtDesktop::NotifyTick() {
 QWidget* QtDesktop::DialogParent() const {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
+    // Save As of a text or image window opens over that window.
+    if (auto* document = qobject_cast<DocumentWindow*>(QApplication::activeWindow()))
+        return document;
     if (mainWindow_)
         return mainWindow_;
     return QApplication::activeWindow();

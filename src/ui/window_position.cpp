@@ -16,13 +16,6 @@ namespace {
 constexpr int kFramePollMs = 10;
 constexpr int kFrameWaitMs = 3000;
 
-QMargins Decorations(const QWidget* window) {
-    const QRect frame = window->frameGeometry();
-    const QRect client = window->geometry();
-    return QMargins(client.left() - frame.left(), client.top() - frame.top(),
-                    frame.right() - client.right(), frame.bottom() - client.bottom());
-}
-
 QRect AvailableAt(const QPoint& point) {
     QScreen* screen = QGuiApplication::screenAt(point);
     if (!screen)
@@ -31,6 +24,13 @@ QRect AvailableAt(const QPoint& point) {
 }
 
 } // namespace
+
+QMargins Decorations(const QWidget* window) {
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                    frame.right() - client.right(), frame.bottom() - client.bottom());
+}
 
 QRect FitWithin(const QRect& outer, const QRect& available) {
     if (!available.isValid())
@@ -46,6 +46,15 @@ QRect FitWithin(const QRect& outer, const QRect& available) {
 QSize ClientSizeFor(const QRect& outer, const QMargins& decorations) {
     return QSize(std::max(1, outer.width() - decorations.left() - decorations.right()),
                  std::max(1, outer.height() - decorations.top() - decorations.bottom()));
+}
+
+QRect CascadedOuter(const QRect& anchorOuter, const QMargins& decorations, const QSize& clientSize,
+                    int step, const QRect& available) {
+    const QRect outer(anchorOuter.topLeft() + QPoint(40 + step, 40 + step),
+                      clientSize.grownBy(decorations));
+    if (!available.isValid())
+        return outer;
+    return FitWithin(outer, available.adjusted(0, 0, -8, -8));
 }
 
 QRect PlaceBeforeShow(QWidget* window, const QRect& saved, const QSize& defaultSize) {

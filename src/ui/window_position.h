@@ -11,6 +11,9 @@ class QWidget;
 
 namespace corvane {
 
+// The frame the window manager put around `window` (none before it is mapped).
+QMargins Decorations(const QWidget* window);
+
 // `outer` moved and, where it must be, shrunk so that it lies within
 // `available` (a screen's work area).
 QRect FitWithin(const QRect& outer, const QRect& available);
@@ -18,6 +21,12 @@ QRect FitWithin(const QRect& outer, const QRect& available);
 // The client size that gives `outer` once the window manager has added its
 // frame of `decorations`.
 QSize ClientSizeFor(const QRect& outer, const QMargins& decorations);
+
+// A document window's outer rectangle: `clientSize` in a frame of
+// `decorations`, a cascade `step` below and right of `anchorOuter`, and
+// wholly within `available` with a small margin.
+QRect CascadedOuter(const QRect& anchorOuter, const QMargins& decorations, const QSize& clientSize,
+                    int step, const QRect& available);
 
 // Before the window is shown: the saved outer rectangle fitted on its screen,
 // or, when `saved` is not valid, `defaultSize` fitted on the primary screen.

@@ -8,6 +8,7 @@
 #include "ui/text_viewer_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QFontDatabase>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 #include <fstream>
 
@@ -249,8 +251,33 @@ TEST_F(DocumentWindowTest, SeveralOpenAndAllCloseWithTheMainWindow) {
     ASSERT_NE(OpenText("one\n"), nullptr);
     ASSERT_NE(OpenImage(ViewerFixtureFile("picture.png")), nullptr);
     EXPECT_EQ(DocumentWindows().size(), 2u);
+    // Each shows the program's icon in its title bar, as the main window does.
+    for (const DocumentWindow* window : DocumentWindows())
+        EXPECT_FALSE(window->windowIcon().isNull());
     qtDesktop.SetMainWindow(nullptr);
     EXPECT_TRUE(DocumentWindows().empty());
+}
+
+// Save As of a text window opens its dialog over that window, not over the
+// main window behind it.
+TEST_F(DocumentWindowTest, SaveAsDialogOpensOverItsWindow) {
+    QtDesktop qtDesktop;
+    QWidget main;
+    qtDesktop.SetMainWindow(&main);
+    TextViewerWindow* window = OpenText("text\n");
+    ASSERT_NE(window, nullptr);
+    QWidget* parent = nullptr;
+    QTimer::singleShot(0, [&parent] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            parent = dialog->parentWidget();
+            dialog->close();
+        }
+    });
+    FileDialogRequest request;
+    request.save = true;
+    EXPECT_EQ(qtDesktop.ChooseFile(request), std::nullopt);
+    EXPECT_EQ(parent, window);
+    qtDesktop.SetMainWindow(nullptr);
 }
 
 // Every save and open dialog offers "All files" beside its own filter.

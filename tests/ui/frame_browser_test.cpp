@@ -289,6 +289,36 @@ TEST_F(FrameBrowser, KeysForExitAndTheKeyboardPopup) {
     EXPECT_TRUE(frame->IsClosed());
 }
 
+TEST_F(FrameBrowser, TheTitleLeavesOutTheBlanksAroundAPaddedName) {
+    Start();
+    Show(*frame, MenuOf("..                  ", {{'0', "/doc"}}));
+    EXPECT_EQ(WindowTitle(), "..");
+}
+
+TEST_F(FrameBrowser, TheWindowKeysWorkFromTheAddressAndFindFields) {
+    for (const bool inFind : {false, true}) {
+        SCOPED_TRACE(inFind ? "find field" : "address field");
+        ClosingDown = false;
+        Start();
+        Show(*frame, MenuOf("A", {{'0', "/doc"}}));
+        Show(*frame, MenuOf("B", {{'0', "/other"}}));
+        QLineEdit* field = inFind ? frame->FindField() : frame->AddressField();
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Left, Qt::AltModifier);
+        EXPECT_EQ(WindowTitle(), "A");
+        QTest::keyClick(field, Qt::Key_Right, Qt::AltModifier);
+        EXPECT_EQ(WindowTitle(), "B");
+        // Keys the field uses stay its own.
+        field->setText(QStringLiteral("ab"));
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        EXPECT_EQ(field->text().toStdString(), "a");
+        EXPECT_EQ(WindowTitle(), "B");
+        QTest::keyClick(field, Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_TRUE(frame->IsClosed());
+    }
+}
+
 // Menus of any length: every line can be reached, and the first show paints.
 TEST_F(FrameBrowser, LongMenusReachTheirLastLineAndPaintAtOnce) {
     Start();

@@ -94,7 +94,7 @@ TEST_F(FrameStartUp, MainMenuHasEveryEntryInOrder) {
           {"Find &Next\tF3", 903, true},
           {"Copy &URL\tCtrl+C", 904, false},
           {"", 0, true},
-          {"&Exit", 107, true}}},
+          {"&Exit\tCtrl+Q", 107, true}}},
         {"&Options",
          {{"&Flush Cache", 128, true},
           {"&Copy Mode", 129, true},

@@ -33,6 +33,32 @@ TEST(WindowPosition, ClientSizeLeavesRoomForTheFrame) {
     EXPECT_EQ(ClientSizeFor(QRect(0, 0, 3, 3), QMargins(5, 5, 5, 5)), QSize(1, 1));
 }
 
+// Document windows: the frame they will get counts, so the title bar never
+// pushes the bottom off the screen (seen at scale 2 under openbox).
+TEST(WindowPosition, CascadedDocumentWindowsFitWithTheirFrame) {
+    const QMargins frame(1, 10, 1, 3);
+    struct Case {
+        QRect anchor;
+        QSize client;
+        int step;
+        QRect room, outer;
+    };
+    const Case cases[] = {
+        // Room to spare: 40 + step right and down of the anchor, frame around.
+        {QRect(100, 100, 642, 505), QSize(560, 440), 32, QRect(0, 0, 1280, 1024),
+         QRect(172, 172, 562, 453)},
+        // A screen of 640 x 512: moved up and left, shrunk to fit with a margin.
+        {QRect(0, 7, 640, 505), QSize(576, 448), 0, QRect(0, 0, 640, 512), QRect(40, 43, 578, 461)},
+        {QRect(0, 0, 640, 505), QSize(900, 700), 0, QRect(0, 0, 640, 512), QRect(0, 0, 632, 504)},
+    };
+    for (const Case& c : cases) {
+        const QRect outer = CascadedOuter(c.anchor, frame, c.client, c.step, c.room);
+        EXPECT_EQ(outer, c.outer) << c.client.width() << "x" << c.client.height();
+        EXPECT_TRUE(c.room.contains(outer));
+        EXPECT_EQ(ClientSizeFor(outer, frame).grownBy(frame), outer.size());
+    }
+}
+
 class FrameWindowPosition : public test::FrameTest {};
 
 TEST_F(FrameWindowPosition, SavedRectangleTooBigForTheScreenOpensFittedAndDefaultFits) {
