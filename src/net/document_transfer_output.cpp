@@ -1,8 +1,6 @@
 #include "net/document_transfer_output.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,8 +14,6 @@ namespace {
 // large one goes out directly.
 constexpr size_t kBufferSize = 128 * 1024;
 constexpr size_t kDirectWrite = 32 * 1024;
-// Room in a file name for the dot and the suffix of the file beside it.
-constexpr size_t kBaseNameRoom = NAME_MAX - 16;
 
 // Names of devices and of open descriptors (/dev/stdout, /dev/null,
 // /proc/self/fd/N): written where they are, never replaced.
@@ -32,7 +28,7 @@ TransferOutput::TransferOutput(const FetchTarget& target)
       buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 
 TransferOutput::~TransferOutput() {
-    if (fd_ >= 0 || !replacing_.empty())
+    if (fd_ >= 0 || replacement_)
         Discard();
 }
 
@@ -47,26 +43,14 @@ bool TransferOutput::Open() {
         fd_ = open(target_.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
         return fd_ >= 0;
     }
-    // Beside the file itself when the name is a link, so the link stays.
-    std::string real = target_;
-    if (exists) {
-        if (char* resolved = realpath(target_.c_str(), nullptr)) {
-            real = resolved;
-            std::free(resolved);
-        }
-    }
-    const size_t slash = real.rfind('/');
-    const std::string directory = slash == std::string::npos ? "" : real.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? real : real.substr(slash + 1);
-    std::string name = directory + "." + base.substr(0, kBaseNameRoom) + ".XXXXXX";
-    fd_ = mkostemp(name.data(), O_CLOEXEC); // O_EXCL, mode 0600
-    if (fd_ < 0)
+    // Beside the file itself when the name is a link, so the link stays; a
+    // new file gets the mode any new file would, a replaced one keeps its own.
+    replacement_ = std::make_unique<FileReplacement>(target_, DefaultNewFileMode(), false);
+    if (!replacement_->Create()) {
+        replacement_.reset();
         return false;
-    // A replaced file keeps its permissions.
-    if (exists)
-        fchmod(fd_, st.st_mode & 0777);
-    replacing_ = name;
-    replaced_ = real;
+    }
+    fd_ = replacement_->Descriptor();
     return true;
 }
 
@@ -96,31 +80,36 @@ void TransferOutput::Commit(size_t used) {
 
 bool TransferOutput::Finish() {
     bool ok = fd_ >= 0 && Flush();
+    if (replacement_) {
+        fd_ = -1; // the replacement closes it
+        if (ok)
+            ok = replacement_->Commit() == FileReplacement::Result::Replaced;
+        else
+            replacement_->Discard();
+        replacement_.reset();
+        return ok;
+    }
     if (fd_ >= 0 && close(fd_) != 0)
         ok = false;
     fd_ = -1;
-    if (!replacing_.empty()) {
-        if (ok && rename(replacing_.c_str(), replaced_.c_str()) != 0)
-            ok = false;
-        if (!ok)
-            unlink(replacing_.c_str());
-        replacing_.clear();
-    } else if (!ok && madeByCaller_) {
+    if (!ok && madeByCaller_)
         unlink(target_.c_str());
-    }
     return ok;
 }
 
 void TransferOutput::Discard() {
+    used_ = 0;
+    if (replacement_) {
+        fd_ = -1;
+        replacement_->Discard();
+        replacement_.reset();
+        return;
+    }
     if (fd_ >= 0)
         close(fd_);
     fd_ = -1;
-    used_ = 0;
-    if (!replacing_.empty())
-        unlink(replacing_.c_str());
-    else if (madeByCaller_)
+    if (madeByCaller_)
         unlink(target_.c_str());
-    replacing_.clear();
     madeByCaller_ = false;
 }
 

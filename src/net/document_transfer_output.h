@@ -2,6 +2,7 @@
 #pragma once
 
 #include "net/document_transfer_text.h"
+#include "platform/file_replace.h"
 
 #include <memory>
 #include <string>
@@ -45,9 +46,9 @@ private:
     bool Flush();
     bool WriteOut(const char* data, size_t length);
 
-    std::string target_;    // the name the user or the viewer gets
-    std::string replacing_; // the new file beside it, when one is written
-    std::string replaced_;  // the file that new file replaces (links resolved)
+    std::string target_; // the name the user or the viewer gets
+    // The new file beside the target, when one is written.
+    std::unique_ptr<FileReplacement> replacement_;
     int fd_ = -1;
     bool madeByCaller_ = false;
     bool failed_ = false;

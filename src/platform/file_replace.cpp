@@ -1,6 +1,7 @@
 #include "platform/file_replace.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +13,8 @@ namespace {
 
 // As many links as the kernel follows before it gives up (ELOOP).
 constexpr int kMaxLinks = 40;
+// Room in a file name for the dot and the suffix of the temporary file.
+constexpr size_t kBaseNameRoom = NAME_MAX - 16;
 
 std::string DirectoryOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -85,8 +88,14 @@ std::string ReplacementTarget(const std::string& path) {
     return current;
 }
 
-FileReplacement::FileReplacement(const std::string& path, unsigned newFileMode)
-    : target_(ReplacementTarget(path)), mode_(newFileMode) {}
+unsigned DefaultNewFileMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666u & ~static_cast<unsigned>(mask);
+}
+
+FileReplacement::FileReplacement(const std::string& path, unsigned newFileMode, bool syncToDisk)
+    : target_(ReplacementTarget(path)), mode_(newFileMode), sync_(syncToDisk) {}
 
 FileReplacement::~FileReplacement() {
     Discard();
@@ -103,7 +112,11 @@ void FileReplacement::Discard() {
 
 bool FileReplacement::Create() {
     Discard();
-    std::string name = target_ + ".XXXXXX";
+    // Hidden beside the target, its name short enough for any target name.
+    const size_t slash = target_.rfind('/');
+    const std::string directory = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+    std::string name = directory + "." + base.substr(0, kBaseNameRoom) + ".XXXXXX";
     fd_ = mkostemp(name.data(), O_CLOEXEC);
     if (fd_ < 0)
         return false;
@@ -120,7 +133,17 @@ bool FileReplacement::Create() {
 FileReplacement::Result FileReplacement::Commit(const std::string& contents) {
     if (fd_ < 0)
         return Result::CreateFailed;
-    bool written = WriteAll(fd_, contents) && fsync(fd_) == 0;
+    if (!WriteAll(fd_, contents)) {
+        Discard();
+        return Result::WriteFailed;
+    }
+    return Commit();
+}
+
+FileReplacement::Result FileReplacement::Commit() {
+    if (fd_ < 0)
+        return Result::CreateFailed;
+    bool written = !sync_ || fsync(fd_) == 0;
     if (close(fd_) != 0)
         written = false;
     fd_ = -1;
@@ -133,7 +156,8 @@ FileReplacement::Result FileReplacement::Commit(const std::string& contents) {
         return Result::RenameFailed;
     }
     temporary_.clear();
-    SyncDirectory(DirectoryOf(target_));
+    if (sync_)
+        SyncDirectory(DirectoryOf(target_));
     return Result::Replaced;
 }
 

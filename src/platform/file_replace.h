@@ -20,15 +20,21 @@ FileRead ReadWholeFile(const std::string& path, std::string& data);
 // symbolic links lead to (which need not exist yet).
 std::string ReplacementTarget(const std::string& path);
 
+// The mode a new file gets from open(2) with 0666: what the umask leaves.
+unsigned DefaultNewFileMode();
+
 // One replacement in two steps, so that a caller can act between opening
 // the new file and putting it in place. The target keeps its mode; a new
 // target gets `newFileMode`. A replacement never finished leaves the old
-// file as it was and removes its temporary file.
+// file as it was and removes its temporary file. `syncToDisk` flushes the
+// new file and the directory to the disk before and after the rename (the
+// files the user keeps); a downloaded document does without.
 class FileReplacement {
 public:
     enum class Result { Replaced, CreateFailed, WriteFailed, RenameFailed };
 
-    explicit FileReplacement(const std::string& path, unsigned newFileMode = 0600);
+    explicit FileReplacement(const std::string& path, unsigned newFileMode = 0600,
+                             bool syncToDisk = true);
     ~FileReplacement();
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
@@ -39,15 +45,20 @@ public:
     // file over the target. Whatever fails, the temporary file is removed
     // and the target left as it was.
     Result Commit(const std::string& contents);
+    // The same for contents the caller wrote through Descriptor().
+    Result Commit();
+    // Closes and removes the temporary file; the target keeps its old bytes.
+    void Discard();
 
+    // The temporary file, open for writing, while it is not committed.
+    int Descriptor() const { return fd_; }
     const std::string& TargetPath() const { return target_; }
 
 private:
-    void Discard();
-
     std::string target_;
     std::string temporary_;
     unsigned mode_;
+    bool sync_;
     int fd_ = -1;
 };
 

@@ -318,10 +318,13 @@ TEST_F(TransferTest, ChosenFileIsReplacedOnlyOnSuccess) {
     EXPECT_EQ(lstat(link.c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
 
+    // A new file gets the mode any new file would.
     ScriptedServer fresh(Reply("fresh"));
+    const mode_t previous = umask(022);
     EXPECT_TRUE(Fetch(fresh, TransferBinary, "", FetchTarget(files + "/new")));
+    umask(previous);
     ASSERT_EQ(stat((files + "/new").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
     EXPECT_EQ(DirectoryEntries(files), (std::vector<std::string>{"link", "new", "out.txt"}));
 }
 
