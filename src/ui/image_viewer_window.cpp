@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QScrollArea>
 
+#include <algorithm>
+
 namespace corvane {
 
 // Paints the current frame: scaled into its rectangle with the aspect ratio
@@ -118,7 +120,11 @@ ImageViewerWindow::ImageViewerWindow(const DocumentToShow& document, QByteArray 
     QSize limit(800, 600);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         limit = screen->availableSize() * 9 / 10;
-    resize(size.expandedTo(QSize(240, 160)).boundedTo(limit));
+    // Wide enough for the title too (the toolkit adds the program's name and
+    // the window manager its buttons), which a window manager would cut.
+    const int titleWidth =
+        fontMetrics().horizontalAdvance(windowTitle() + QStringLiteral(" \u2014 Corvane")) + 160;
+    resize(size.expandedTo(QSize(std::max(240, titleWidth), 160)).boundedTo(limit));
 }
 
 void ImageViewerWindow::ShowFrame(const QImage& frame) {

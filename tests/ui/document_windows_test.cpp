@@ -234,6 +234,15 @@ TEST_F(DocumentWindowTest, FitAndActualSize) {
     EXPECT_TRUE(window->FitToWindow());
 }
 
+// A small picture does not make its window too narrow for its title.
+TEST_F(DocumentWindowTest, ImageWindowIsWideEnoughForItsTitle) {
+    const std::string title = "A picture of a gopher hole with a long name";
+    DocumentWindow* window = Open(DocumentKind::Image, ViewerFixtureFile("picture.png"), title);
+    ASSERT_NE(window, nullptr);
+    EXPECT_GT(window->width(),
+              window->fontMetrics().horizontalAdvance(QString::fromStdString(title)));
+}
+
 TEST_F(DocumentWindowTest, UndecodableImageSaysSo) {
     ImageViewerWindow* window = OpenImage(ViewerFixtureFile("broken.png"));
     ASSERT_NE(window, nullptr);
