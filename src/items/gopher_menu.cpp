@@ -123,9 +123,10 @@ bool CGopherList::AppendFields(const ItemFields& f) {
         slot.type = f.type;
         slot.mark = f.mark;
         slot.port = f.port;
-        slot.displayName = strings_.Add(f.displayName);
+        // Name and selector in one copy, the selector right after the name.
+        slot.displayName = strings_.Add(f.displayName, f.selector);
         slot.displayNameLength = static_cast<uint8_t>(f.displayName.size());
-        slot.selector = strings_.Add(f.selector);
+        slot.selector = slot.displayName + slot.displayNameLength;
         slot.selectorLength = static_cast<uint16_t>(f.selector.size());
         slot.host = AddHost(f.host);
         slot.hostLength = static_cast<uint8_t>(f.host.size());

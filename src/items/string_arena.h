@@ -20,7 +20,10 @@ public:
     StringArena& operator=(const StringArena&) = delete;
 
     // The position of a copy of `text`; std::bad_alloc when memory runs out.
-    uint32_t Add(std::string_view text);
+    uint32_t Add(std::string_view text) { return Add(text, {}); }
+    // The position of `first` followed by `second`, in one block: `second`
+    // lies `first.size()` bytes on.
+    uint32_t Add(std::string_view first, std::string_view second);
     std::string_view Get(uint32_t position, size_t length) const {
         if (length == 0)
             return {};
@@ -37,6 +40,7 @@ private:
     static constexpr size_t kFirstBlock = 16 * 1024;
     static constexpr size_t kLargestBlock = size_t{1} << kOffsetBits;
 
+    void AddBlock(size_t needed);
     static char* Allocate(size_t size);
     static void Release(char* bytes, size_t size);
 
