@@ -88,10 +88,11 @@ public:
     Iterator end() const { return {this, slots_.size()}; }
 
 private:
-    // 32 bytes per entry.
+    // 16 bytes per entry: the compact fields, or (hostLength kHoldsFullItem)
+    // the owned full item's pointer in the first eight bytes.
     struct Slot {
-        CGopherItem* full = nullptr; // owned
-        uint32_t displayName = 0, selector = 0, host = 0;
+        uint32_t strings = 0; // the display name, the selector right after it
+        uint32_t host = 0;
         uint16_t selectorLength = 0;
         uint16_t port = 0;
         uint8_t displayNameLength = 0;
@@ -99,8 +100,11 @@ private:
         char type = 0;
         char mark = 0;
     };
-    static_assert(sizeof(Slot) <= 32);
+    static_assert(sizeof(Slot) == 16);
     static_assert(std::is_trivially_copyable_v<Slot>);
+    static constexpr uint8_t kHoldsFullItem = UINT8_MAX;
+    static CGopherItem* FullItem(const Slot& slot);
+    static Slot FullSlot(CGopherItem* item);
 
     // A growable array of slots that grows with realloc: a large one is
     // moved by remapping its pages, never copied.
@@ -129,7 +133,11 @@ private:
     CGopherItem* Make(const Slot& slot) const;
     uint32_t AddHost(std::string_view host);
 
+    void DeleteFullItems();
+
     Slots slots_;
+    // Slots that hold a full item; none in a listing only printed.
+    mutable size_t fullItems_ = 0;
     StringArena strings_;
     // The last few distinct hosts and where they are: most listings name few.
     struct KnownHost {
