@@ -57,14 +57,6 @@ void CGopherList::Slots::erase(size_t index) {
     --size_;
 }
 
-CGopherItem* CGopherList::FullItem(const Slot& slot) {
-    if (slot.hostLength != kHoldsFullItem)
-        return nullptr;
-    CGopherItem* item = nullptr;
-    std::memcpy(&item, &slot, sizeof item);
-    return item;
-}
-
 CGopherList::Slot CGopherList::FullSlot(CGopherItem* item) {
     Slot slot;
     std::memcpy(static_cast<void*>(&slot), &item, sizeof item);
@@ -108,20 +100,6 @@ CGopherItem* CGopherList::At(size_t index) const {
         ++fullItems_;
     }
     return item;
-}
-
-ItemFields CGopherList::FieldsAt(size_t index) const {
-    if (index >= slots_.size())
-        return {};
-    const Slot& slot = slots_[index];
-    if (const CGopherItem* item = FullItem(slot))
-        return ItemFieldsOf(*item);
-    return {slot.type,
-            strings_.Get(slot.strings, slot.displayNameLength),
-            strings_.Get(slot.strings + slot.displayNameLength, slot.selectorLength),
-            strings_.Get(slot.host, slot.hostLength),
-            slot.port,
-            slot.mark};
 }
 
 uint32_t CGopherList::AddHost(std::string_view host) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -51,7 +52,19 @@ public:
     // memory runs out making it.
     CGopherItem* At(size_t index) const;
     // The fields of an entry, without making its full item.
-    ItemFields FieldsAt(size_t index) const;
+    ItemFields FieldsAt(size_t index) const {
+        if (index >= slots_.size())
+            return {};
+        const Slot& slot = slots_[index];
+        if (const CGopherItem* item = FullItem(slot))
+            return ItemFieldsOf(*item);
+        return {slot.type,
+                strings_.Get(slot.strings, slot.displayNameLength),
+                strings_.Get(slot.strings + slot.displayNameLength, slot.selectorLength),
+                strings_.Get(slot.host, slot.hostLength),
+                slot.port,
+                slot.mark};
+    }
     CGopherItem* Append(std::unique_ptr<CGopherItem> item);
     // A compact entry; false (and nothing added) when memory runs out.
     bool AppendFields(const ItemFields& fields);
@@ -103,7 +116,13 @@ private:
     static_assert(sizeof(Slot) == 16);
     static_assert(std::is_trivially_copyable_v<Slot>);
     static constexpr uint8_t kHoldsFullItem = UINT8_MAX;
-    static CGopherItem* FullItem(const Slot& slot);
+    static CGopherItem* FullItem(const Slot& slot) {
+        if (slot.hostLength != kHoldsFullItem)
+            return nullptr;
+        CGopherItem* item = nullptr;
+        std::memcpy(&item, &slot, sizeof item);
+        return item;
+    }
     static Slot FullSlot(CGopherItem* item);
 
     // A growable array of slots that grows with realloc: a large one is

@@ -44,9 +44,10 @@ void StringArena::AddBlock(size_t needed) {
     blocks_.push_back(bytes);
     sizes_.push_back(size);
     used_ = 0;
+    room_ = size;
 }
 
-uint32_t StringArena::Add(std::string_view first, std::string_view second) {
+uint32_t StringArena::AddInNewBlock(std::string_view first, std::string_view second) {
     if (first.size() > kLongest)
         first = first.substr(0, kLongest);
     if (second.size() > kLongest)
@@ -54,14 +55,9 @@ uint32_t StringArena::Add(std::string_view first, std::string_view second) {
     const size_t size = first.size() + second.size();
     if (size == 0)
         return 0;
-    if (blocks_.empty() || sizes_.back() - used_ < size)
+    if (room_ < size)
         AddBlock(size);
-    const uint32_t position = static_cast<uint32_t>(((blocks_.size() - 1) << kOffsetBits) | used_);
-    char* to = blocks_.back() + used_;
-    std::memcpy(to, first.data(), first.size());
-    std::memcpy(to + first.size(), second.data(), second.size());
-    used_ += size;
-    return position;
+    return Add(first, second);
 }
 
 void StringArena::Clear() {
@@ -70,6 +66,7 @@ void StringArena::Clear() {
     blocks_.clear();
     sizes_.clear();
     used_ = 0;
+    room_ = 0;
 }
 
 } // namespace corvane

@@ -15,6 +15,16 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
+[[gnu::noinline]] std::string_view CutLong(std::string_view text, size_t limit) {
+    return text.substr(0, CutOnCharacter(text, limit));
+}
+
+// `text` cut to `limit` bytes on a character boundary; the usual short
+// field is taken as it is, inline.
+std::string_view Kept(std::string_view text, size_t limit) {
+    return text.size() <= limit ? text : CutLong(text, limit);
+}
+
 // The port field as ParseDecimal16 reads it, with the usual few digits
 // taken without a call.
 uint16_t Port(std::string_view text) {
@@ -149,11 +159,6 @@ LineEnd ListingLine::ReadRest(int slot, bool any) {
     }
 }
 
-std::string_view ListingLine::Kept(int field, size_t limit) const {
-    const std::string_view text = text_[field];
-    return text.size() <= limit ? text : text.substr(0, CutOnCharacter(text, limit));
-}
-
 std::string_view ListingLine::InfoText() {
     // The line's text, its tabs as blanks.
     size_t length = 0;
@@ -164,8 +169,7 @@ std::string_view ListingLine::InfoText() {
         std::memcpy(info_ + length, text_[f].data(), n);
         length += n;
     }
-    const std::string_view text(info_, length);
-    return text.substr(0, CutOnCharacter(text, kDisplayNameLimit));
+    return Kept(std::string_view(info_, length), kDisplayNameLimit);
 }
 
 LineVerdict ListingLine::Judge(LineEnd end, Form form, EntryFields& entry) {
@@ -203,17 +207,18 @@ LineVerdict ListingLine::Judge(LineEnd end, Form form, EntryFields& entry) {
     entry.type = first.empty() ? '\0' : first.front();
     if (!first.empty())
         first.remove_prefix(1);
-    entry.displayName = first.size() <= kDisplayNameLimit
-                            ? first
-                            : first.substr(0, CutOnCharacter(first, kDisplayNameLimit));
-    entry.selector = Kept(1, kSelectorFieldLimit);
-    entry.host = Kept(2, kHostFieldLimit);
+    entry.displayName = Kept(first, kDisplayNameLimit);
+    entry.selector = Kept(text_[1], kSelectorFieldLimit);
+    entry.host = Kept(text_[2], kHostFieldLimit);
 
-    std::string_view rest = Kept(3, kRestOfLineLimit);
+    std::string_view rest = Kept(text_[3], kRestOfLineLimit);
     if (!whole && rest.empty())
         return LineVerdict::Entry; // port 70, no mark
-    const size_t tab = rest.find('\t');
-    if (tab != std::string_view::npos) {
+    // A short field: found without a call.
+    size_t tab = 0;
+    while (tab < rest.size() && rest[tab] != '\t')
+        ++tab;
+    if (tab < rest.size()) {
         entry.mark = tab + 1 < rest.size() ? rest[tab + 1] : '\0';
         rest = rest.substr(0, tab);
     }
