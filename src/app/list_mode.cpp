@@ -97,6 +97,8 @@ private:
 
     static char* PutField(char* to, std::string_view bytes) {
         *to++ = '\t';
+        if (bytes.empty()) // its pointer may be null, which memcpy must not get
+            return to;
         std::memcpy(to, bytes.data(), bytes.size());
         return to + bytes.size();
     }

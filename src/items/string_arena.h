@@ -32,8 +32,11 @@ public:
         const uint32_t position =
             static_cast<uint32_t>(((blocks_.size() - 1) << kOffsetBits) | used_);
         char* to = blocks_.back() + used_;
-        std::memcpy(to, first.data(), first.size());
-        std::memcpy(to + first.size(), second.data(), second.size());
+        // An empty view may hold no pointer at all, which memcpy must not get.
+        if (!first.empty())
+            std::memcpy(to, first.data(), first.size());
+        if (!second.empty())
+            std::memcpy(to + first.size(), second.data(), second.size());
         used_ += size;
         room_ -= size;
         return position;
