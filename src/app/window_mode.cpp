@@ -14,19 +14,10 @@
 #include <QMessageBox>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 
 namespace corvane {
-
-bool IsWindowInvocation(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--", 2) == 0)
-            return false;
-    }
-    return true;
-}
 
 int RunWindowMode(int& argc, char** argv, const std::string& fatalProblem) {
     QApplication app(argc, argv);

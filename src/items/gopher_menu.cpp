@@ -57,16 +57,34 @@ void CGopherList::Slots::erase(size_t index) {
     --size_;
 }
 
+CGopherList::Slot CGopherList::FullSlot(CGopherItem* item) {
+    Slot slot;
+    std::memcpy(static_cast<void*>(&slot), &item, sizeof item);
+    slot.hostLength = kHoldsFullItem;
+    return slot;
+}
+
+void CGopherList::DeleteFullItems() {
+    // Walking a large listing's slots only to find no full item is skipped.
+    for (size_t i = 0; fullItems_ > 0 && i < slots_.size(); ++i) {
+        if (CGopherItem* item = FullItem(slots_[i])) {
+            delete item;
+            --fullItems_;
+        }
+    }
+    fullItems_ = 0;
+}
+
 CGopherList::~CGopherList() {
-    for (Slot& slot : slots_)
-        delete slot.full;
+    DeleteFullItems();
 }
 
 CGopherItem* CGopherList::Make(const Slot& slot) const {
-    std::unique_ptr<CGopherItem> item =
-        CreateItem(slot.type, strings_.Get(slot.displayName, slot.displayNameLength), slot.port,
-                   strings_.Get(slot.host, slot.hostLength),
-                   strings_.Get(slot.selector, slot.selectorLength), slot.mark);
+    const std::string_view name = strings_.Get(slot.strings, slot.displayNameLength);
+    const std::string_view selector =
+        strings_.Get(slot.strings + slot.displayNameLength, slot.selectorLength);
+    std::unique_ptr<CGopherItem> item = CreateItem(
+        slot.type, name, slot.port, strings_.Get(slot.host, slot.hostLength), selector, slot.mark);
     return item.release();
 }
 
@@ -74,23 +92,14 @@ CGopherItem* CGopherList::At(size_t index) const {
     if (index >= slots_.size())
         return nullptr;
     Slot& slot = slots_[index];
-    if (!slot.full)
-        slot.full = Make(slot);
-    return slot.full;
-}
-
-ItemFields CGopherList::FieldsAt(size_t index) const {
-    if (index >= slots_.size())
-        return {};
-    const Slot& slot = slots_[index];
-    if (const CGopherItem* item = slot.full)
-        return ItemFieldsOf(*item);
-    return {slot.type,
-            strings_.Get(slot.displayName, slot.displayNameLength),
-            strings_.Get(slot.selector, slot.selectorLength),
-            strings_.Get(slot.host, slot.hostLength),
-            slot.port,
-            slot.mark};
+    if (CGopherItem* item = FullItem(slot))
+        return item;
+    CGopherItem* item = Make(slot);
+    if (item) {
+        slot = FullSlot(item);
+        ++fullItems_;
+    }
+    return item;
 }
 
 uint32_t CGopherList::AddHost(std::string_view host) {
@@ -108,7 +117,7 @@ uint32_t CGopherList::AddHost(std::string_view host) {
 
 bool CGopherList::AppendFields(const ItemFields& f) {
     // What does not fit the compact form is kept as a full item.
-    if (f.displayName.size() > UINT8_MAX || f.host.size() > UINT8_MAX ||
+    if (f.displayName.size() > UINT8_MAX || f.host.size() >= kHoldsFullItem ||
         f.selector.size() > UINT16_MAX) {
         std::unique_ptr<CGopherItem> item =
             CreateItem(f.type, f.displayName, f.port, f.host, f.selector, f.mark);
@@ -123,9 +132,8 @@ bool CGopherList::AppendFields(const ItemFields& f) {
         slot.type = f.type;
         slot.mark = f.mark;
         slot.port = f.port;
-        slot.displayName = strings_.Add(f.displayName);
+        slot.strings = strings_.Add(f.displayName, f.selector);
         slot.displayNameLength = static_cast<uint8_t>(f.displayName.size());
-        slot.selector = strings_.Add(f.selector);
         slot.selectorLength = static_cast<uint16_t>(f.selector.size());
         slot.host = AddHost(f.host);
         slot.hostLength = static_cast<uint8_t>(f.host.size());
@@ -139,18 +147,16 @@ bool CGopherList::AppendFields(const ItemFields& f) {
 CGopherItem* CGopherList::Append(std::unique_ptr<CGopherItem> item) {
     if (!item)
         return nullptr;
-    Slot slot;
-    slot.full = item.get();
-    slots_.push_back(slot);
+    slots_.push_back(FullSlot(item.get()));
+    ++fullItems_;
     return item.release();
 }
 
 CGopherItem* CGopherList::InsertFront(std::unique_ptr<CGopherItem> item) {
     if (!item)
         return nullptr;
-    Slot slot;
-    slot.full = item.get();
-    slots_.push_front(slot);
+    slots_.push_front(FullSlot(item.get()));
+    ++fullItems_;
     return item.release();
 }
 
@@ -159,22 +165,22 @@ std::unique_ptr<CGopherItem> CGopherList::Replace(size_t index, std::unique_ptr<
     replaced = item && At(index) != nullptr;
     if (!replaced)
         return item;
-    std::unique_ptr<CGopherItem> old(slots_[index].full);
-    slots_[index].full = item.release();
+    std::unique_ptr<CGopherItem> old(FullItem(slots_[index]));
+    slots_[index] = FullSlot(item.release());
     return old;
 }
 
 std::unique_ptr<CGopherItem> CGopherList::Detach(size_t index) {
     if (!At(index))
         return nullptr;
-    std::unique_ptr<CGopherItem> item(slots_[index].full);
+    std::unique_ptr<CGopherItem> item(FullItem(slots_[index]));
     slots_.erase(index);
+    --fullItems_;
     return item;
 }
 
 void CGopherList::Clear() {
-    for (Slot& slot : slots_)
-        delete slot.full;
+    DeleteFullItems();
     slots_.clear();
     strings_.Clear();
     knownHostCount_ = 0;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -51,7 +52,19 @@ public:
     // memory runs out making it.
     CGopherItem* At(size_t index) const;
     // The fields of an entry, without making its full item.
-    ItemFields FieldsAt(size_t index) const;
+    ItemFields FieldsAt(size_t index) const {
+        if (index >= slots_.size())
+            return {};
+        const Slot& slot = slots_[index];
+        if (const CGopherItem* item = FullItem(slot))
+            return ItemFieldsOf(*item);
+        return {slot.type,
+                strings_.Get(slot.strings, slot.displayNameLength),
+                strings_.Get(slot.strings + slot.displayNameLength, slot.selectorLength),
+                strings_.Get(slot.host, slot.hostLength),
+                slot.port,
+                slot.mark};
+    }
     CGopherItem* Append(std::unique_ptr<CGopherItem> item);
     // A compact entry; false (and nothing added) when memory runs out.
     bool AppendFields(const ItemFields& fields);
@@ -88,10 +101,11 @@ public:
     Iterator end() const { return {this, slots_.size()}; }
 
 private:
-    // 32 bytes per entry.
+    // 16 bytes per entry: the compact fields, or (hostLength kHoldsFullItem)
+    // the owned full item's pointer in the first eight bytes.
     struct Slot {
-        CGopherItem* full = nullptr; // owned
-        uint32_t displayName = 0, selector = 0, host = 0;
+        uint32_t strings = 0; // the display name, the selector right after it
+        uint32_t host = 0;
         uint16_t selectorLength = 0;
         uint16_t port = 0;
         uint8_t displayNameLength = 0;
@@ -99,8 +113,17 @@ private:
         char type = 0;
         char mark = 0;
     };
-    static_assert(sizeof(Slot) <= 32);
+    static_assert(sizeof(Slot) == 16);
     static_assert(std::is_trivially_copyable_v<Slot>);
+    static constexpr uint8_t kHoldsFullItem = UINT8_MAX;
+    static CGopherItem* FullItem(const Slot& slot) {
+        if (slot.hostLength != kHoldsFullItem)
+            return nullptr;
+        CGopherItem* item = nullptr;
+        std::memcpy(&item, &slot, sizeof item);
+        return item;
+    }
+    static Slot FullSlot(CGopherItem* item);
 
     // A growable array of slots that grows with realloc: a large one is
     // moved by remapping its pages, never copied.
@@ -129,7 +152,11 @@ private:
     CGopherItem* Make(const Slot& slot) const;
     uint32_t AddHost(std::string_view host);
 
+    void DeleteFullItems();
+
     Slots slots_;
+    // Slots that hold a full item; none in a listing only printed.
+    mutable size_t fullItems_ = 0;
     StringArena strings_;
     // The last few distinct hosts and where they are: most listings name few.
     struct KnownHost {

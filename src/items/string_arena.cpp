@@ -2,6 +2,7 @@
 
 #include "items/prefault.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -30,29 +31,33 @@ StringArena::~StringArena() {
     Clear();
 }
 
-uint32_t StringArena::Add(std::string_view text) {
-    if (text.size() > kLongest)
-        text = text.substr(0, kLongest);
-    if (text.empty())
+void StringArena::AddBlock(size_t needed) {
+    if (blocks_.size() >= (size_t{1} << (32 - kOffsetBits)))
+        throw std::bad_alloc();
+    const size_t next = blocks_.empty() ? kFirstBlock : std::min(sizes_.back() * 2, kLargestBlock);
+    const size_t size = std::max(next, needed);
+    blocks_.reserve(blocks_.size() + 1);
+    sizes_.reserve(sizes_.size() + 1);
+    char* bytes = Allocate(size);
+    if (!bytes)
+        throw std::bad_alloc();
+    blocks_.push_back(bytes);
+    sizes_.push_back(size);
+    used_ = 0;
+    room_ = size;
+}
+
+uint32_t StringArena::AddInNewBlock(std::string_view first, std::string_view second) {
+    if (first.size() > kLongest)
+        first = first.substr(0, kLongest);
+    if (second.size() > kLongest)
+        second = second.substr(0, kLongest);
+    const size_t size = first.size() + second.size();
+    if (size == 0)
         return 0;
-    if (blocks_.empty() || sizes_.back() - used_ < text.size()) {
-        if (blocks_.size() >= (size_t{1} << (32 - kOffsetBits)))
-            throw std::bad_alloc();
-        const size_t size =
-            blocks_.empty() ? kFirstBlock : std::min(sizes_.back() * 2, kLargestBlock);
-        blocks_.reserve(blocks_.size() + 1);
-        sizes_.reserve(sizes_.size() + 1);
-        char* bytes = Allocate(size);
-        if (!bytes)
-            throw std::bad_alloc();
-        blocks_.push_back(bytes);
-        sizes_.push_back(size);
-        used_ = 0;
-    }
-    const uint32_t position = static_cast<uint32_t>(((blocks_.size() - 1) << kOffsetBits) | used_);
-    std::memcpy(blocks_.back() + used_, text.data(), text.size());
-    used_ += text.size();
-    return position;
+    if (room_ < size)
+        AddBlock(size);
+    return Add(first, second);
 }
 
 void StringArena::Clear() {
@@ -61,6 +66,7 @@ void StringArena::Clear() {
     blocks_.clear();
     sizes_.clear();
     used_ = 0;
+    room_ = 0;
 }
 
 } // namespace corvane

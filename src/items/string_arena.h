@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -20,7 +21,26 @@ public:
     StringArena& operator=(const StringArena&) = delete;
 
     // The position of a copy of `text`; std::bad_alloc when memory runs out.
-    uint32_t Add(std::string_view text);
+    uint32_t Add(std::string_view text) { return Add(text, {}); }
+    // The position of `first` followed by `second`, in one block: `second`
+    // lies `first.size()` bytes on.
+    uint32_t Add(std::string_view first, std::string_view second) {
+        // Inline for a listing's every line: both fit the last block.
+        const size_t size = first.size() + second.size();
+        if (size == 0 || size > room_ || first.size() > kLongest || second.size() > kLongest)
+            return AddInNewBlock(first, second);
+        const uint32_t position =
+            static_cast<uint32_t>(((blocks_.size() - 1) << kOffsetBits) | used_);
+        char* to = blocks_.back() + used_;
+        // An empty view may hold no pointer at all, which memcpy must not get.
+        if (!first.empty())
+            std::memcpy(to, first.data(), first.size());
+        if (!second.empty())
+            std::memcpy(to + first.size(), second.data(), second.size());
+        used_ += size;
+        room_ -= size;
+        return position;
+    }
     std::string_view Get(uint32_t position, size_t length) const {
         if (length == 0)
             return {};
@@ -37,12 +57,15 @@ private:
     static constexpr size_t kFirstBlock = 16 * 1024;
     static constexpr size_t kLargestBlock = size_t{1} << kOffsetBits;
 
+    uint32_t AddInNewBlock(std::string_view first, std::string_view second);
+    void AddBlock(size_t needed);
     static char* Allocate(size_t size);
     static void Release(char* bytes, size_t size);
 
     std::vector<char*> blocks_;
     std::vector<size_t> sizes_;
     size_t used_ = 0; // in the last block
+    size_t room_ = 0; // left in it
 };
 
 } // namespace corvane

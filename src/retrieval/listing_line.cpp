@@ -15,6 +15,30 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
+[[gnu::noinline]] std::string_view CutLong(std::string_view text, size_t limit) {
+    return text.substr(0, CutOnCharacter(text, limit));
+}
+
+// `text` cut to `limit` bytes on a character boundary; the usual short
+// field is taken as it is, inline.
+std::string_view Kept(std::string_view text, size_t limit) {
+    return text.size() <= limit ? text : CutLong(text, limit);
+}
+
+// The port field as ParseDecimal16 reads it, with the usual few digits
+// taken without a call.
+uint16_t Port(std::string_view text) {
+    if (text.empty() || text.size() > 4)
+        return static_cast<uint16_t>(ParseDecimal16(text));
+    uint16_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return static_cast<uint16_t>(ParseDecimal16(text));
+        value = static_cast<uint16_t>(value * 10 + (c - '0'));
+    }
+    return value;
+}
+
 } // namespace
 
 void ListingLine::Clear() {
@@ -56,17 +80,19 @@ void ListingLine::DropLineEndCr() {
 }
 
 void ListingLine::SplitInPlace(const char* bytes, size_t count) {
-    std::fill(std::begin(text_), std::end(text_), std::string_view());
+    const char* end = bytes + count;
     tabs_ = 0;
-    std::string_view rest(bytes, count);
     while (tabs_ < kFields - 1) {
-        const size_t tab = rest.find('\t');
-        if (tab == std::string_view::npos)
+        const void* tab = std::memchr(bytes, '\t', static_cast<size_t>(end - bytes));
+        if (!tab)
             break;
-        text_[tabs_++] = rest.substr(0, tab);
-        rest.remove_prefix(tab + 1);
+        const char* at = static_cast<const char*>(tab);
+        text_[tabs_++] = std::string_view(bytes, static_cast<size_t>(at - bytes));
+        bytes = at + 1;
     }
-    text_[tabs_] = rest;
+    text_[tabs_] = std::string_view(bytes, static_cast<size_t>(end - bytes));
+    for (int f = tabs_ + 1; f < kFields; ++f)
+        text_[f] = std::string_view();
 }
 
 void ListingLine::UseFieldBuffers() {
@@ -75,7 +101,22 @@ void ListingLine::UseFieldBuffers() {
 }
 
 LineEnd ListingLine::Read(int slot) {
-    // Most lines come whole in one piece: their fields are used where they lie.
+    // Most lines lie whole in the receive buffer: their fields are used where
+    // they lie, until the next read on the slot. A line that runs past the
+    // buffer, or is longer than a piece, is read piece by piece below.
+    const char* data = nullptr;
+    const int buffered = PeekReceived(slot, &data);
+    if (buffered <= 0) {
+        Clear();
+        return buffered == 0 ? LineEnd::NoLine : LineEnd::NoLineStop;
+    }
+    const size_t window = std::min(static_cast<size_t>(buffered), kPieceBuffer - 1);
+    if (const void* lineFeed = std::memchr(data, '\n', window)) {
+        const size_t length = static_cast<size_t>(static_cast<const char*>(lineFeed) - data);
+        ConsumeReceived(slot, length + 1);
+        SplitInPlace(data, length > 0 && data[length - 1] == '\r' ? length - 1 : length);
+        return LineEnd::LineFeed;
+    }
     const int r = ReadLine(slot, piece_, sizeof piece_);
     if (r > 0 && piece_[r - 1] == '\n') {
         size_t n = static_cast<size_t>(r - 1);
@@ -118,11 +159,6 @@ LineEnd ListingLine::ReadRest(int slot, bool any) {
     }
 }
 
-std::string_view ListingLine::Kept(int field, size_t limit) const {
-    const std::string_view text = text_[field];
-    return text.substr(0, CutOnCharacter(text, limit));
-}
-
 std::string_view ListingLine::InfoText() {
     // The line's text, its tabs as blanks.
     size_t length = 0;
@@ -133,8 +169,7 @@ std::string_view ListingLine::InfoText() {
         std::memcpy(info_ + length, text_[f].data(), n);
         length += n;
     }
-    const std::string_view text(info_, length);
-    return text.substr(0, CutOnCharacter(text, kDisplayNameLimit));
+    return Kept(std::string_view(info_, length), kDisplayNameLimit);
 }
 
 LineVerdict ListingLine::Judge(LineEnd end, Form form, EntryFields& entry) {
@@ -172,19 +207,22 @@ LineVerdict ListingLine::Judge(LineEnd end, Form form, EntryFields& entry) {
     entry.type = first.empty() ? '\0' : first.front();
     if (!first.empty())
         first.remove_prefix(1);
-    entry.displayName = first.substr(0, CutOnCharacter(first, kDisplayNameLimit));
-    entry.selector = Kept(1, kSelectorFieldLimit);
-    entry.host = Kept(2, kHostFieldLimit);
+    entry.displayName = Kept(first, kDisplayNameLimit);
+    entry.selector = Kept(text_[1], kSelectorFieldLimit);
+    entry.host = Kept(text_[2], kHostFieldLimit);
 
-    std::string_view rest = Kept(3, kRestOfLineLimit);
+    std::string_view rest = Kept(text_[3], kRestOfLineLimit);
     if (!whole && rest.empty())
         return LineVerdict::Entry; // port 70, no mark
-    const size_t tab = rest.find('\t');
-    if (tab != std::string_view::npos) {
+    // A short field: found without a call.
+    size_t tab = 0;
+    while (tab < rest.size() && rest[tab] != '\t')
+        ++tab;
+    if (tab < rest.size()) {
         entry.mark = tab + 1 < rest.size() ? rest[tab + 1] : '\0';
         rest = rest.substr(0, tab);
     }
-    entry.port = static_cast<uint16_t>(ParseDecimal16(rest));
+    entry.port = Port(rest);
     return LineVerdict::Entry;
 }
 

@@ -64,7 +64,6 @@ private:
     void UseFieldBuffers();
     void Feed(const char* bytes, size_t count);
     void DropLineEndCr();
-    std::string_view Kept(int field, size_t limit) const;
     std::string_view InfoText();
 
     char display_[kDisplayFieldLimit + kLookahead];

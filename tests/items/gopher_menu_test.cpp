@@ -174,5 +174,17 @@ TEST(GopherList, CompactEntriesBecomeFullItemsOnDemand) {
     EXPECT_EQ(list.FieldsAt(1).type, 'i');
 }
 
+// A compact entry's strings may be longer than the list's first string block.
+TEST(GopherList, CompactEntryLongerThanABlockKeepsItsBytes) {
+    CGopherList list;
+    const std::string name(200, 'n');
+    const std::string selector(60000, 's');
+    ASSERT_TRUE(list.AppendFields({'0', name, selector, "h.example", 70, 0}));
+    ASSERT_TRUE(list.AppendFields({'0', "Next", "/next", "h.example", 70, 0}));
+    EXPECT_EQ(list.FieldsAt(0).displayName, name);
+    EXPECT_EQ(list.FieldsAt(0).selector, selector);
+    EXPECT_EQ(list.FieldsAt(1).selector, "/next");
+}
+
 } // namespace
 } // namespace corvane
