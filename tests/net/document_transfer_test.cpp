@@ -218,8 +218,9 @@ TEST_F(TransferTest, ShortCountedReplies) {
         ScriptedServer server(c.script);
         EXPECT_EQ(Fetch(server, c.transferType, "\t+application/octet-stream"), c.kept);
         EXPECT_EQ(FileExists(output), c.kept);
-        if (c.kept)
+        if (c.kept) {
             EXPECT_EQ(ReadFile(output), data);
+        }
         std::vector<std::string> texts;
         for (const auto& b : desktop.boxes)
             texts.push_back(b.text);
@@ -243,8 +244,9 @@ TEST_F(TransferTest, EndKeepsEverythingAndAbortDeletesThePartialFile) {
             unlink(output.c_str());
             EXPECT_EQ(Fetch(server, type), stop == Ended);
             EXPECT_EQ(FileExists(output), stop == Ended);
-            if (stop == Ended)
+            if (stop == Ended) {
                 EXPECT_EQ(ReadFile(output), std::string(5000, 'p') + "\nhalf");
+            }
             EXPECT_EQ(GetSlotState(0), Idle);
             EXPECT_TRUE(desktop.boxes.empty());
             EXPECT_EQ(DirectoryEntries(files), std::vector<std::string>(stop == Ended, "out.txt"));
