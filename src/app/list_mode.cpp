@@ -15,64 +15,27 @@ namespace corvane {
 
 namespace {
 
-const char* Mark(const ItemFields& item) {
-    return item.mark == '?' ? "?" : item.mark == '+' ? "+" : "";
-}
-
-// Made from the compact fields, so that listing a menu makes no full items.
-void AppendListingLine(std::string& text, const ItemFields& item, bool forTerminal) {
-    const auto field = [&](std::string_view bytes) {
-        if (forTerminal)
-            text += EscapeTerminalControls(bytes, false);
-        else
-            text.append(bytes);
-    };
-    field(std::string_view(&item.type, 1));
-    text += '\t';
-    field(item.displayName);
-    text += '\t';
-    field(item.selector);
-    text += '\t';
-    field(item.host);
-    // "\tPORT\tMARK\n" in one piece.
-    char tail[16];
-    char* end = tail;
-    *end++ = '\t';
-    end = std::to_chars(end, tail + sizeof tail, item.port).ptr;
-    *end++ = '\t';
-    for (const char* mark = Mark(item); *mark; ++mark)
-        *end++ = *mark;
-    *end++ = '\n';
-    text.append(tail, static_cast<size_t>(end - tail));
-}
-
-} // namespace
-
-void AppendListingLine(std::string& text, const CGopherItem& item, bool forTerminal) {
-    AppendListingLine(text, ItemFieldsOf(item), forTerminal);
-}
-
-namespace {
-
-// The raw listing, written in blocks so that a large menu is never held
-// twice. Each line is copied straight into the block: no per-field checks.
-class RawListingWriter {
+// The listing, written in blocks so that a large menu is never held twice.
+// Each line is copied straight into the block: "type TAB name TAB selector
+// TAB host TAB port TAB mark LF".
+class ListingWriter {
 public:
-    explicit RawListingWriter(std::FILE* out) : out_(out) {}
+    explicit ListingWriter(std::FILE* out) : out_(out), block_(new char[kBlock]) {}
 
-    bool Put(const ItemFields& item) {
-        // Type, four tabs, five port digits, a tab, the mark, the line feed.
+    // `type` is one byte, or its escaped form.
+    bool Put(std::string_view type, const ItemFields& item) {
+        // Four tabs, five port digits, a tab, the mark, the line feed.
         const size_t longest =
-            13 + item.displayName.size() + item.selector.size() + item.host.size();
-        if (longest > kBlock - used_ && !Flush())
+            type.size() + 12 + item.displayName.size() + item.selector.size() + item.host.size();
+        if (longest > capacity_ - used_ && !Flush())
             return false;
-        if (longest > kBlock) {
-            std::string line;
-            AppendListingLine(line, item, false);
-            return std::fwrite(line.data(), 1, line.size(), out_) == line.size();
+        if (longest > capacity_) {
+            capacity_ = longest;
+            block_.reset(new char[capacity_]);
         }
-        char* to = block_ + used_;
-        *to++ = item.type;
+        char* to = block_.get() + used_;
+        std::memcpy(to, type.data(), type.size());
+        to += type.size();
         to = PutField(to, item.displayName);
         to = PutField(to, item.selector);
         to = PutField(to, item.host);
@@ -82,14 +45,14 @@ public:
         if (item.mark == '?' || item.mark == '+')
             *to++ = item.mark;
         *to++ = '\n';
-        used_ = static_cast<size_t>(to - block_);
+        used_ = static_cast<size_t>(to - block_.get());
         return true;
     }
 
     bool Flush() {
         const size_t used = used_;
         used_ = 0;
-        return std::fwrite(block_, 1, used, out_) == used;
+        return std::fwrite(block_.get(), 1, used, out_) == used;
     }
 
 private:
@@ -105,38 +68,40 @@ private:
 
     std::FILE* out_;
     size_t used_ = 0;
-    char block_[kBlock];
+    size_t capacity_ = kBlock;
+    std::unique_ptr<char[]> block_;
 };
 
-bool WriteEscapedListing(const CGopherMenu& menu, std::FILE* out) {
-    constexpr size_t kBlock = 64 * 1024;
-    std::string block;
-    block.reserve(kBlock + 2048);
+// Every field as it came, or (`forTerminal`) with its control characters
+// escaped.
+bool WriteLines(const CGopherMenu& menu, std::FILE* out, bool forTerminal) {
+    ListingWriter writer(out);
     for (size_t i = 0; i < menu.items.Count(); ++i) {
-        AppendListingLine(block, menu.items.FieldsAt(i), true);
-        if (block.size() >= kBlock) {
-            if (std::fwrite(block.data(), 1, block.size(), out) != block.size())
-                return false;
-            block.clear();
+        const ItemFields item = menu.items.FieldsAt(i);
+        bool put = false;
+        if (!forTerminal) {
+            put = writer.Put(std::string_view(&item.type, 1), item);
+        } else {
+            const std::string type = EscapeTerminalControls(std::string_view(&item.type, 1), false);
+            const std::string name = EscapeTerminalControls(item.displayName, false);
+            const std::string selector = EscapeTerminalControls(item.selector, false);
+            const std::string host = EscapeTerminalControls(item.host, false);
+            ItemFields escaped = item;
+            escaped.displayName = name;
+            escaped.selector = selector;
+            escaped.host = host;
+            put = writer.Put(type, escaped);
         }
-    }
-    return std::fwrite(block.data(), 1, block.size(), out) == block.size();
-}
-
-bool WriteRawListing(const CGopherMenu& menu, std::FILE* out) {
-    auto writer = std::make_unique<RawListingWriter>(out);
-    for (size_t i = 0; i < menu.items.Count(); ++i) {
-        if (!writer->Put(menu.items.FieldsAt(i)))
+        if (!put)
             return false;
     }
-    return writer->Flush();
+    return writer.Flush();
 }
 
 } // namespace
 
 bool WriteListing(const CGopherMenu& menu, std::FILE* out) {
-    const bool written =
-        isatty(fileno(out)) == 1 ? WriteEscapedListing(menu, out) : WriteRawListing(menu, out);
+    const bool written = WriteLines(menu, out, isatty(fileno(out)) == 1);
     return written && std::fflush(out) == 0;
 }
 

@@ -3,22 +3,18 @@
 #pragma once
 
 #include <cstdio>
-#include <string>
 
 namespace corvane {
 
-class CGopherItem;
 class CGopherMenu;
 
 // `argv` holds the words after "--list"; the process exit status.
 int RunListMode(int argc, char** argv);
 
-// "type TAB displayName TAB selector TAB host TAB port TAB mark" for one
-// item, ended by a line feed; fields as the bytes the client keeps, or with
-// their control characters escaped when `forTerminal` is set.
-void AppendListingLine(std::string& text, const CGopherItem& item, bool forTerminal = false);
-// The listing on `out`, escaped when `out` is a terminal and raw to a pipe
-// or file; false when it could not all be written.
+// The listing on `out`, one item a line ("type TAB displayName TAB selector
+// TAB host TAB port TAB mark"): the fields as the bytes the client keeps to
+// a pipe or file, their control characters escaped to a terminal; false
+// when it could not all be written.
 bool WriteListing(const CGopherMenu& menu, std::FILE* out);
 
 inline constexpr const char* kListUsage =
