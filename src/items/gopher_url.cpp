@@ -193,12 +193,6 @@ bool ParseGopherUrl(std::string_view text, GopherUrl& url, std::string& error) {
     return true;
 }
 
-std::string GopherUrlRefusal(std::string_view text) {
-    GopherUrl url;
-    std::string error;
-    return ParseGopherUrl(text, url, error) ? std::string() : error;
-}
-
 std::unique_ptr<CGopherItem> ItemFromUrl(const GopherUrl& url, const std::string& displayName) {
     std::string selector = url.selector;
     if (url.hasSearch && !url.search.empty())

@@ -27,10 +27,6 @@ struct GopherUrl {
 // the server read lines the URL's author chose.
 bool ParseGopherUrl(std::string_view text, GopherUrl& url, std::string& error);
 
-// Why `text` cannot be opened (the text ParseGopherUrl gives), or "" when it
-// can: for every place a URL enters.
-std::string GopherUrlRefusal(std::string_view text);
-
 // "%XX" escapes replaced by their bytes; malformed escapes are kept as they are.
 std::string PercentDecode(std::string_view text);
 

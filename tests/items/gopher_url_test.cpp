@@ -76,11 +76,13 @@ TEST(GopherUrlTest, RefusesLineBreaksInTheRequest) {
         std::string error;
         EXPECT_FALSE(ParseGopherUrl(text, url, error)) << text;
         EXPECT_EQ(error, refusal) << text;
-        EXPECT_EQ(GopherUrlRefusal(text), refusal) << text;
     }
-    EXPECT_EQ(GopherUrlRefusal("gopher://h/1a%09b"), "");
-    EXPECT_EQ(GopherUrlRefusal("gopher://h/1a%0Gb"), "");
-    EXPECT_EQ(GopherUrlRefusal("http://h/"), "not a gopher:// URL");
+    GopherUrl url;
+    std::string error;
+    EXPECT_TRUE(ParseGopherUrl("gopher://h/1a%09b", url, error)) << error;
+    EXPECT_TRUE(ParseGopherUrl("gopher://h/1a%0Gb", url, error)) << error;
+    EXPECT_FALSE(ParseGopherUrl("http://h/", url, error));
+    EXPECT_EQ(error, "not a gopher:// URL");
 }
 
 TEST(GopherUrlTest, FormatsItemsThatReadBackTheSame) {
