@@ -4,10 +4,10 @@
 #include "app/headless_session.h"
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
+#include "items/small_bytes.h"
 
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <unistd.h>
 
@@ -34,7 +34,7 @@ public:
             block_.reset(new char[capacity_]);
         }
         char* to = block_.get() + used_;
-        std::memcpy(to, type.data(), type.size());
+        CopyBytes(to, type.data(), type.size());
         to += type.size();
         to = PutField(to, item.displayName);
         to = PutField(to, item.selector);
@@ -60,9 +60,7 @@ private:
 
     static char* PutField(char* to, std::string_view bytes) {
         *to++ = '\t';
-        if (bytes.empty()) // its pointer may be null, which memcpy must not get
-            return to;
-        std::memcpy(to, bytes.data(), bytes.size());
+        CopyBytes(to, bytes.data(), bytes.size());
         return to + bytes.size();
     }
 

@@ -1,6 +1,7 @@
 #include "items/gopher_menu.h"
 
-#include "items/prefault.h"
+#include "items/large_block.h"
+#include "items/small_bytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,6 +16,9 @@ namespace {
 // A slot array this large grows with its new pages made present at once.
 constexpr size_t kPrefaultFrom = 128 * 1024;
 
+// Grown slot arrays from this size on are blocks of huge pages, moved by copying.
+constexpr size_t kCopiedFrom = kHugeBlock;
+
 char MarkOf(const CGopherItem& item) {
     if (item.Has(HasAsk))
         return '?';
@@ -27,8 +31,22 @@ ItemFields ItemFieldsOf(const CGopherItem& item) {
     return {item.type, item.displayName, item.selector, item.host, item.port, MarkOf(item)};
 }
 
+CGopherList::Slots::~Slots() {
+    FreeBlock(data_, capacity_ * sizeof(Slot));
+}
+
 void CGopherList::Slots::Grow() {
     const size_t capacity = capacity_ ? capacity_ * 2 : 16;
+    if (capacity * sizeof(Slot) >= kCopiedFrom) {
+        void* grown = AllocateBlock(capacity * sizeof(Slot));
+        if (!grown)
+            throw std::bad_alloc();
+        std::memcpy(grown, data_, size_ * sizeof(Slot));
+        FreeBlock(data_, capacity_ * sizeof(Slot));
+        data_ = static_cast<Slot*>(grown);
+        capacity_ = capacity;
+        return;
+    }
     void* grown = std::realloc(data_, capacity * sizeof(Slot));
     if (!grown)
         throw std::bad_alloc();
@@ -103,13 +121,23 @@ CGopherItem* CGopherList::At(size_t index) const {
 }
 
 uint32_t CGopherList::AddHost(std::string_view host) {
+    // Most entries name the host the one before named.
+    const auto known = [&](int i) {
+        const KnownHost& k = knownHosts_[i];
+        return k.length == host.size() &&
+               SameBytes(strings_.Get(k.position, k.length).data(), host.data(), host.size());
+    };
+    if (knownHostCount_ > 0 && known(lastKnownHost_))
+        return knownHosts_[lastKnownHost_].position;
     for (int i = 0; i < knownHostCount_; ++i) {
-        const KnownHost& known = knownHosts_[i];
-        if (strings_.Get(known.position, known.length) == host)
-            return known.position;
+        if (known(i)) {
+            lastKnownHost_ = i;
+            return knownHosts_[i].position;
+        }
     }
     const uint32_t position = strings_.Add(host);
     knownHosts_[nextKnownHost_] = {position, static_cast<uint8_t>(host.size())};
+    lastKnownHost_ = nextKnownHost_;
     nextKnownHost_ = (nextKnownHost_ + 1) % kKnownHosts;
     knownHostCount_ = std::min(knownHostCount_ + 1, kKnownHosts);
     return position;

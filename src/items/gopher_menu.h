@@ -125,12 +125,12 @@ private:
     }
     static Slot FullSlot(CGopherItem* item);
 
-    // A growable array of slots that grows with realloc: a large one is
-    // moved by remapping its pages, never copied.
+    // A growable array of slots that grows with realloc, and from 2 MiB on
+    // into blocks of huge pages.
     class Slots {
     public:
         Slots() = default;
-        ~Slots() { std::free(data_); }
+        ~Slots();
         Slots(const Slots&) = delete;
         Slots& operator=(const Slots&) = delete;
         size_t size() const { return size_; }
@@ -167,6 +167,7 @@ private:
     KnownHost knownHosts_[kKnownHosts];
     int knownHostCount_ = 0;
     int nextKnownHost_ = 0;
+    int lastKnownHost_ = 0;
 };
 
 class CGopherMenu {

@@ -1,6 +1,6 @@
 #include "items/string_arena.h"
 
-#include "items/prefault.h"
+#include "items/large_block.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,22 +9,12 @@
 
 namespace corvane {
 
-namespace {
-
-// Blocks from this size on are made present at once.
-constexpr size_t kPrefaultedBlock = 256 * 1024;
-
-} // namespace
-
 char* StringArena::Allocate(size_t size) {
-    char* bytes = static_cast<char*>(std::malloc(size));
-    if (bytes && size >= kPrefaultedBlock)
-        Prefault(bytes, size);
-    return bytes;
+    return static_cast<char*>(AllocateBlock(size));
 }
 
-void StringArena::Release(char* bytes, size_t) {
-    std::free(bytes);
+void StringArena::Release(char* bytes, size_t size) {
+    FreeBlock(bytes, size);
 }
 
 StringArena::~StringArena() {
@@ -34,7 +24,10 @@ StringArena::~StringArena() {
 void StringArena::AddBlock(size_t needed) {
     if (blocks_.size() >= (size_t{1} << (32 - kOffsetBits)))
         throw std::bad_alloc();
-    const size_t next = blocks_.empty() ? kFirstBlock : std::min(sizes_.back() * 2, kLargestBlock);
+    // After 512 KiB the next block is the largest: one huge page.
+    size_t next = kFirstBlock;
+    if (!blocks_.empty())
+        next = sizes_.back() >= kLargestBlock / 4 ? kLargestBlock : sizes_.back() * 2;
     const size_t size = std::max(next, needed);
     blocks_.reserve(blocks_.size() + 1);
     sizes_.reserve(sizes_.size() + 1);

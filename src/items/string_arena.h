@@ -2,6 +2,8 @@
 // block instead of one per string, and freed block by block.
 #pragma once
 
+#include "items/small_bytes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -32,11 +34,8 @@ public:
         const uint32_t position =
             static_cast<uint32_t>(((blocks_.size() - 1) << kOffsetBits) | used_);
         char* to = blocks_.back() + used_;
-        // An empty view may hold no pointer at all, which memcpy must not get.
-        if (!first.empty())
-            std::memcpy(to, first.data(), first.size());
-        if (!second.empty())
-            std::memcpy(to + first.size(), second.data(), second.size());
+        CopyBytes(to, first.data(), first.size());
+        CopyBytes(to + first.size(), second.data(), second.size());
         used_ += size;
         room_ -= size;
         return position;
@@ -49,10 +48,10 @@ public:
     void Clear();
 
 private:
-    // Blocks grow from 16 KiB to 1 MiB, so that a small menu stays small and
+    // Blocks grow from 16 KiB to 2 MiB, so that a small menu stays small and
     // a large one takes few allocations. Positions are the block number and
-    // the offset in it: 4096 blocks of up to 1 MiB.
-    static constexpr int kOffsetBits = 20;
+    // the offset in it: 2048 blocks of up to 2 MiB.
+    static constexpr int kOffsetBits = 21;
     static constexpr uint32_t kOffsetMask = (uint32_t{1} << kOffsetBits) - 1;
     static constexpr size_t kFirstBlock = 16 * 1024;
     static constexpr size_t kLargestBlock = size_t{1} << kOffsetBits;

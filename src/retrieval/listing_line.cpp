@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace corvane {
 
@@ -37,6 +40,38 @@ uint16_t Port(std::string_view text) {
         value = static_cast<uint16_t>(value * 10 + (c - '0'));
     }
     return value;
+}
+
+// The first line feed in `bytes` and the first four tabs before it, found in
+// one pass.
+bool ScanLine(const char* bytes, size_t count, size_t& lineFeed, size_t (&tab)[4], int& tabs) {
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i lineFeeds = _mm_set1_epi8('\n');
+    const __m128i tabBytes = _mm_set1_epi8('\t');
+    for (; i + 16 <= count; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const unsigned lf = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lineFeeds)));
+        unsigned tabBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, tabBytes)));
+        if (lf != 0)
+            tabBits &= (lf & -lf) - 1; // the tabs before it
+        for (; tabBits != 0 && tabs < 4; tabBits &= tabBits - 1)
+            tab[tabs++] = i + static_cast<size_t>(__builtin_ctz(tabBits));
+        if (lf != 0) {
+            lineFeed = i + static_cast<size_t>(__builtin_ctz(lf));
+            return true;
+        }
+    }
+#endif
+    for (; i < count; ++i) {
+        if (bytes[i] == '\n') {
+            lineFeed = i;
+            return true;
+        }
+        if (bytes[i] == '\t' && tabs < 4)
+            tab[tabs++] = i;
+    }
+    return false;
 }
 
 } // namespace
@@ -93,30 +128,136 @@ void ListingLine::SplitInPlace(const char* bytes, size_t count) {
     text_[tabs_] = std::string_view(bytes, static_cast<size_t>(end - bytes));
     for (int f = tabs_ + 1; f < kFields; ++f)
         text_[f] = std::string_view();
+    restTab_ = kUnknownTab;
 }
 
 void ListingLine::UseFieldBuffers() {
     for (int f = 0; f < kFields; ++f)
         text_[f] = f <= tabs_ ? std::string_view(field_[f], stored_[f]) : std::string_view();
+    restTab_ = kUnknownTab;
+}
+
+bool ListingLine::TakeWholeLine() {
+    const char* const bytes = window_ + taken_;
+    const size_t count = std::min(windowSize_ - taken_, kPieceBuffer - 1);
+    // The line feed, and where the first three tabs split the fields and the
+    // fourth splits the rest of the line.
+    size_t lineFeed = 0;
+    size_t tab[kFields] = {};
+    int tabs = 0;
+    if (batched_) {
+        SeparatorMarks::Cursor cursor = marks_.From(taken_);
+        for (;;) {
+            const size_t at = marks_.Next(cursor) - taken_;
+            if (at >= count)
+                return false;
+            if (bytes[at] == '\n') {
+                lineFeed = at;
+                break;
+            }
+            if (tabs < kFields)
+                tab[tabs++] = at;
+        }
+    } else if (!ScanLine(bytes, count, lineFeed, tab, tabs)) {
+        return false;
+    }
+    taken_ += lineFeed + 1;
+    // The CR of a CR LF belongs to the line end; it is never a tab.
+    const size_t end = lineFeed > 0 && bytes[lineFeed - 1] == '\r' ? lineFeed - 1 : lineFeed;
+    tabs_ = std::min(tabs, kFields - 1);
+    size_t start = 0;
+    for (int f = 0; f < tabs_; ++f) {
+        text_[f] = std::string_view(bytes + start, tab[f] - start);
+        start = tab[f] + 1;
+    }
+    text_[tabs_] = std::string_view(bytes + start, end - start);
+    for (int f = tabs_ + 1; f < kFields; ++f)
+        text_[f] = std::string_view();
+    restTab_ = (tabs == kFields ? tab[kFields - 1] : end) - start;
+    return true;
+}
+
+bool ListingLine::TakeListingEntry(EntryFields& entry) {
+    // The common entry, whole in a batched window, with every field within
+    // its limit; anything else is left to Read and Judge.
+    if (taken_ >= windowSize_)
+        return false;
+    const char* const bytes = window_ + taken_;
+    const size_t count = std::min(windowSize_ - taken_, kPieceBuffer - 1);
+    SeparatorMarks::Cursor cursor = marks_.From(taken_);
+    const auto next = [&] { return marks_.Next(cursor) - taken_; };
+    size_t tab[kFields - 1];
+    for (size_t& at : tab) {
+        at = next();
+        if (at >= count || bytes[at] != '\t')
+            return false;
+    }
+    const size_t restTab = next();
+    size_t lineFeed = restTab;
+    while (lineFeed < count && bytes[lineFeed] != '\n')
+        lineFeed = next();
+    if (lineFeed >= count || tab[0] == 0 || bytes[0] == '.')
+        return false;
+    const size_t end = bytes[lineFeed - 1] == '\r' ? lineFeed - 1 : lineFeed;
+    const size_t nameLength = tab[0] - 1;
+    const size_t selectorLength = tab[1] - tab[0] - 1;
+    const size_t hostLength = tab[2] - tab[1] - 1;
+    const size_t rest = tab[2] + 1;
+    if (nameLength > kDisplayNameLimit || selectorLength > kSelectorFieldLimit ||
+        hostLength > kHostFieldLimit || end - rest > kRestOfLineLimit)
+        return false;
+    entry.type = bytes[0];
+    entry.displayName = std::string_view(bytes + 1, nameLength);
+    entry.selector = std::string_view(bytes + tab[0] + 1, selectorLength);
+    entry.host = std::string_view(bytes + tab[1] + 1, hostLength);
+    const size_t portEnd = restTab < lineFeed ? restTab : end;
+    entry.mark = restTab + 1 < end ? bytes[restTab + 1] : '\0';
+    entry.port = Port(std::string_view(bytes + rest, portEnd - rest));
+    taken_ += lineFeed + 1;
+    return true;
+}
+
+LineVerdict ListingLine::ReadListingEntry(int slot, EntryFields& entry, LineEnd& end) {
+    if (batched_ && slot == slot_ && TakeListingEntry(entry)) {
+        end = LineEnd::LineFeed;
+        return LineVerdict::Entry;
+    }
+    end = Read(slot);
+    return Judge(end, Form::Listing, entry);
+}
+
+void ListingLine::Settle() {
+    if (taken_ > 0)
+        ConsumeReceived(slot_, taken_);
+    window_ = nullptr;
+    windowSize_ = 0;
+    taken_ = 0;
 }
 
 LineEnd ListingLine::Read(int slot) {
     // Most lines lie whole in the receive buffer: their fields are used where
     // they lie, until the next read on the slot. A line that runs past the
     // buffer, or is longer than a piece, is read piece by piece below.
+    if (batched_ && slot == slot_ && taken_ < windowSize_ && TakeWholeLine())
+        return LineEnd::LineFeed;
+    Settle();
+    slot_ = slot;
     const char* data = nullptr;
     const int buffered = PeekReceived(slot, &data);
     if (buffered <= 0) {
         Clear();
         return buffered == 0 ? LineEnd::NoLine : LineEnd::NoLineStop;
     }
-    const size_t window = std::min(static_cast<size_t>(buffered), kPieceBuffer - 1);
-    if (const void* lineFeed = std::memchr(data, '\n', window)) {
-        const size_t length = static_cast<size_t>(static_cast<const char*>(lineFeed) - data);
-        ConsumeReceived(slot, length + 1);
-        SplitInPlace(data, length > 0 && data[length - 1] == '\r' ? length - 1 : length);
+    window_ = data;
+    windowSize_ = static_cast<size_t>(buffered);
+    if (batched_)
+        marks_.Mark(window_, windowSize_);
+    if (TakeWholeLine()) {
+        if (!batched_)
+            Settle();
         return LineEnd::LineFeed;
     }
+    Settle();
     const int r = ReadLine(slot, piece_, sizeof piece_);
     if (r > 0 && piece_[r - 1] == '\n') {
         size_t n = static_cast<size_t>(r - 1);
@@ -214,10 +355,13 @@ LineVerdict ListingLine::Judge(LineEnd end, Form form, EntryFields& entry) {
     std::string_view rest = Kept(text_[3], kRestOfLineLimit);
     if (!whole && rest.empty())
         return LineVerdict::Entry; // port 70, no mark
-    // A short field: found without a call.
-    size_t tab = 0;
-    while (tab < rest.size() && rest[tab] != '\t')
-        ++tab;
+    size_t tab = restTab_;
+    if (tab == kUnknownTab || rest.size() < text_[3].size()) {
+        // A short field: found without a call.
+        tab = 0;
+        while (tab < rest.size() && rest[tab] != '\t')
+            ++tab;
+    }
     if (tab < rest.size()) {
         entry.mark = tab + 1 < rest.size() ? rest[tab + 1] : '\0';
         rest = rest.substr(0, tab);

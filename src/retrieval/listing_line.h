@@ -3,6 +3,7 @@
 #pragma once
 
 #include "items/gopher_menu.h"
+#include "retrieval/separator_marks.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +37,15 @@ enum class LineVerdict {
 
 class ListingLine {
 public:
+    // `batched`: lines that lie whole in the receive buffer are marked read
+    // together, when the buffer holds no further whole line or the reader
+    // goes (only for a reader that reads nothing else from the slot between
+    // its lines).
+    explicit ListingLine(bool batched = false) : batched_(batched) {}
+    ~ListingLine() { Settle(); }
+    ListingLine(const ListingLine&) = delete;
+    ListingLine& operator=(const ListingLine&) = delete;
+
     // Reads one line.
     LineEnd Read(int slot);
 
@@ -50,6 +60,9 @@ public:
     // line (type "i") with the line's text as its name.
     LineVerdict Judge(LineEnd end, Form form, EntryFields& entry);
 
+    // Read and Judge of a plain listing line.
+    LineVerdict ReadListingEntry(int slot, EntryFields& entry, LineEnd& end);
+
 private:
     static constexpr int kFields = 4;
     // Three bytes beyond each limit show whether a character straddles it.
@@ -59,6 +72,9 @@ private:
     static constexpr size_t kPieceBuffer = 4096;
 
     void Clear();
+    bool TakeWholeLine();
+    bool TakeListingEntry(EntryFields& entry);
+    void Settle();
     void SplitInPlace(const char* bytes, size_t count);
     LineEnd ReadRest(int slot, bool any);
     void UseFieldBuffers();
@@ -80,6 +96,17 @@ private:
     size_t fed_[kFields] = {};
     int tabs_ = 0;
     bool lastWasCr_ = false;
+    // Where the rest of the line has its first tab, when a whole-line scan
+    // found it (kUnknownTab: Judge looks).
+    static constexpr size_t kUnknownTab = SIZE_MAX;
+    size_t restTab_ = kUnknownTab;
+    // The receive buffer as last peeked, and the bytes of it taken so far.
+    const bool batched_;
+    int slot_ = -1;
+    const char* window_ = nullptr;
+    size_t windowSize_ = 0;
+    size_t taken_ = 0;
+    SeparatorMarks marks_; // of the window, when batched
 };
 
 } // namespace corvane

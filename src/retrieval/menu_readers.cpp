@@ -43,11 +43,11 @@ void ReportMenuCut(int count) {
 
 ListingResult ReadPlainMenu(int slot, CGopherMenu& menu) {
     ListingResult result;
-    ListingLine line;
+    ListingLine line(true);
     EntryFields entry;
     for (;;) {
-        const LineEnd end = line.Read(slot);
-        if (line.Judge(end, ListingLine::Form::Listing, entry) != LineVerdict::Entry)
+        LineEnd end;
+        if (line.ReadListingEntry(slot, entry, end) != LineVerdict::Entry)
             return result;
         if (result.count == kMenuEntryLimit) {
             ReportMenuCut(result.count);

@@ -1,0 +1,70 @@
+#include "items/large_block.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace corvane {
+
+namespace {
+
+// Smaller blocks come from malloc; from this size on they are made present.
+constexpr size_t kPrefaultFrom = 128 * 1024;
+
+size_t HugeSize(size_t size) {
+    return (size + kHugeBlock - 1) / kHugeBlock * kHugeBlock;
+}
+
+} // namespace
+
+void Prefault(void* bytes, size_t size) {
+#ifdef MADV_POPULATE_WRITE
+    static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(bytes) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(bytes) + size) & ~(page - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    (void)bytes;
+    (void)size;
+#endif
+}
+
+void* AllocateBlock(size_t size) {
+    if (size < kHugeBlock) {
+        void* block = std::malloc(size);
+        if (block && size >= kPrefaultFrom)
+            Prefault(block, size);
+        return block;
+    }
+    // Mapped with room to align, then trimmed to the aligned part.
+    const size_t length = HugeSize(size);
+    void* mapped = mmap(nullptr, length + kHugeBlock, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = (start + kHugeBlock - 1) & ~(kHugeBlock - 1);
+    if (aligned > start)
+        munmap(mapped, aligned - start);
+    if (const size_t tail = start + kHugeBlock - aligned)
+        munmap(reinterpret_cast<void*>(aligned + length), tail);
+    void* block = reinterpret_cast<void*>(aligned);
+#ifdef MADV_HUGEPAGE
+    madvise(block, length, MADV_HUGEPAGE);
+#endif
+    Prefault(block, length);
+    return block;
+}
+
+void FreeBlock(void* block, size_t size) {
+    if (!block)
+        return;
+    if (size < kHugeBlock)
+        std::free(block);
+    else
+        munmap(block, HugeSize(size));
+}
+
+} // namespace corvane

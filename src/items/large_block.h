@@ -1,0 +1,23 @@
+// Memory for large item storage. Fresh pages are what a large listing costs
+// most (each 4 KiB page is a fault, a zeroing and an accounting step), so
+// blocks are made present in one call, and blocks from 2 MiB on are mapped
+// on their own, aligned for transparent huge pages: one page per 2 MiB.
+#pragma once
+
+#include <cstddef>
+
+namespace corvane {
+
+inline constexpr size_t kHugeBlock = size_t{2} << 20;
+
+// `size` bytes, made present when large; nullptr when memory runs out.
+// Blocks of kHugeBlock and more take whole multiples of it.
+void* AllocateBlock(size_t size);
+// Frees a block from AllocateBlock of the same `size`.
+void FreeBlock(void* block, size_t size);
+
+// Asks the kernel to make the whole pages inside [bytes, bytes + size)
+// present and writable; a hint only, nothing happens where it is refused.
+void Prefault(void* bytes, size_t size);
+
+} // namespace corvane
