@@ -11,6 +11,13 @@ using namespace std::string_literals;
 
 using Strings = std::vector<std::string>;
 
+const std::string kLeadingEntry = "1Lead\t/lead\tlead.host\t70\r\n";
+
+Strings WithLeadingLine(Strings lines) {
+    lines.insert(lines.begin(), "1|Lead|/lead|lead.host|70|0");
+    return lines;
+}
+
 class FetchMenuTest : public RetrievalTest {
 protected:
     std::unique_ptr<CGopherMenu> Fetch(const std::string& reply, uint16_t itemFlags = 0) {
@@ -56,6 +63,7 @@ TEST_F(FetchMenuTest, PlainListings) {
         {"LF line ends and port text", "iInfo\t\t\t 12abc\n", {"i|Info|||12|0"}},
         {"port wraps to 16 bits", "0A\t/a\th\t65607\r\n.\r\n", {"0|A|/a|h|71|0"}},
         {"mark after a tab at the end", "0A\t/a\th\t70\t", {"0|A|/a|h|70|0"}},
+        {"no mark between the tab and CR LF", "0A\t/a\th\t70\t\r\n.\r\n", {"0|A|/a|h|70|0"}},
         {"a line without tabs is an info line",
          "0A\t/a\th\t70\r\nJust text\r\n1B\t/b\th\t71\r\n.\r\n",
          {"0|A|/a|h|70|0", "i|Just text|||0|0", "1|B|/b|h|71|0"}},
@@ -69,13 +77,17 @@ TEST_F(FetchMenuTest, PlainListings) {
     };
     settings.FetchAttributes = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        desktop.boxes.clear();
-        auto menu = Fetch(c.reply);
-        ASSERT_TRUE(menu);
-        EXPECT_EQ(Lines(menu.get()), c.lines);
-        EXPECT_TRUE(desktop.boxes.empty());
-        EXPECT_EQ(requests, Strings{"/dir\r\n"});
+        // Alone, and after an entry: then the case's lines are read from a
+        // receive buffer already scanned.
+        for (const bool led : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (led ? " (after an entry)" : ""));
+            desktop.boxes.clear();
+            auto menu = Fetch((led ? kLeadingEntry : "") + c.reply);
+            ASSERT_TRUE(menu);
+            EXPECT_EQ(Lines(menu.get()), led ? WithLeadingLine(c.lines) : c.lines);
+            EXPECT_TRUE(desktop.boxes.empty());
+            EXPECT_EQ(requests, Strings{"/dir\r\n"});
+        }
     }
 }
 
@@ -126,10 +138,39 @@ TEST_F(FetchMenuTest, LongFieldsAreCutWithinTheirLine) {
          {"0|A|" + std::string(1022, 's') + "|h|70|0", "i|" + std::string(98, 'i') + "|||0|0"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto menu = Fetch(c.reply);
-        EXPECT_EQ(Lines(menu.get()), c.lines);
+        for (const bool led : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (led ? " (after an entry)" : ""));
+            auto menu = Fetch((led ? kLeadingEntry : "") + c.reply);
+            EXPECT_EQ(Lines(menu.get()), led ? WithLeadingLine(c.lines) : c.lines);
+        }
     }
+}
+
+// Lines of every length, info lines and LF-only line ends, many times the
+// receive buffer: each entry as it was sent, wherever the buffer ends.
+TEST_F(FetchMenuTest, LongListingsAcrossReceiveBuffers) {
+    settings.FetchAttributes = 0;
+    std::string reply;
+    Strings lines;
+    for (int k = 0; k < 6000; ++k) {
+        const std::string end = k % 11 == 0 ? "\n" : "\r\n";
+        if (k % 7 == 0) {
+            const std::string text = "Info " + std::to_string(k) + std::string(k % 130, '.');
+            reply += text + end;
+            lines.push_back("i|" + text.substr(0, 99) + "|||0|0");
+            continue;
+        }
+        const std::string name = "Item " + std::to_string(k) + std::string(k * 37 % 300, 'x');
+        const std::string selector = "/s/" + std::to_string(k) + std::string(k * 13 % 1100, 's');
+        const std::string port = std::to_string(70 + k % 5);
+        const bool plus = k % 3 == 0;
+        reply += "0" + name + "\t" + selector + "\th\t" + port + (plus ? "\t+" : "") + end;
+        lines.push_back("0|" + name.substr(0, 99) + "|" + selector.substr(0, 1023) + "|h|" + port +
+                        "|" + (plus ? "2" : "0"));
+    }
+    ASSERT_GT(reply.size(), 20u * 65536);
+    auto menu = Fetch(reply + ".\r\n");
+    EXPECT_EQ(Lines(menu.get()), lines);
 }
 
 TEST_F(FetchMenuTest, EmptyOrBrokenListings) {
