@@ -120,27 +120,23 @@ CGopherItem* CGopherList::At(size_t index) const {
     return item;
 }
 
-uint32_t CGopherList::AddHost(std::string_view host) {
-    // Most entries name the host the one before named.
-    const auto known = [&](int i) {
-        const KnownHost& k = knownHosts_[i];
-        return k.length == host.size() &&
-               SameBytes(strings_.Get(k.position, k.length).data(), host.data(), host.size());
+uint32_t CGopherList::AddOtherHost(std::string_view host) {
+    const auto use = [&](int i) {
+        lastKnownHost_ = i;
+        lastHost_ = strings_.Get(knownHosts_[i].position, knownHosts_[i].length);
+        return knownHosts_[i].position;
     };
-    if (knownHostCount_ > 0 && known(lastKnownHost_))
-        return knownHosts_[lastKnownHost_].position;
     for (int i = 0; i < knownHostCount_; ++i) {
-        if (known(i)) {
-            lastKnownHost_ = i;
-            return knownHosts_[i].position;
-        }
+        const KnownHost& k = knownHosts_[i];
+        if (k.length == host.size() &&
+            SameBytes(strings_.Get(k.position, k.length).data(), host.data(), host.size()))
+            return use(i);
     }
-    const uint32_t position = strings_.Add(host);
-    knownHosts_[nextKnownHost_] = {position, static_cast<uint8_t>(host.size())};
-    lastKnownHost_ = nextKnownHost_;
+    const int slot = nextKnownHost_;
+    knownHosts_[slot] = {strings_.Add(host), static_cast<uint8_t>(host.size())};
     nextKnownHost_ = (nextKnownHost_ + 1) % kKnownHosts;
     knownHostCount_ = std::min(knownHostCount_ + 1, kKnownHosts);
-    return position;
+    return use(slot);
 }
 
 bool CGopherList::AppendFields(const ItemFields& f) {
@@ -213,6 +209,8 @@ void CGopherList::Clear() {
     strings_.Clear();
     knownHostCount_ = 0;
     nextKnownHost_ = 0;
+    lastKnownHost_ = 0;
+    lastHost_ = {};
 }
 
 CGopherMenu::CGopherMenu() : fetchTime(static_cast<uint32_t>(std::time(nullptr))) {}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "items/gopher_item.h"
+#include "items/small_bytes.h"
 #include "items/string_arena.h"
 
 #include <cstdint>
@@ -150,7 +151,15 @@ private:
     };
 
     CGopherItem* Make(const Slot& slot) const;
-    uint32_t AddHost(std::string_view host);
+    // Most entries name the host the one before named: that one is checked
+    // inline.
+    uint32_t AddHost(std::string_view host) {
+        if (knownHostCount_ > 0 && host.size() == lastHost_.size() &&
+            SameBytes(lastHost_.data(), host.data(), host.size()))
+            return knownHosts_[lastKnownHost_].position;
+        return AddOtherHost(host);
+    }
+    uint32_t AddOtherHost(std::string_view host);
 
     void DeleteFullItems();
 
@@ -168,6 +177,7 @@ private:
     int knownHostCount_ = 0;
     int nextKnownHost_ = 0;
     int lastKnownHost_ = 0;
+    std::string_view lastHost_; // its bytes in the arena
 };
 
 class CGopherMenu {

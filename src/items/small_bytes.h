@@ -16,29 +16,25 @@ struct Word16 {
     uint64_t low, high;
 };
 
-template <typename Word>
-Word Load(const char* from) {
+template <typename Word> Word Load(const char* from) {
     Word word;
     std::memcpy(&word, from, sizeof word);
     return word;
 }
 
-template <typename Word>
-void Store(char* to, Word word) {
+template <typename Word> void Store(char* to, Word word) {
     std::memcpy(to, &word, sizeof word);
 }
 
 // Head and tail words of `count` bytes, sizeof(Word) <= count <= 2 sizeof(Word).
-template <typename Word>
-void CopyTwoWords(char* to, const char* from, size_t count) {
+template <typename Word> void CopyTwoWords(char* to, const char* from, size_t count) {
     const Word head = Load<Word>(from);
     const Word tail = Load<Word>(from + count - sizeof(Word));
     Store(to, head);
     Store(to + count - sizeof(Word), tail);
 }
 
-template <typename Word>
-bool SameTwoWords(const char* a, const char* b, size_t count) {
+template <typename Word> bool SameTwoWords(const char* a, const char* b, size_t count) {
     const size_t last = count - sizeof(Word);
     return ((Load<Word>(a) ^ Load<Word>(b)) | (Load<Word>(a + last) ^ Load<Word>(b + last))) == 0;
 }

@@ -146,18 +146,13 @@ bool ListingLine::TakeWholeLine() {
     size_t tab[kFields] = {};
     int tabs = 0;
     if (batched_) {
-        SeparatorMarks::Cursor cursor = marks_.From(taken_);
-        for (;;) {
-            const size_t at = marks_.Next(cursor) - taken_;
-            if (at >= count)
-                return false;
-            if (bytes[at] == '\n') {
-                lineFeed = at;
-                break;
-            }
-            if (tabs < kFields)
-                tab[tabs++] = at;
-        }
+        SeparatorMarks::Cursor lineFeeds = marks_.LineFeeds(taken_);
+        lineFeed = marks_.Next(lineFeeds) - taken_;
+        if (lineFeed >= count)
+            return false;
+        SeparatorMarks::Cursor tabBits = marks_.Tabs(taken_);
+        for (size_t at; tabs < kFields && (at = marks_.Next(tabBits) - taken_) < lineFeed;)
+            tab[tabs++] = at;
     } else if (!ScanLine(bytes, count, lineFeed, tab, tabs)) {
         return false;
     }
@@ -184,20 +179,16 @@ bool ListingLine::TakeListingEntry(EntryFields& entry) {
         return false;
     const char* const bytes = window_ + taken_;
     const size_t count = std::min(windowSize_ - taken_, kPieceBuffer - 1);
-    SeparatorMarks::Cursor cursor = marks_.From(taken_);
-    const auto next = [&] { return marks_.Next(cursor) - taken_; };
-    size_t tab[kFields - 1];
-    for (size_t& at : tab) {
-        at = next();
-        if (at >= count || bytes[at] != '\t')
-            return false;
-    }
-    const size_t restTab = next();
-    size_t lineFeed = restTab;
-    while (lineFeed < count && bytes[lineFeed] != '\n')
-        lineFeed = next();
-    if (lineFeed >= count || tab[0] == 0 || bytes[0] == '.')
+    SeparatorMarks::Cursor lineFeeds = marks_.LineFeeds(taken_);
+    const size_t lineFeed = marks_.Next(lineFeeds) - taken_;
+    SeparatorMarks::Cursor tabBits = marks_.Tabs(taken_);
+    size_t tab[kFields];
+    for (size_t& at : tab)
+        at = marks_.Next(tabBits) - taken_;
+    // Three tabs before the line feed, which lies in the window.
+    if (tab[2] >= lineFeed || lineFeed >= count || tab[0] == 0 || bytes[0] == '.')
         return false;
+    const size_t restTab = std::min(tab[3], lineFeed);
     const size_t end = bytes[lineFeed - 1] == '\r' ? lineFeed - 1 : lineFeed;
     const size_t nameLength = tab[0] - 1;
     const size_t selectorLength = tab[1] - tab[0] - 1;

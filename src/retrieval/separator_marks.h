@@ -13,21 +13,22 @@ public:
     // Marks `count` bytes; earlier marks are forgotten.
     void Mark(const char* bytes, size_t count);
 
-    // Walks the marks from a byte on.
+    // Walks the marks of one kind from a byte on.
     struct Cursor {
+        const uint64_t* words;
         size_t word;
+        size_t end; // words marked
         uint64_t bits;
     };
-    Cursor From(size_t at) const {
-        const size_t word = at >> 6;
-        return {word, word < words_.size() ? words_[word] & (~uint64_t{0} << (at & 63)) : 0};
-    }
-    // The next tab or line feed; the marked count when there is none.
+    Cursor Tabs(size_t at) const { return From(tabs_, at); }
+    Cursor LineFeeds(size_t at) const { return From(lineFeeds_, at); }
+
+    // The next marked byte; the marked count when there is none.
     size_t Next(Cursor& cursor) const {
         while (cursor.bits == 0) {
-            if (++cursor.word >= words_.size())
+            if (++cursor.word >= cursor.end)
                 return count_;
-            cursor.bits = words_[cursor.word];
+            cursor.bits = cursor.words[cursor.word];
         }
         const size_t at = (cursor.word << 6) + static_cast<size_t>(__builtin_ctzll(cursor.bits));
         cursor.bits &= cursor.bits - 1;
@@ -35,8 +36,15 @@ public:
     }
 
 private:
-    // Bit i of word w: byte 64 w + i is a tab or a line feed.
-    std::vector<uint64_t> words_;
+    static Cursor From(const std::vector<uint64_t>& words, size_t at) {
+        const size_t word = at >> 6;
+        return {words.data(), word, words.size(),
+                word < words.size() ? words[word] & (~uint64_t{0} << (at & 63)) : 0};
+    }
+
+    // Bit i of word w: byte 64 w + i is a tab, or a line feed.
+    std::vector<uint64_t> tabs_;
+    std::vector<uint64_t> lineFeeds_;
     size_t count_ = 0;
 };
 
