@@ -44,6 +44,11 @@ bool WriteConfig(const std::string& path, uint16_t port, const std::string& root
             line = "pidfile = " + pidFile;
         else if (key("logmethod"))
             line = "logmethod = none";
+        else if (key("cachetime"))
+            // Its directory cache is one file that two requests at once can
+            // write and read half written: the readiness probe, an empty
+            // request, is served as the root listing too.
+            line = "cachetime = 0";
         else if (threaded && key("servertype"))
             line = "servertype = ThreadingTCPServer";
         out << line << '\n';
