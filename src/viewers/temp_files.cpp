@@ -7,6 +7,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -156,14 +157,17 @@ int RemoveStaleTempFiles() {
     const std::string ledger = LedgerPath();
     if (ledger.empty())
         return 0;
-    std::ifstream in(ledger);
+    std::ifstream in(ledger, std::ios::binary);
     if (!in)
         return 0;
+    const std::string listed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    in.close();
     const time_t now = std::time(nullptr);
     std::string kept;
     int removed = 0;
+    std::istringstream lines(listed);
     std::string path;
-    while (std::getline(in, path)) {
+    while (std::getline(lines, path)) {
         struct stat st {};
         if (path.empty() || lstat(path.c_str(), &st) != 0)
             continue; // gone already
@@ -176,8 +180,9 @@ int RemoveStaleTempFiles() {
         if (ours)
             kept += path + "\n";
     }
-    in.close();
-    ReplaceFile(ledger, kept, 0600);
+    // A list that stays as it was is not written again: every start sweeps.
+    if (kept != listed)
+        ReplaceFile(ledger, kept, 0600);
     return removed;
 }
 

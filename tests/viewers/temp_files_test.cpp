@@ -136,6 +136,24 @@ TEST_F(TempFileNameTest, HostileSelectorsStayInTheDirectory) {
     EXPECT_EQ(DirectoryEntries(home.path()), (std::vector<std::string>{"TMPFILES.LST", "tmp"}));
 }
 
+// Every start sweeps the list of files made; a list that stays as it was is
+// not written again.
+TEST_F(TempFileNameTest, SweepWritesTheListOnlyWhenItChanges) {
+    const std::string kept = Make("txt", "/a/kept.txt");
+    const std::string gone = Make("txt", "/a/gone.txt");
+    ASSERT_EQ(unlink(gone.c_str()), 0);
+    const std::string list = home.File("TMPFILES.LST");
+    EXPECT_EQ(RemoveStaleTempFiles(), 0);
+    EXPECT_EQ(home.Read("TMPFILES.LST"), kept + "\n");
+    struct stat before {};
+    ASSERT_EQ(stat(list.c_str(), &before), 0);
+    EXPECT_EQ(RemoveStaleTempFiles(), 0);
+    struct stat after {};
+    ASSERT_EQ(stat(list.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino); // a replaced file has a new inode
+    EXPECT_TRUE(FileExists(kept));
+}
+
 TEST_F(TempFileNameTest, ExtensionFromTheViewTypeWhenAsked) {
     EXPECT_EQ(TempFileName(dir, "png", "/x/cat.jar", false), dir + "/cat.png");
     EXPECT_EQ(TempFileName(dir, "bin", "/x/cat.jar", true), dir + "/cat.jar");
