@@ -8,20 +8,6 @@ namespace corvane {
 
 namespace {
 
-#ifdef __SSE2__
-// Bit i: bytes[i] == c, for 64 bytes.
-uint64_t Marks64(const char* bytes, char c) {
-    const __m128i wanted = _mm_set1_epi8(c);
-    uint64_t bits = 0;
-    for (int part = 0; part < 4; ++part) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
-        bits |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted)))}
-                << (16 * part);
-    }
-    return bits;
-}
-#endif
-
 uint64_t Marks(const char* bytes, size_t count, char c) {
     uint64_t bits = 0;
     for (size_t i = 0; i < count; ++i)
@@ -40,9 +26,24 @@ void SeparatorMarks::Mark(const char* bytes, size_t count) {
     size_t word = 0;
     size_t i = 0;
 #ifdef __SSE2__
+    // Each 16 bytes loaded once, compared with both.
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i lineFeed = _mm_set1_epi8('\n');
     for (; i + 64 <= count; i += 64, ++word) {
-        tabs_[word] = Marks64(bytes + i, '\t');
-        lineFeeds_[word] = Marks64(bytes + i, '\n');
+        uint64_t tabBits = 0;
+        uint64_t lineFeedBits = 0;
+        for (int part = 0; part < 4; ++part) {
+            const __m128i v =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + 16 * part));
+            const int shift = 16 * part;
+            tabBits |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, tab)))}
+                       << shift;
+            lineFeedBits |=
+                uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lineFeed)))}
+                << shift;
+        }
+        tabs_[word] = tabBits;
+        lineFeeds_[word] = lineFeedBits;
     }
 #endif
     for (; i < count; i += 64, ++word) {
