@@ -121,22 +121,18 @@ CGopherItem* CGopherList::At(size_t index) const {
 }
 
 uint32_t CGopherList::AddOtherHost(std::string_view host) {
-    const auto use = [&](int i) {
-        lastKnownHost_ = i;
-        lastHost_ = strings_.Get(knownHosts_[i].position, knownHosts_[i].length);
-        return knownHosts_[i].position;
-    };
     for (int i = 0; i < knownHostCount_; ++i) {
-        const KnownHost& k = knownHosts_[i];
-        if (k.length == host.size() &&
-            SameBytes(strings_.Get(k.position, k.length).data(), host.data(), host.size()))
-            return use(i);
+        if (SameHost(knownHosts_[i], host)) {
+            lastKnownHost_ = i;
+            return knownHosts_[i].position;
+        }
     }
-    const int slot = nextKnownHost_;
-    knownHosts_[slot] = {strings_.Add(host), static_cast<uint8_t>(host.size())};
+    const uint32_t position = strings_.Add(host);
+    lastKnownHost_ = nextKnownHost_;
+    knownHosts_[lastKnownHost_] = {position, strings_.Get(position, host.size())};
     nextKnownHost_ = (nextKnownHost_ + 1) % kKnownHosts;
     knownHostCount_ = std::min(knownHostCount_ + 1, kKnownHosts);
-    return use(slot);
+    return position;
 }
 
 bool CGopherList::AppendFields(const ItemFields& f) {
@@ -210,7 +206,6 @@ void CGopherList::Clear() {
     knownHostCount_ = 0;
     nextKnownHost_ = 0;
     lastKnownHost_ = 0;
-    lastHost_ = {};
 }
 
 CGopherMenu::CGopherMenu() : fetchTime(static_cast<uint32_t>(std::time(nullptr))) {}

@@ -154,9 +154,9 @@ private:
     // Most entries name the host the one before named: that one is checked
     // inline.
     uint32_t AddHost(std::string_view host) {
-        if (knownHostCount_ > 0 && host.size() == lastHost_.size() &&
-            SameBytes(lastHost_.data(), host.data(), host.size()))
-            return knownHosts_[lastKnownHost_].position;
+        const KnownHost& last = knownHosts_[lastKnownHost_];
+        if (knownHostCount_ > 0 && SameHost(last, host))
+            return last.position;
         return AddOtherHost(host);
     }
     uint32_t AddOtherHost(std::string_view host);
@@ -170,14 +170,17 @@ private:
     // The last few distinct hosts and where they are: most listings name few.
     struct KnownHost {
         uint32_t position = 0;
-        uint8_t length = 0;
+        std::string_view bytes; // in the arena, which never moves them
     };
+    static bool SameHost(const KnownHost& known, std::string_view host) {
+        return known.bytes.size() == host.size() &&
+               SameBytes(known.bytes.data(), host.data(), host.size());
+    }
     static constexpr int kKnownHosts = 8;
     KnownHost knownHosts_[kKnownHosts];
     int knownHostCount_ = 0;
     int nextKnownHost_ = 0;
     int lastKnownHost_ = 0;
-    std::string_view lastHost_; // its bytes in the arena
 };
 
 class CGopherMenu {
