@@ -6,9 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace corvane {
 
@@ -40,38 +37,6 @@ uint16_t Port(std::string_view text) {
         value = static_cast<uint16_t>(value * 10 + (c - '0'));
     }
     return value;
-}
-
-// The first line feed in `bytes` and the first four tabs before it, found in
-// one pass.
-bool ScanLine(const char* bytes, size_t count, size_t& lineFeed, size_t (&tab)[4], int& tabs) {
-    size_t i = 0;
-#ifdef __SSE2__
-    const __m128i lineFeeds = _mm_set1_epi8('\n');
-    const __m128i tabBytes = _mm_set1_epi8('\t');
-    for (; i + 16 <= count; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-        const unsigned lf = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lineFeeds)));
-        unsigned tabBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, tabBytes)));
-        if (lf != 0)
-            tabBits &= (lf & -lf) - 1; // the tabs before it
-        for (; tabBits != 0 && tabs < 4; tabBits &= tabBits - 1)
-            tab[tabs++] = i + static_cast<size_t>(__builtin_ctz(tabBits));
-        if (lf != 0) {
-            lineFeed = i + static_cast<size_t>(__builtin_ctz(lf));
-            return true;
-        }
-    }
-#endif
-    for (; i < count; ++i) {
-        if (bytes[i] == '\n') {
-            lineFeed = i;
-            return true;
-        }
-        if (bytes[i] == '\t' && tabs < 4)
-            tab[tabs++] = i;
-    }
-    return false;
 }
 
 } // namespace
@@ -128,47 +93,29 @@ void ListingLine::SplitInPlace(const char* bytes, size_t count) {
     text_[tabs_] = std::string_view(bytes, static_cast<size_t>(end - bytes));
     for (int f = tabs_ + 1; f < kFields; ++f)
         text_[f] = std::string_view();
-    restTab_ = kUnknownTab;
 }
 
 void ListingLine::UseFieldBuffers() {
     for (int f = 0; f < kFields; ++f)
         text_[f] = f <= tabs_ ? std::string_view(field_[f], stored_[f]) : std::string_view();
-    restTab_ = kUnknownTab;
 }
 
 bool ListingLine::TakeWholeLine() {
     const char* const bytes = window_ + taken_;
     const size_t count = std::min(windowSize_ - taken_, kPieceBuffer - 1);
-    // The line feed, and where the first three tabs split the fields and the
-    // fourth splits the rest of the line.
     size_t lineFeed = 0;
-    size_t tab[kFields] = {};
-    int tabs = 0;
     if (batched_) {
         SeparatorMarks::Cursor lineFeeds = marks_.LineFeeds(taken_);
         lineFeed = marks_.Next(lineFeeds) - taken_;
         if (lineFeed >= count)
             return false;
-        SeparatorMarks::Cursor tabBits = marks_.Tabs(taken_);
-        for (size_t at; tabs < kFields && (at = marks_.Next(tabBits) - taken_) < lineFeed;)
-            tab[tabs++] = at;
-    } else if (!ScanLine(bytes, count, lineFeed, tab, tabs)) {
+    } else if (const void* found = std::memchr(bytes, '\n', count)) {
+        lineFeed = static_cast<size_t>(static_cast<const char*>(found) - bytes);
+    } else {
         return false;
     }
     taken_ += lineFeed + 1;
-    // The CR of a CR LF belongs to the line end; it is never a tab.
-    const size_t end = lineFeed > 0 && bytes[lineFeed - 1] == '\r' ? lineFeed - 1 : lineFeed;
-    tabs_ = std::min(tabs, kFields - 1);
-    size_t start = 0;
-    for (int f = 0; f < tabs_; ++f) {
-        text_[f] = std::string_view(bytes + start, tab[f] - start);
-        start = tab[f] + 1;
-    }
-    text_[tabs_] = std::string_view(bytes + start, end - start);
-    for (int f = tabs_ + 1; f < kFields; ++f)
-        text_[f] = std::string_view();
-    restTab_ = (tabs == kFields ? tab[kFields - 1] : end) - start;
+    SplitInPlace(bytes, lineFeed > 0 && bytes[lineFeed - 1] == '\r' ? lineFeed - 1 : lineFeed);
     return true;
 }
 
@@ -346,13 +293,10 @@ LineVerdict ListingLine::Judge(LineEnd end, Form form, EntryFields& entry) {
     std::string_view rest = Kept(text_[3], kRestOfLineLimit);
     if (!whole && rest.empty())
         return LineVerdict::Entry; // port 70, no mark
-    size_t tab = restTab_;
-    if (tab == kUnknownTab || rest.size() < text_[3].size()) {
-        // A short field: found without a call.
-        tab = 0;
-        while (tab < rest.size() && rest[tab] != '\t')
-            ++tab;
-    }
+    // A short field: found without a call.
+    size_t tab = 0;
+    while (tab < rest.size() && rest[tab] != '\t')
+        ++tab;
     if (tab < rest.size()) {
         entry.mark = tab + 1 < rest.size() ? rest[tab + 1] : '\0';
         rest = rest.substr(0, tab);

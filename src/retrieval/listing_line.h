@@ -96,10 +96,6 @@ private:
     size_t fed_[kFields] = {};
     int tabs_ = 0;
     bool lastWasCr_ = false;
-    // Where the rest of the line has its first tab, when a whole-line scan
-    // found it (kUnknownTab: Judge looks).
-    static constexpr size_t kUnknownTab = SIZE_MAX;
-    size_t restTab_ = kUnknownTab;
     // The receive buffer as last peeked, and the bytes of it taken so far.
     const bool batched_;
     int slot_ = -1;
