@@ -194,11 +194,13 @@ bool BrowserState::Forward() {
     forwarding_ = true;
     const bool opened = NavigateTo(*next, true, -1);
     forwarding_ = false;
-    if (!opened)
-        forward_.push_back(std::move(next)); // still the way forward
-    else
+    if (opened) {
         Release(std::move(next));
-    return opened;
+        return true;
+    }
+    forward_.push_back(std::move(next)); // still the way forward
+    Changed();
+    return false;
 }
 
 bool BrowserState::Reload() {

@@ -10,6 +10,7 @@
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,10 +20,15 @@ namespace corvane::test {
 class RecordingWindow : public BrowserWindow {
 public:
     void ShowTitle(const std::string& title) override { titles.push_back(title); }
-    void CommandStatesChanged() override { ++changes; }
+    void CommandStatesChanged() override {
+        ++changes;
+        if (onChange)
+            onChange();
+    }
 
     std::vector<std::string> titles;
     int changes = 0;
+    std::function<void()> onChange; // the window reading the command states
 };
 
 class BrowserStateTest : public ::testing::Test {

@@ -184,6 +184,22 @@ TEST_F(BrowserStateTest, LinksGoToTheOpenerOnlyForTheBrowserSchemes) {
     EXPECT_EQ(state->History().Count(), 0);
 }
 
+// A way forward that fails to open stays, and the window is told so.
+TEST_F(BrowserStateTest, FailedForwardLeavesForwardEnabled) {
+    CGopherDirItem a = CachedMenu("A", 1), b = CachedMenu("B", 1);
+    ASSERT_TRUE(state->NavigateTo(a, true, -1));
+    ASSERT_TRUE(state->NavigateTo(b, true, -1));
+    state->PreviousMenu();
+    ASSERT_TRUE(state->CanGoForward());
+    state->Cache().TakeMenu(b); // B must now be fetched, from a host that does not exist
+    bool forwardShown = false;
+    window.onChange = [&] { forwardShown = state->CommandEnabled(CommandId::Forward); };
+    EXPECT_FALSE(state->Forward());
+    EXPECT_TRUE(state->CanGoForward());
+    EXPECT_TRUE(forwardShown);
+    EXPECT_EQ(Title(), "A");
+}
+
 TEST_F(BrowserStateTest, ForwardRemembersOnlyWhatPreviousTook) {
     CGopherDirItem a = CachedMenu("A", 1), b = CachedMenu("B", 1), c = CachedMenu("C", 1);
     ASSERT_TRUE(state->NavigateTo(a, true, -1));
