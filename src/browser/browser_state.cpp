@@ -288,8 +288,9 @@ int BrowserState::ScrollHorizontal(int code, int thumb) {
 }
 
 bool BrowserState::IsSelectable(int line) const {
-    const CGopherItem* item = LineItem(line);
-    return item && !IsTextLine(*item);
+    // From the compact entry: stepping over lines makes no full items.
+    return currentMenu_ && line >= 0 && line < LineCount() &&
+           !IsTextType(currentMenu_->items.FieldsAt(static_cast<size_t>(line)).type);
 }
 
 void BrowserState::MoveSelection(bool down) {
@@ -322,12 +323,13 @@ void BrowserState::SelectNextLine() {
     MoveSelection(true);
 }
 
-bool BrowserState::FindNext(const std::function<bool(const CGopherItem&)>& matches) {
+bool BrowserState::FindNext(const std::function<bool(const ItemFields&)>& matches) {
     const int count = LineCount();
     const int start = SelectedLine();
     for (int step = 1; step <= count; ++step) {
         const int line = ((start < 0 ? -1 : start) + step) % count;
-        if (!IsSelectable(line) || !matches(*LineItem(line)))
+        if (!IsSelectable(line) ||
+            !matches(currentMenu_->items.FieldsAt(static_cast<size_t>(line))))
             continue;
         cursor_.Select(line);
         const int visible = std::max(1, cursor_.VisibleLines());

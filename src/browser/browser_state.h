@@ -126,7 +126,7 @@ public:
     bool IsSelectable(int line) const;
     // Selects the next selectable line after the selection (wrapping) that
     // `matches`; false when none does.
-    bool FindNext(const std::function<bool(const CGopherItem&)>& matches);
+    bool FindNext(const std::function<bool(const ItemFields&)>& matches);
     int markerPopupLine = -1;
     int attributePopupLine = -1;
 

@@ -7,8 +7,12 @@
 
 namespace corvane {
 
+bool IsTextType(char type) {
+    return type == 'i' || type == '3';
+}
+
 bool IsTextLine(const CGopherItem& item) {
-    return item.type == 'i' || item.type == '3';
+    return IsTextType(item.type);
 }
 
 bool IsErrorLine(const CGopherItem& item) {

@@ -12,6 +12,7 @@
 namespace corvane {
 
 // Lines that are only text: drawn without images, never selected or opened.
+bool IsTextType(char type);
 bool IsTextLine(const CGopherItem& item);
 bool IsErrorLine(const CGopherItem& item);
 

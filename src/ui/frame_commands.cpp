@@ -545,7 +545,7 @@ void CGopherFrame::CmdFindNext() {
     const QString wanted = findText_;
     const int before = state_.TopLine();
     InvalidateSelectedLine();
-    const bool found = state_.FindNext([&wanted](const CGopherItem& item) {
+    const bool found = state_.FindNext([&wanted](const ItemFields& item) {
         return MenuLineText(item.displayName).contains(wanted, Qt::CaseInsensitive);
     });
     if (!found) {

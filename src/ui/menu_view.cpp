@@ -47,7 +47,7 @@ const QPixmap& MarkerImage(const CGopherItem& item, qreal ratio) {
 
 } // namespace
 
-QString MenuLineText(const std::string& bytes) {
+QString MenuLineText(std::string_view bytes) {
     QString text = QString::fromStdU16String(DecodeName(bytes));
     for (QChar& c : text) {
         const char16_t u = c.unicode();

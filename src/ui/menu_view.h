@@ -14,7 +14,7 @@ class CGopherFrame;
 // A display name as text: valid UTF-8 as UTF-8, anything else as Latin-1;
 // control characters (NUL included) become U+FFFD so that nothing a server
 // sends can disturb the drawing.
-QString MenuLineText(const std::string& bytes);
+QString MenuLineText(std::string_view bytes);
 
 // The client area of the CGopherFrame. It paints the menu lines itself and
 // hosts the two scroll bars, the filler and the status strip as children.

@@ -9,8 +9,8 @@
 #include "support/scripted_desktop.h"
 #include "support/temp_home.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>

@@ -224,8 +224,8 @@ TEST_F(BrowserStateTest, FindPassesOverTextLinesAndWraps) {
         CreateItem(type, name, 70, "cache.invalid", "/" + name, '\0', menu.get());
     state->Cache().PutMenu(std::move(menu));
     ASSERT_TRUE(state->NavigateTo(source, true, -1));
-    const auto apple = [](const CGopherItem& item) {
-        return item.displayName.find("apple") != std::string::npos;
+    const auto apple = [](const ItemFields& item) {
+        return item.displayName.find("apple") != std::string_view::npos;
     };
     EXPECT_TRUE(state->FindNext(apple));
     EXPECT_EQ(state->SelectedLine(), 0);
@@ -233,7 +233,7 @@ TEST_F(BrowserStateTest, FindPassesOverTextLinesAndWraps) {
     EXPECT_EQ(state->SelectedLine(), 3);
     EXPECT_TRUE(state->FindNext(apple));
     EXPECT_EQ(state->SelectedLine(), 0);
-    EXPECT_FALSE(state->FindNext([](const CGopherItem& item) { return item.type == 'i'; }));
+    EXPECT_FALSE(state->FindNext([](const ItemFields& item) { return item.type == 'i'; }));
 }
 
 } // namespace
