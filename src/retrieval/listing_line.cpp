@@ -176,26 +176,31 @@ LineEnd ListingLine::Read(int slot) {
     // Most lines lie whole in the receive buffer: their fields are used where
     // they lie, until the next read on the slot. A line that runs past the
     // buffer, or is longer than a piece, is read piece by piece below.
-    if (batched_ && slot == slot_ && taken_ < windowSize_ && TakeWholeLine())
+    // What is left of a batched window, when it holds no whole line, starts
+    // the piece-wise read at once: peeking would give the same bytes again.
+    const bool inWindow = batched_ && slot == slot_ && taken_ < windowSize_;
+    if (inWindow && TakeWholeLine())
         return LineEnd::LineFeed;
     Settle();
     slot_ = slot;
-    const char* data = nullptr;
-    const int buffered = PeekReceived(slot, &data);
-    if (buffered <= 0) {
-        Clear();
-        return buffered == 0 ? LineEnd::NoLine : LineEnd::NoLineStop;
+    if (!inWindow) {
+        const char* data = nullptr;
+        const int buffered = PeekReceived(slot, &data);
+        if (buffered <= 0) {
+            Clear();
+            return buffered == 0 ? LineEnd::NoLine : LineEnd::NoLineStop;
+        }
+        window_ = data;
+        windowSize_ = static_cast<size_t>(buffered);
+        if (batched_)
+            marks_.Mark(window_, windowSize_);
+        if (TakeWholeLine()) {
+            if (!batched_)
+                Settle();
+            return LineEnd::LineFeed;
+        }
+        Settle();
     }
-    window_ = data;
-    windowSize_ = static_cast<size_t>(buffered);
-    if (batched_)
-        marks_.Mark(window_, windowSize_);
-    if (TakeWholeLine()) {
-        if (!batched_)
-            Settle();
-        return LineEnd::LineFeed;
-    }
-    Settle();
     const int r = ReadLine(slot, piece_, sizeof piece_);
     if (r > 0 && piece_[r - 1] == '\n') {
         size_t n = static_cast<size_t>(r - 1);
@@ -210,22 +215,16 @@ LineEnd ListingLine::Read(int slot) {
     if (r < 0)
         return LineEnd::NoLineStop;
     Feed(piece_, static_cast<size_t>(r - 1));
-    return ReadRest(slot, true);
+    return ReadRest(slot);
 }
 
-LineEnd ListingLine::ReadRest(int slot, bool any) {
+LineEnd ListingLine::ReadRest(int slot) {
     for (;;) {
         const int r = ReadLine(slot, piece_, sizeof piece_);
-        LineEnd end = LineEnd::LineFeed;
-        if (r == 0)
-            end = any ? LineEnd::EndOfData : LineEnd::NoLine;
-        else if (r < 0)
-            end = any ? LineEnd::Stopped : LineEnd::NoLineStop;
         if (r <= 0) {
             UseFieldBuffers();
-            return end;
+            return r == 0 ? LineEnd::EndOfData : LineEnd::Stopped;
         }
-        any = true;
         const size_t n = static_cast<size_t>(r - 1);
         const bool lineFeed = piece_[n] == '\n';
         // A CR that ends a piece pairs with the line feed that may follow.

@@ -76,7 +76,7 @@ private:
     bool TakeListingEntry(EntryFields& entry);
     void Settle();
     void SplitInPlace(const char* bytes, size_t count);
-    LineEnd ReadRest(int slot, bool any);
+    LineEnd ReadRest(int slot);
     void UseFieldBuffers();
     void Feed(const char* bytes, size_t count);
     void DropLineEndCr();

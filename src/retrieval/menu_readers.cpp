@@ -12,34 +12,22 @@ namespace {
 
 constexpr int kPlusHeaderBuffer = 512;
 
-CGopherItem* AddToMenu(const EntryFields& e, CGopherMenu& menu) {
-    CGopherItem* item =
-        CreateItem(e.type, e.displayName, e.port, e.host, e.selector, e.mark, &menu);
-    if (item && item->Has(GopherPlus))
-        menu.hasGopherPlusItems = 1;
-    return item;
-}
-
-// The rest of the current line as one Gopher+ entry.
-bool ReadEntryLine(int slot, ListingLine::Form form, ListingLine& line, EntryFields& entry) {
-    const LineEnd end = line.Read(slot);
-    return line.Judge(end, form, entry) == LineVerdict::Entry;
-}
-
+// One Gopher+ entry from the rest of the current line, as its own item.
 std::unique_ptr<CGopherItem> ReadEntry(int slot, ListingLine::Form form) {
     ListingLine line;
     EntryFields entry;
-    if (!ReadEntryLine(slot, form, line, entry))
+    if (line.Judge(line.Read(slot), form, entry) != LineVerdict::Entry)
         return nullptr;
     return CreateItem(entry.type, entry.displayName, entry.port, entry.host, entry.selector,
                       entry.mark);
 }
 
-} // namespace
-
+// Tells the user that a menu was cut after `count` entries.
 void ReportMenuCut(int count) {
     ShowSorry("This menu was cut after " + std::to_string(count) + " entries");
 }
+
+} // namespace
 
 ListingResult ReadPlainMenu(int slot, CGopherMenu& menu) {
     ListingResult result;
@@ -62,13 +50,6 @@ ListingResult ReadPlainMenu(int slot, CGopherMenu& menu) {
         if (end != LineEnd::LineFeed)
             return result;
     }
-}
-
-CGopherItem* ReadMenuEntry(int slot, CGopherMenu& menu) {
-    ListingLine line;
-    EntryFields entry;
-    return ReadEntryLine(slot, ListingLine::Form::PlusEntry, line, entry) ? AddToMenu(entry, menu)
-                                                                          : nullptr;
 }
 
 std::unique_ptr<CGopherItem> ReadMenuEntry(int slot) {

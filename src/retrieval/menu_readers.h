@@ -33,15 +33,9 @@ ListingResult ReadPlainMenu(int slot, CGopherMenu& menu);
 // line is neither "+..." nor "-..." is read whole as a plain listing.
 ListingResult ReadPlusMenu(int slot, CGopherMenu& menu);
 
-// One Gopher+ entry from the rest of the current line (white space before
-// the type skipped), never from the lines after it. Appended to `menu`
-// (a line lacking fields is then an info line), or owned by the caller (the
-// item a "+ADMIN:" or "+ABSTRACT:" header names). Nothing when the line holds
-// no entry or ".".
-CGopherItem* ReadMenuEntry(int slot, CGopherMenu& menu);
+// The item a "+ADMIN:" or "+ABSTRACT:" header names: one Gopher+ entry from
+// the rest of the current line (white space before the type skipped), never
+// from the lines after it. Nothing when the line lacks fields or holds ".".
 std::unique_ptr<CGopherItem> ReadMenuEntry(int slot);
-
-// Tells the user that a menu was cut after `count` entries.
-void ReportMenuCut(int count);
 
 } // namespace corvane
