@@ -346,10 +346,8 @@ int OpenConnection(const std::string& host, const std::string& displayName, uint
 
     int code = 0;
     int fd = ConnectRace(slot, addresses, port).Run(code);
-    if (fd < 0) {
-        const int failed = Fail(slot, code == -7 ? -4 : code);
-        return code == -7 ? -7 : failed;
-    }
+    if (fd < 0)
+        return Fail(slot, code);
     c.socket = fd;
     c.bytesReceived = 0;
     return slot;

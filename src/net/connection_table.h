@@ -47,7 +47,7 @@ public:
 // -7 aborted while opening. Every address of the host is tried in order:
 // each connect runs nonblocking through the network wait in state
 // Connecting, and the next address starts when one fails or has not
-// connected within kNextAddressDelay (earlier attempts stay open; the first
+// connected within kNextAddressDelayMilliseconds (earlier attempts stay open; the first
 // to connect wins). Without a desktop it blocks.
 inline constexpr int kNextAddressDelayMilliseconds = 250;
 int OpenConnection(const std::string& host, const std::string& displayName, uint16_t port,

@@ -28,15 +28,16 @@ size_t CutLength(const char* line, int r) {
     return length;
 }
 
-// ReadLine that reads the whole line: what does not fit is read and dropped.
+// ReadLine that reads the whole line: what does not fit is read and dropped
+// (ReadLine fills the buffer only when the line is longer).
 int ReadWholeLine(int slot, char* buffer, int size) {
     const int r = ReadLine(slot, buffer, size);
-    if (r == size && buffer[r - 2] != '\n') {
+    if (r == size) {
         char rest[kHeaderLineSize];
         int more;
         do {
             more = ReadLine(slot, rest, sizeof rest);
-        } while (more == static_cast<int>(sizeof rest) && rest[more - 2] != '\n');
+        } while (more == static_cast<int>(sizeof rest));
     }
     return r;
 }
