@@ -1,5 +1,7 @@
 #include "ui/qt_desktop.h"
 
+#include "items/utf8_text.h"
+
 #include "ui/dialog_units.h"
 #include "ui/dialogs/index_search_dialog.h"
 #include "ui/document_window.h"
@@ -27,7 +29,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSocketNotifier>
-#include <QStringDecoder>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -41,11 +42,7 @@
 namespace corvane {
 
 QString ToDisplayText(const std::string& bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-    if (decoder.hasError())
-        return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-    return text;
+    return QString::fromStdU16String(DecodeName(bytes));
 }
 
 namespace {

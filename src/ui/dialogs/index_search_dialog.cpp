@@ -2,6 +2,7 @@
 
 #include "retrieval/search_index.h"
 #include "ui/dialog_units.h"
+#include "ui/qt_desktop.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -13,13 +14,6 @@
 namespace corvane {
 
 namespace {
-
-QString Display(const std::string& bytes) {
-    QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    if (text.toUtf8() != QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())))
-        text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    return text;
-}
 
 // UTF-8 bytes, cut at a character boundary to the byte limit.
 std::string Bytes(const QString& text) {
@@ -50,7 +44,7 @@ std::optional<std::string> RunIndexSearchDialog(QWidget* parent, const std::stri
     edit->setObjectName(QString::number(kIndexSearchEditId));
     edit->setGeometry(units.Rect(20, 29, 190, 12));
     edit->setMaxLength(static_cast<int>(kSearchWordsLimit));
-    const QString initial = Display(initialText);
+    const QString initial = ToDisplayText(initialText);
     edit->setText(initial);
     edit->selectAll();
 
