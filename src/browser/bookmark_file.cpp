@@ -5,25 +5,16 @@
 #include "platform/file_replace.h"
 
 #include <cstdlib>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace corvane {
 
 std::FILE* OpenBookmarkFile(const std::string& path) {
-    // Opened without waiting: a pipe or device must not hold up the window.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // A pipe or device must not hold up the window.
+    const int fd = OpenRegularFile(path);
     if (fd < 0)
         return nullptr;
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags != -1)
-        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     // Binary: the reader takes CR LF and LF line ends alike.
     std::FILE* file = fdopen(fd, "rb");
     if (!file)

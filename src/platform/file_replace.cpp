@@ -47,16 +47,25 @@ void SyncDirectory(const std::string& directory) {
 
 } // namespace
 
-FileRead ReadWholeFile(const std::string& path, std::string& data) {
+int OpenRegularFile(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return errno == ENOENT || errno == ENOTDIR ? FileRead::Missing : FileRead::Unreadable;
+        return -1;
     struct stat st {};
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok) {
-        const int flags = fcntl(fd, F_GETFL);
-        ok = flags != -1 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+    const int flags = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? fcntl(fd, F_GETFL) : -1;
+    if (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
+        errno = EINVAL;
+        return -1;
     }
+    return fd;
+}
+
+FileRead ReadWholeFile(const std::string& path, std::string& data) {
+    const int fd = OpenRegularFile(path);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? FileRead::Missing : FileRead::Unreadable;
+    bool ok = true;
     char block[65536];
     while (ok) {
         const ssize_t n = read(fd, block, sizeof block);

@@ -16,6 +16,11 @@ enum class FileRead { Read, Missing, Unreadable };
 // waiting, so that a pipe cannot stall the program.
 FileRead ReadWholeFile(const std::string& path, std::string& data);
 
+// A descriptor for reading `path`, opened without waiting and only when it
+// is a regular file (then in blocking mode); -1 with errno set otherwise
+// (EINVAL for a file of another kind).
+int OpenRegularFile(const std::string& path);
+
 // The file that replacing `path` changes: `path` itself, or the file its
 // symbolic links lead to (which need not exist yet).
 std::string ReplacementTarget(const std::string& path);
