@@ -1,8 +1,6 @@
 // One Gopher menu item and its five kinds.
 #pragma once
 
-#include "items/utf8_text.h"
-
 #include <cstdint>
 #include <cstdio>
 #include <memory>

@@ -13,9 +13,6 @@ namespace corvane {
 
 namespace {
 
-// A slot array this large grows with its new pages made present at once.
-constexpr size_t kPrefaultFrom = 128 * 1024;
-
 // Grown slot arrays from this size on are blocks of huge pages, moved by copying.
 constexpr size_t kCopiedFrom = kHugeBlock;
 

@@ -136,8 +136,6 @@ private:
         Slots& operator=(const Slots&) = delete;
         size_t size() const { return size_; }
         Slot& operator[](size_t i) const { return data_[i]; }
-        Slot* begin() const { return data_; }
-        Slot* end() const { return data_ + size_; }
         void push_back(const Slot& slot);  // std::bad_alloc when full
         void push_front(const Slot& slot); // the same
         void erase(size_t index);

@@ -9,9 +9,6 @@ namespace corvane {
 
 namespace {
 
-// Smaller blocks come from malloc; from this size on they are made present.
-constexpr size_t kPrefaultFrom = 128 * 1024;
-
 size_t HugeSize(size_t size) {
     return (size + kHugeBlock - 1) / kHugeBlock * kHugeBlock;
 }

@@ -9,6 +9,8 @@
 namespace corvane {
 
 inline constexpr size_t kHugeBlock = size_t{2} << 20;
+// Blocks (and grown parts of blocks) from this size on are made present at once.
+inline constexpr size_t kPrefaultFrom = 128 * 1024;
 
 // `size` bytes, made present when large; nullptr when memory runs out.
 // Blocks of kHugeBlock and more take whole multiples of it.

@@ -9,14 +9,6 @@
 
 namespace corvane {
 
-char* StringArena::Allocate(size_t size) {
-    return static_cast<char*>(AllocateBlock(size));
-}
-
-void StringArena::Release(char* bytes, size_t size) {
-    FreeBlock(bytes, size);
-}
-
 StringArena::~StringArena() {
     Clear();
 }
@@ -31,7 +23,7 @@ void StringArena::AddBlock(size_t needed) {
     const size_t size = std::max(next, needed);
     blocks_.reserve(blocks_.size() + 1);
     sizes_.reserve(sizes_.size() + 1);
-    char* bytes = Allocate(size);
+    char* bytes = static_cast<char*>(AllocateBlock(size));
     if (!bytes)
         throw std::bad_alloc();
     blocks_.push_back(bytes);
@@ -41,10 +33,8 @@ void StringArena::AddBlock(size_t needed) {
 }
 
 uint32_t StringArena::AddInNewBlock(std::string_view first, std::string_view second) {
-    if (first.size() > kLongest)
-        first = first.substr(0, kLongest);
-    if (second.size() > kLongest)
-        second = second.substr(0, kLongest);
+    // A longer pair than the largest block gets a block of its own size,
+    // which it fills: offsets stay within their bits.
     const size_t size = first.size() + second.size();
     if (size == 0)
         return 0;
@@ -55,7 +45,7 @@ uint32_t StringArena::AddInNewBlock(std::string_view first, std::string_view sec
 
 void StringArena::Clear() {
     for (size_t i = 0; i < blocks_.size(); ++i)
-        Release(blocks_[i], sizes_[i]);
+        FreeBlock(blocks_[i], sizes_[i]);
     blocks_.clear();
     sizes_.clear();
     used_ = 0;

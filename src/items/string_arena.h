@@ -14,9 +14,6 @@ namespace corvane {
 
 class StringArena {
 public:
-    // Strings longer than this are not kept (the longest field is 1023 bytes).
-    static constexpr size_t kLongest = 64 * 1024;
-
     StringArena() = default;
     ~StringArena();
     StringArena(const StringArena&) = delete;
@@ -29,7 +26,7 @@ public:
     uint32_t Add(std::string_view first, std::string_view second) {
         // Inline for a listing's every line: both fit the last block.
         const size_t size = first.size() + second.size();
-        if (size == 0 || size > room_ || first.size() > kLongest || second.size() > kLongest)
+        if (size == 0 || size > room_)
             return AddInNewBlock(first, second);
         const uint32_t position =
             static_cast<uint32_t>(((blocks_.size() - 1) << kOffsetBits) | used_);
@@ -58,8 +55,6 @@ private:
 
     uint32_t AddInNewBlock(std::string_view first, std::string_view second);
     void AddBlock(size_t needed);
-    static char* Allocate(size_t size);
-    static void Release(char* bytes, size_t size);
 
     std::vector<char*> blocks_;
     std::vector<size_t> sizes_;

@@ -57,7 +57,6 @@ public:
 
     // The temporary file, open for writing, while it is not committed.
     int Descriptor() const { return fd_; }
-    const std::string& TargetPath() const { return target_; }
 
 private:
     std::string target_;

@@ -2,6 +2,7 @@
 #include "ui/menu_view.h"
 
 #include "browser/menu_lines.h"
+#include "items/utf8_text.h"
 #include "ui/gopher_frame.h"
 #include "ui/item_images.h"
 #include "ui/qt_desktop.h"
