@@ -1,17 +1,16 @@
 #include "viewers/document_safety.h"
 
+#include "viewers/child_spawn.h"
+
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <strings.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace corvane {
 
@@ -163,20 +162,24 @@ bool IsGenericOpener(const ViewerCommandLine& command) {
     return false;
 }
 
+namespace {
+
+// The desktop MIME database's type of the file's content, through
+// `xdg-mime query filetype`; "" when it cannot be asked.
 std::string QueryMimeType(const std::string& path) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         return "";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const char* argv[] = {"xdg-mime", "query", "filetype", path.c_str(), nullptr};
     pid_t child = -1;
-    const int error =
-        posix_spawnp(&child, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    int error = 0;
+    {
+        ChildSpawn spawn;
+        posix_spawn_file_actions_adddup2(&spawn.actions, fds[1], 1);
+        posix_spawn_file_actions_addopen(&spawn.actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&spawn.actions, 2, "/dev/null", O_WRONLY, 0);
+        const char* argv[] = {"xdg-mime", "query", "filetype", path.c_str(), nullptr};
+        error = spawn.Spawn(child, const_cast<char* const*>(argv));
+    }
     close(fds[1]);
     if (error != 0) {
         close(fds[0]);
@@ -208,6 +211,8 @@ std::string QueryMimeType(const std::string& path) {
         output.pop_back();
     return output.find('/') == std::string::npos ? std::string() : output;
 }
+
+} // namespace
 
 std::string ProgramKind(const std::string& path, const std::string& name) {
     std::string sniffed = SniffedKind(path);

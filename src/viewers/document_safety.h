@@ -12,10 +12,6 @@ namespace corvane {
 // (xdg-open, gio open, kde-open, exo-open, mimeopen, ...).
 bool IsGenericOpener(const ViewerCommandLine& command);
 
-// The desktop MIME database's type of the file's content, through
-// `xdg-mime query filetype`; "" when it cannot be asked.
-std::string QueryMimeType(const std::string& path);
-
 // Why the document in `path`, named `name` by its server, must not go to a
 // generic opener: "a program", "a script", "an installer" or "a desktop
 // entry", with the type found; "" when it may. The file's own bytes and the

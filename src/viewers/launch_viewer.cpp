@@ -1,15 +1,12 @@
 #include "viewers/launch_viewer.h"
 
+#include "viewers/child_spawn.h"
 #include "viewers/launched_viewers.h"
 
 #include <cerrno>
-#include <csignal>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace corvane {
 
@@ -49,35 +46,6 @@ std::string ChildDirectory(const std::string& configured) {
     return dir;
 }
 
-class SpawnSetup {
-public:
-    SpawnSetup() {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawnattr_init(&attributes);
-        // The child gets a clean signal state whatever the client changed.
-        sigset_t none;
-        sigemptyset(&none);
-        posix_spawnattr_setsigmask(&attributes, &none);
-        sigset_t defaults;
-        sigemptyset(&defaults);
-        for (int s : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD})
-            sigaddset(&defaults, s);
-        posix_spawnattr_setsigdefault(&attributes, &defaults);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-        // Sockets and files of the client stay with the client.
-        posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-    }
-    ~SpawnSetup() {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-};
-
 } // namespace
 
 LaunchResult LaunchViewer(const ViewerCommandLine& command, const std::string& directory,
@@ -88,14 +56,14 @@ LaunchResult LaunchViewer(const ViewerCommandLine& command, const std::string& d
         return result;
     }
 
-    SpawnSetup setup;
+    ChildSpawn spawn;
     const std::string dir = ChildDirectory(directory);
     if (!dir.empty()) {
         // A directory that is missing or cannot be entered is passed over:
         // the program then starts where the client stands.
         struct stat st {};
         if (stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && access(dir.c_str(), X_OK) == 0)
-            posix_spawn_file_actions_addchdir_np(&setup.actions, dir.c_str());
+            posix_spawn_file_actions_addchdir_np(&spawn.actions, dir.c_str());
     }
 
     std::vector<char*> argv;
@@ -105,8 +73,7 @@ LaunchResult LaunchViewer(const ViewerCommandLine& command, const std::string& d
     argv.push_back(nullptr);
 
     pid_t child = 0;
-    int error =
-        posix_spawnp(&child, argv[0], &setup.actions, &setup.attributes, argv.data(), environ);
+    const int error = spawn.Spawn(child, argv.data());
     if (error != 0) {
         result.code = CodeOf(error);
         return result;

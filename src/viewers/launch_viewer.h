@@ -11,7 +11,6 @@ namespace corvane {
 // Why a start failed; every code is below 32.
 inline constexpr int LaunchOutOfMemory = 8;
 inline constexpr int LaunchProgramNotFound = 2;
-inline constexpr int LaunchDirectoryNotFound = 3;
 inline constexpr int LaunchAccessDenied = 5;
 inline constexpr int LaunchNotExecutable = 11;
 inline constexpr int LaunchOtherFailure = 31;

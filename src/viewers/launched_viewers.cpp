@@ -101,7 +101,9 @@ int ReportFailedViewers() {
 
 int CleanUpViewers(ViewerClock::time_point now) {
     ForEachChild([](LaunchedViewer& viewer) { Poll(viewer, false); });
-    std::erase_if(Untracked(), [](const LaunchedViewer& child) { return child.ended; });
+    // A child that has not been through ReportFailedViewers yet stays to be told.
+    std::erase_if(Untracked(),
+                  [](const LaunchedViewer& child) { return child.ended && child.reported; });
 
     int removed = 0;
     std::list<LaunchedViewer>& viewers = Viewers();

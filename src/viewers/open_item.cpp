@@ -17,8 +17,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <unistd.h>
 
 namespace corvane {
@@ -60,10 +58,8 @@ bool MoveFetchedFile(const std::string& path, const std::string& target) {
         return true;
     bool moved = false;
     if (errno == EXDEV) {
-        std::ifstream in(path, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-        moved = in.good() || in.eof() ? ReplaceFile(target, bytes, 0644) : false;
+        std::string bytes;
+        moved = ReadWholeFile(path, bytes) == FileRead::Read && ReplaceFile(target, bytes, 0644);
     }
     unlink(path.c_str());
     if (!moved)

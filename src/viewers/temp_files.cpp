@@ -6,8 +6,6 @@
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -157,11 +155,10 @@ int RemoveStaleTempFiles() {
     const std::string ledger = LedgerPath();
     if (ledger.empty())
         return 0;
-    std::ifstream in(ledger, std::ios::binary);
-    if (!in)
+    // A pipe or device at the list's path is not read (and never waited on).
+    std::string listed;
+    if (ReadWholeFile(ledger, listed) != FileRead::Read)
         return 0;
-    const std::string listed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    in.close();
     const time_t now = std::time(nullptr);
     std::string kept;
     int removed = 0;

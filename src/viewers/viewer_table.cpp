@@ -95,6 +95,10 @@ std::vector<std::string> ViewTypeNames() {
     return GetProfileKeys(IniPath(), "Views", kViewKeyBudget);
 }
 
+namespace {
+
+// The selector's extension (the letters and digits after its last dot, as
+// ViewTypeFromSelector finds it), or "".
 std::string SelectorExtension(const std::string& selector) {
     if (selector.empty())
         return "";
@@ -108,8 +112,6 @@ std::string SelectorExtension(const std::string& selector) {
         return "";
     return selector.substr(i + 1, last - i);
 }
-
-namespace {
 
 // The first [Ext] view type whose list (read up to `limit` characters)
 // holds the selector's extension and that `accept` takes; "" for none.

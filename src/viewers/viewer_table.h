@@ -48,9 +48,6 @@ bool IsInternalIndex(const std::string& viewer);
 // The viewer with blanks around it dropped equals `name` ignoring case.
 bool IsViewerKeyword(const std::string& viewer, const char* name);
 
-// The selector's extension (the letters and digits after its last dot, as
-// ViewTypeFromSelector finds it), or "".
-std::string SelectorExtension(const std::string& selector);
 // The disabled view type whose [Ext] list holds the selector's extension
 // ignoring case, or "".
 std::string DisabledViewTypeForSelector(const std::string& selector);

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -36,6 +37,16 @@ bool Eventually(const std::function<bool()>& done, std::chrono::milliseconds lim
     return true;
 }
 
+// Whether the process has a handler of its own for `signal` (its SigCgt mask).
+bool CatchesSignal(pid_t pid, int signal) {
+    const std::string status = ReadFile("/proc/" + std::to_string(pid) + "/status");
+    const size_t at = status.find("\nSigCgt:");
+    if (at == std::string::npos)
+        return false;
+    const unsigned long long caught = std::strtoull(status.c_str() + at + 8, nullptr, 16);
+    return (caught >> (signal - 1)) & 1u;
+}
+
 TEST(ExitSignalsTest, TermAndHangUpCloseTheWindowAsExitDoes) {
     for (int signal : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
@@ -43,8 +54,8 @@ TEST(ExitSignalsTest, TermAndHangUpCloseTheWindowAsExitDoes) {
         home.Write("CORVANE.INI", "[InitialConnection]\nGopherServer=\n");
         const auto corvane = StartCorvane({}, home.File("err"));
         ASSERT_TRUE(corvane->started());
-        // The window is up once it has shown the (empty) bookmark list.
-        std::this_thread::sleep_for(1500ms);
+        // The window is built once it handles the signals itself.
+        ASSERT_TRUE(Eventually([&] { return CatchesSignal(corvane->pid(), signal); }));
         corvane->Signal(signal);
         EXPECT_EQ(corvane->Wait(10s), 0) << home.Read("err");
         // Closing wrote the window's place, as Exit does.

@@ -10,6 +10,7 @@
 #include "support/pygopherd_server.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_home.h"
+#include "support/viewer_sweep.h"
 #include "viewers/launched_viewers.h"
 
 #include <gtest/gtest.h>
@@ -102,13 +103,13 @@ TEST_F(LongRunTest, ThousandDocumentsInViewersLeaveNothingBehind) {
     int failures = 0;
     Run(50, open, failures);
     WaitForLaunchedViewers();
-    CleanUpViewers(ViewerClock::now() + kTempFileGrace);
+    SweepAfterGrace();
     const int descriptors = OpenDescriptorCount();
     const int children = ChildProcessCount();
     const size_t resident = ResidentBytes();
     const double perDocument = Run(1000, open, failures);
     WaitForLaunchedViewers();
-    CleanUpViewers(ViewerClock::now() + kTempFileGrace);
+    SweepAfterGrace();
     Report("document fetch with viewer: " + std::to_string(perDocument * 1000) +
            " ms each; descriptors " + std::to_string(descriptors) + " -> " +
            std::to_string(OpenDescriptorCount()) + "; resident " + std::to_string(resident / kMiB) +

@@ -46,11 +46,6 @@ std::string Trimmed(std::string text) {
     return text;
 }
 
-std::string FileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Everything under `root` but dpkg's own database.
 std::vector<std::string> EntriesOutsideAdminDir(const fs::path& root) {
     std::vector<std::string> found;
@@ -143,7 +138,7 @@ TEST_F(PackageTest, InstallsRunsAndRemovesCleanly) {
         Shell("zcat " + (root / "usr/share/doc/corvane/changelog.gz").string() + " | head -n 1")
             .output.rfind("corvane (" CORVANE_VERSION ") ", 0),
         0u);
-    EXPECT_NE(FileText(root / "usr/share/metainfo/org.corvane.Corvane.metainfo.xml")
+    EXPECT_NE(ReadFile(root / "usr/share/metainfo/org.corvane.Corvane.metainfo.xml")
                   .find("<release version=\"" CORVANE_VERSION "\""),
               std::string::npos);
 

@@ -1,7 +1,7 @@
 #include "support/scripted_desktop.h"
 
-#include <fstream>
-#include <iterator>
+#include "support/temp_home.h"
+
 #include <poll.h>
 
 namespace corvane::test {
@@ -70,10 +70,8 @@ void ScriptedDesktop::DispatchPendingEvents() {
 }
 
 bool ScriptedDesktop::ShowDocument(const DocumentToShow& document) {
-    std::ifstream in(document.path, std::ios::binary);
-    documents.push_back({document, std::string(std::istreambuf_iterator<char>(in),
-                                               std::istreambuf_iterator<char>())});
-    return showDocumentResult;
+    documents.push_back({document, ReadFile(document.path)});
+    return true;
 }
 
 } // namespace corvane::test

@@ -54,7 +54,6 @@ public:
     std::deque<std::optional<std::string>> indexAnswers;
     std::deque<std::optional<DialogValues>> dialogAnswers;
     std::deque<int> popupAnswers;
-    bool showDocumentResult = true;
 
     // Runs during each network-wait pass (after the poll), e.g. to press
     // Abort or End; returning false ends the wait as if the window had gone.

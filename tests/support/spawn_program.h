@@ -64,6 +64,7 @@ public:
     Program& operator=(const Program&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     // False once it has ended (or never started).
     bool Running();
     // Sends `signal` to the program (to its group, with ownProcessGroup).

@@ -2,6 +2,7 @@
 #include "frame_fixture.h"
 
 #include "platform/paths.h"
+#include "support/temp_home.h"
 #include "ui/document_window.h"
 #include "ui/image_viewer_window.h"
 #include "ui/qt_desktop.h"
@@ -19,15 +20,11 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
-#include <fstream>
-
 namespace corvane::test {
 namespace {
 
 std::string ViewerFixtureFile(const std::string& name) {
-    std::ifstream in(std::string(CORVANE_TEST_SOURCE_DIR) + "/fixtures/gopherroot/viewers/" + name,
-                     std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return ReadFile(std::string(CORVANE_TEST_SOURCE_DIR) + "/fixtures/gopherroot/viewers/" + name);
 }
 
 class DocumentWindowTest : public ::testing::Test {

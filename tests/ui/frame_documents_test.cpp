@@ -6,6 +6,8 @@
 #include "gplus/attribute_menus.h"
 #include "support/pygopherd_server.h"
 #include "support/scripted_server.h"
+#include "support/temp_home.h"
+#include "support/viewer_sweep.h"
 #include "ui/document_window.h"
 #include "ui/image_viewer_window.h"
 #include "ui/text_viewer_window.h"
@@ -13,8 +15,6 @@
 
 #include <QDir>
 #include <QPlainTextEdit>
-
-#include <fstream>
 
 namespace corvane::test {
 namespace {
@@ -33,7 +33,7 @@ protected:
     void TearDown() override {
         // Viewers started here leave nothing for later tests to sweep.
         WaitForLaunchedViewers();
-        CleanUpViewers(ViewerClock::now() + kTempFileGrace);
+        SweepAfterGrace();
         CloseDocumentWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         FrameTest::TearDown();
@@ -53,8 +53,7 @@ protected:
         ADD_FAILURE() << "no line for " << name;
     }
     std::string Fixture(const std::string& name) {
-        std::ifstream in(server.root() + "/viewers/" + name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return ReadFile(server.root() + "/viewers/" + name);
     }
     void Screenshot(QWidget* window, const char* name) {
         window->grab().save(QDir(QStringLiteral(CORVANE_TEST_BINARY_DIR)).filePath(name));

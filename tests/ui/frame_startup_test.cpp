@@ -1,5 +1,6 @@
 #include "frame_fixture.h"
 
+#include "support/viewer_sweep.h"
 #include "ui/menu_view.h"
 #include "ui/status_area.h"
 #include "viewers/launched_viewers.h"
@@ -303,7 +304,7 @@ TEST_F(FrameStartUp, SweepRunsOnTheSixHundredAndFirstTick) {
     // The sweep ran, but the file stays for its grace time after the viewer
     // ended: what a launcher handed it to may still read it.
     EXPECT_TRUE(std::filesystem::exists(path));
-    EXPECT_EQ(CleanUpViewers(ViewerClock::now() + kTempFileGrace), 1);
+    EXPECT_EQ(SweepAfterGrace(), 1);
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 

@@ -1,8 +1,13 @@
 #include "viewers/document_safety.h"
 
+#include "support/scoped_env.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace corvane {
 namespace {
@@ -55,6 +60,23 @@ TEST(DocumentSafetyTest, ProgramsScriptsInstallersAndDesktopEntries) {
         else
             EXPECT_EQ(kind.rfind(c.kind, 0), 0u) << c.name << ": " << kind;
     }
+}
+
+// The MIME database is asked by a program that gets none of the client's
+// descriptors: here a stand-in whose answer says whether it has one.
+TEST(DocumentSafetyTest, MimeQueryGetsNoClientDescriptors) {
+    test::TempHome home;
+    const int held = open(home.File("held").c_str(), O_WRONLY | O_CREAT, 0600); // no O_CLOEXEC
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(mkdir(home.File("bin").c_str(), 0700), 0);
+    home.Write("bin/xdg-mime", "#!/bin/sh\nif [ -e /proc/$$/fd/" + std::to_string(held) +
+                                   " ]; then echo application/x-executable; "
+                                   "else echo application/x-msi; fi\n");
+    ASSERT_EQ(chmod(home.File("bin/xdg-mime").c_str(), 0700), 0);
+    home.Write("notes", "plain words\n");
+    const test::ScopedEnv path("PATH", (home.File("bin") + ":/usr/bin:/bin").c_str());
+    EXPECT_EQ(ProgramKind(home.File("notes"), "notes"), "an installer (application/x-msi)");
+    close(held);
 }
 
 } // namespace

@@ -144,18 +144,25 @@ TEST_F(LaunchViewerTest, ViewerFailingAtOnceIsReported) {
     const std::string file = MakeFile("x.txt", "x", 0600);
     ASSERT_TRUE(LaunchViewer(failing, "", &file).started);
     ASSERT_TRUE(LaunchViewer(Command({"/bin/true"}), "", nullptr).started);
-    int reported = 0;
-    for (int i = 0; i < 500 && reported == 0; ++i) {
-        reported = ReportFailedViewers();
-        usleep(10000);
-    }
-    EXPECT_EQ(reported, 1);
-    usleep(100000);
-    EXPECT_EQ(ReportFailedViewers(), 0); // once only; the one ending well is not reported
+    WaitForLaunchedViewers();
+    EXPECT_EQ(ReportFailedViewers(), 1); // the one ending well is not reported
+    EXPECT_EQ(ReportFailedViewers(), 0); // once only
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].text, "The viewer\nxdg-open /tmp/x.txt\nended with status 4");
     EXPECT_EQ(desktop.boxes[0].caption, kSorryCaption);
     EXPECT_TRUE(FileExists(file));
+}
+
+TEST_F(LaunchViewerTest, FailureEndedBeforeASweepIsStillReported) {
+    ViewerCommandLine failing = Command({"/bin/sh", "-c", "exit 3"});
+    failing.display = "telnet example.org";
+    ASSERT_TRUE(LaunchViewer(failing, "", nullptr).started);
+    WaitForLaunchedViewers();
+    // The window's tick may sweep between the child's end and the report.
+    CleanUpViewers();
+    EXPECT_EQ(ReportFailedViewers(), 1);
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text, "The viewer\ntelnet example.org\nended with status 3");
 }
 
 // The state letter of a process, or 0 when there is none.

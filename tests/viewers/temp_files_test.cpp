@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <csignal>
+#include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace corvane {
@@ -152,6 +157,36 @@ TEST_F(TempFileNameTest, SweepWritesTheListOnlyWhenItChanges) {
     ASSERT_EQ(stat(list.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino); // a replaced file has a new inode
     EXPECT_TRUE(FileExists(kept));
+}
+
+TEST_F(TempFileNameTest, SweepLeavesAPipeAtTheListAlone) {
+    const std::string list = home.File("TMPFILES.LST");
+    ASSERT_EQ(mkfifo(list.c_str(), 0600), 0);
+    // A writer that feeds a line to whoever opens the pipe to read, so that a
+    // sweep waiting on the pipe goes on (and would then replace it).
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        while (!stop) {
+            const int fd = open(list.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                const ssize_t n = write(fd, "/nowhere/x.txt\n", 15);
+                (void)n;
+                close(fd);
+                return;
+            }
+            usleep(1000);
+        }
+    });
+    EXPECT_EQ(RemoveStaleTempFiles(), 0);
+    stop = true;
+    writer.join();
+    struct stat st {};
+    ASSERT_EQ(lstat(list.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(TempFileNameTest, ExtensionFromTheViewTypeWhenAsked) {

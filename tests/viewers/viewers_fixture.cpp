@@ -6,10 +6,6 @@
 
 namespace corvane::test {
 
-int SweepAfterGrace() {
-    return CleanUpViewers(ViewerClock::now() + kTempFileGrace);
-}
-
 ViewersTest::ViewersTest() {
     record = home.File("record");
     tmpDir = home.File("tmp");
@@ -20,6 +16,8 @@ ViewersTest::ViewersTest() {
 ViewersTest::~ViewersTest() {
     home.Write("gate", "");
     WaitForLaunchedViewers();
+    // Failures left untold would otherwise be told in the next test.
+    ReportFailedViewers();
     SweepAfterGrace();
     unsetenv("CORVANE_TEST_RECORD");
     unsetenv("CORVANE_TEST_GATE");

@@ -6,6 +6,7 @@
 #include "support/scripted_desktop.h"
 #include "support/temp_home.h"
 #include "support/viewer_record.h"
+#include "support/viewer_sweep.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,6 @@
 #include <vector>
 
 namespace corvane::test {
-
-// The sweep as it runs once the temporary files' grace time has passed.
-int SweepAfterGrace();
 
 inline std::string ViewerFixture(const std::string& name) {
     return std::string(CORVANE_TEST_SOURCE_DIR) + "/fixtures/viewers/" + name;
