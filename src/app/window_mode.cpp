@@ -32,7 +32,7 @@ int RunWindowMode(int& argc, char** argv, const std::string& fatalProblem) {
     }
     if (!fatalProblem.empty()) {
         std::fprintf(stderr, "corvane: %s\n", fatalProblem.c_str());
-        QMessageBox::critical(nullptr, QStringLiteral("I'm Sorry but"),
+        QMessageBox::critical(nullptr, QString::fromLatin1(kSorryCaption),
                               QString::fromLocal8Bit(fatalProblem.c_str()));
         return 1;
     }

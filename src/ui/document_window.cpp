@@ -14,10 +14,6 @@
 #include <QPointer>
 #include <QScreen>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace corvane {
 
 namespace {
@@ -25,32 +21,6 @@ namespace {
 std::vector<QPointer<DocumentWindow>>& OpenWindows() {
     static std::vector<QPointer<DocumentWindow>> windows;
     return windows;
-}
-
-// The whole file, or nothing when it cannot be read.
-std::optional<QByteArray> ReadWhole(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    QByteArray bytes;
-    struct stat st {};
-    if (fstat(fd, &st) == 0 && st.st_size > 0)
-        bytes.reserve(qsizetype(st.st_size));
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            close(fd);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        bytes.append(buffer, qsizetype(n));
-    }
-    close(fd);
-    return bytes;
 }
 
 // Over the window the user works in, a step further for each one open, and
@@ -78,14 +48,14 @@ DocumentWindow::DocumentWindow(const DocumentToShow& document, QByteArray bytes,
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(ToDisplayText(document.title));
     setWindowIcon(ApplicationIcon());
-    fileMenu_ = menuBar()->addMenu(tr("&File"));
-    QAction* save = fileMenu_->addAction(tr("Save &As..."), this, [this] { SaveAs(); });
+    QMenu* fileMenu = menuBar()->addMenu(tr("&File"));
+    QAction* save = fileMenu->addAction(tr("Save &As..."), this, [this] { SaveAs(); });
     // Nothing else to save here: Ctrl+S serves as well.
     save->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
     save->setObjectName(QStringLiteral("saveAs"));
-    fileMenu_->addSeparator();
-    QAction* closing = fileMenu_->addAction(tr("&Close"), this, &QWidget::close);
+    fileMenu->addSeparator();
+    QAction* closing = fileMenu->addAction(tr("&Close"), this, &QWidget::close);
     closing->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     // Escape closes too, unless a part of the window uses it first.
     auto* escape = new QAction(this);
@@ -126,17 +96,19 @@ bool DocumentWindow::SaveAs() {
 }
 
 bool OpenDocumentWindow(const DocumentToShow& document, const DocumentServices& services) {
-    std::optional<QByteArray> bytes = ReadWhole(document.path);
-    if (!bytes) {
+    std::string read;
+    if (ReadWholeFile(document.path, read) != FileRead::Read) {
         if (services.showSorry)
             services.showSorry("Cannot read the document\n" + document.path);
         return false;
     }
+    QByteArray bytes(read.data(), qsizetype(read.size()));
+    read = std::string();
     DocumentWindow* window = nullptr;
     if (document.kind == DocumentKind::Image)
-        window = new ImageViewerWindow(document, std::move(*bytes), services);
+        window = new ImageViewerWindow(document, std::move(bytes), services);
     else
-        window = new TextViewerWindow(document, std::move(*bytes), services);
+        window = new TextViewerWindow(document, std::move(bytes), services);
     PlaceNearActiveWindow(window);
     window->show();
     window->raise();

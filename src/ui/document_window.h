@@ -37,7 +37,6 @@ public:
     bool SaveAs();
 
 protected:
-    QMenu* FileMenu() const { return fileMenu_; }
     // Escape closes the window unless this takes it first.
     virtual bool EscapeTaken() { return false; }
 
@@ -45,7 +44,6 @@ private:
     QByteArray bytes_;
     DocumentToShow document_;
     DocumentServices services_;
-    QMenu* fileMenu_ = nullptr;
 };
 
 // Reads the document's file whole and opens its window; false (after

@@ -14,10 +14,11 @@ FrameToolbar::FrameToolbar(QWidget* parent, Actions actions)
     setContextMenuPolicy(Qt::PreventContextMenu);
     setFocusPolicy(Qt::NoFocus);
 
-    previous_ = addAction(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Previous"));
-    previous_->setObjectName(QStringLiteral("PreviousButton"));
-    previous_->setToolTip(QStringLiteral("Previous Menu (Alt+Left)"));
-    connect(previous_, &QAction::triggered, this, [this] { actions_.previous(); });
+    QAction* previous =
+        addAction(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Previous"));
+    previous->setObjectName(QStringLiteral("PreviousButton"));
+    previous->setToolTip(QStringLiteral("Previous Menu (Alt+Left)"));
+    connect(previous, &QAction::triggered, this, [this] { actions_.previous(); });
     forward_ = addAction(style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("Forward"));
     forward_->setObjectName(QStringLiteral("ForwardButton"));
     forward_->setToolTip(QStringLiteral("Forward (Alt+Right)"));

@@ -37,7 +37,6 @@ protected:
 
 private:
     Actions actions_;
-    QAction* previous_ = nullptr;
     QAction* forward_ = nullptr;
     QLineEdit* address_ = nullptr;
     QLineEdit* find_ = nullptr;

@@ -23,7 +23,6 @@ public:
 
     // Whether the bytes decoded; when not, the window says why.
     bool Decoded() const { return !frame_.isNull(); }
-    QString Problem() const { return problem_; }
     const QImage& Frame() const { return frame_; }
     bool Animated() const { return movie_ != nullptr; }
     bool FitToWindow() const { return fit_; }

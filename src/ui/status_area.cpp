@@ -19,20 +19,6 @@
 
 namespace corvane {
 
-namespace {
-
-// What the label of a count shows, as one number: counts that give the same
-// label give the same value.
-uint64_t ShownCount(uint32_t count) {
-    if (count < 1024u)
-        return count;
-    if (count < 1024u * 1024u)
-        return (uint64_t{1} << 32) + count / 1024u;
-    return (uint64_t{2} << 32) + count / (1024u * 1024u);
-}
-
-} // namespace
-
 QString FormatByteCount(uint32_t count) {
     if (count < 1024u)
         return QString::number(count);
@@ -144,13 +130,6 @@ QString CGopherStatusArea::LabelFor(int slot, SlotState before, SlotState after)
 void CGopherStatusArea::OnSlotChanged(int slot, SlotState before, SlotState after) {
     if (slot < 0 || slot >= kSlotCount)
         return;
-    if (after == Receiving) {
-        const uint64_t shown = ShownCount(GetSlotInfo(slot).receivedCount);
-        // Once per receive: nothing to do while the label's number stays.
-        if (states_[slot] == Receiving && shown == shownCount_[slot])
-            return;
-        shownCount_[slot] = shown;
-    }
     QString label = LabelFor(slot, before, after);
     // Most receives leave the text as it was (it changes once per KiB or
     // MiB): only a visible change asks for a paint.

@@ -102,7 +102,6 @@ private:
     Images images_;
     std::array<QString, kSlotCount> labels_;
     std::array<SlotState, kSlotCount> states_{Idle, Idle, Idle};
-    std::array<uint64_t, kSlotCount> shownCount_{};
     std::array<ImageButton*, kSlotCount> slotButtons_{};
     ImageButton* copyModeButton_ = nullptr;
     ImageButton* homeButton_ = nullptr;

@@ -114,14 +114,16 @@ TextViewerWindow::TextViewerWindow(const DocumentToShow& document, QByteArray by
 }
 
 void TextViewerWindow::LoadMore() {
-    const qsizetype count = std::min(kLoadStep, text_.size() - loaded_);
+    const qsizetype count = std::min(kLoadStep, text_.size() - inserted_);
     if (count > 0) {
         QTextCursor cursor(editor_->document());
         cursor.movePosition(QTextCursor::End);
-        cursor.insertText(QStringView(text_).mid(loaded_, count).toString());
-        loaded_ += count;
+        cursor.insertText(QStringView(text_).mid(inserted_, count).toString());
+        inserted_ += count;
     }
-    if (Loaded()) {
+    if (inserted_ >= text_.size()) {
+        loaded_ = true;
+        text_ = QString();
         loader_->stop();
         editor_->moveCursor(QTextCursor::Start);
     }

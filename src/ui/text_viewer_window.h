@@ -25,7 +25,7 @@ public:
     QLineEdit* FindField() const { return findField_; }
     // True once the whole text is in the editor (a long one goes in by parts,
     // so the program stays responsive while it loads).
-    bool Loaded() const { return loaded_ >= text_.size(); }
+    bool Loaded() const { return loaded_; }
 
     void ShowFindBar();
     // Searches for the find field's text after (or before) the selection,
@@ -40,8 +40,10 @@ protected:
 private:
     void LoadMore();
 
+    // The decoded text still to go into the editor; released once it is all in.
     QString text_;
-    qsizetype loaded_ = 0;
+    qsizetype inserted_ = 0;
+    bool loaded_ = false;
     QPlainTextEdit* editor_ = nullptr;
     QWidget* findBar_ = nullptr;
     QLineEdit* findField_ = nullptr;

@@ -20,6 +20,8 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 namespace corvane::test {
 namespace {
 
@@ -170,6 +172,15 @@ TEST_F(DocumentWindowTest, FileIsReadWholeAtOpen) {
 
     EXPECT_FALSE(OpenDocumentWindow(document, services));
     EXPECT_EQ(sorry, std::vector<std::string>{"Cannot read the document\n" + home.File("doc")});
+}
+
+// A pipe with no writer would block the open: it is no document, refused at once.
+TEST_F(DocumentWindowTest, APipeIsRefusedWithoutWaiting) {
+    ASSERT_EQ(mkfifo(home.File("pipe").c_str(), 0600), 0);
+    DocumentToShow document{DocumentKind::Text, home.File("pipe"), "T", "pipe"};
+    EXPECT_FALSE(OpenDocumentWindow(document, services));
+    EXPECT_EQ(sorry, std::vector<std::string>{"Cannot read the document\n" + home.File("pipe")});
+    EXPECT_TRUE(DocumentWindows().empty());
 }
 
 // A long text goes into the editor in parts, so the caller gets control

@@ -2,6 +2,7 @@
 // address field, Copy URL, Reload, Forward, Find and the keys.
 #include "frame_fixture.h"
 
+#include "support/scoped_env.h"
 #include "support/scripted_server.h"
 #include "support/viewer_record.h"
 #include "ui/qt_desktop.h"
@@ -86,7 +87,7 @@ TEST_F(FrameBrowser, InfoLinesAreTextThatArrowsAndClicksPassOver) {
 
 TEST_F(FrameBrowser, WebLinksGoToTheBrowserByScheme) {
     const std::string record = home.File("browser.record");
-    setenv("CORVANE_TEST_RECORD", record.c_str(), 1);
+    const ScopedEnv recording("CORVANE_TEST_RECORD", record.c_str());
     SetIni("Menus", "WebBrowser", CORVANE_TEST_SOURCE_DIR "/fixtures/viewers/record_viewer.sh");
     ScriptedServer server(Reply(Listing({MenuLine('0', "Inside", "/in", 70)})));
     const std::string gopherLink =
@@ -119,7 +120,6 @@ TEST_F(FrameBrowser, WebLinksGoToTheBrowserByScheme) {
     EXPECT_EQ(server.Received(0), "/there\r\n");
     EXPECT_EQ(frame->State().History().Count(), 2);
     EXPECT_EQ(frame->LineText(1).toStdString(), " Inside");
-    unsetenv("CORVANE_TEST_RECORD");
 }
 
 TEST_F(FrameBrowser, TheAddressFieldShowsAndOpensGopherUrls) {
