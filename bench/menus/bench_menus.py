@@ -67,8 +67,19 @@ def run(argv, env):
         return elapsed, int(report.read().split()[-1])
 
 
+# From the prepared server a listing takes some tens of milliseconds, and
+# the machine's noise is of the same size (in a VM, memory the host has taken
+# back costs several times more to touch again): there each run is this many
+# alternating pairs, so that the medians settle.
+PAIRS_PER_RUN = 4
+
+
 def measure(name, corvane, big_url, one_url, env, runs, lines, size):
-    run([corvane, "--list", one_url], env)  # warm-up
+    """`runs` alternating runs of each client."""
+    # Warm-up of both clients, as in bench/transfer: caches, first-run settings.
+    run([corvane, "--list", one_url], env)
+    run([corvane, "--list", big_url], env)
+    run(["curl", "-s", "-o", "/dev/null", big_url], env)
     corvane_times, curl_times, peaks = [], [], []
     for _ in range(runs):
         t, rss = run([corvane, "--list", big_url], env)
@@ -82,7 +93,7 @@ def measure(name, corvane, big_url, one_url, env, runs, lines, size):
     peak = max(peaks)
     per_item = (peak - baseline) * 1024 / lines
     strings = kept_string_bytes(lines) / lines
-    print(f"{name}: {lines} lines, {size} bytes")
+    print(f"{name}: {lines} lines, {size} bytes, {runs} runs of each client")
     print(f"  corvane --list median: {median_corvane * 1000:.1f} ms")
     print(f"  curl median:           {median_curl * 1000:.1f} ms")
     print(f"  ratio:                 {median_corvane / median_curl:.2f} (goal <= {RATIO_GOAL})")
@@ -126,8 +137,8 @@ def main():
         files = {"/big": os.path.join(work, "big"), "/one": os.path.join(work, "one")}
         with PreparedServer(files) as server:
             base = f"gopher://127.0.0.1:{server.port}/1"
-            measure("prepared server", corvane, base + "/big", base + "/one", env, args.runs,
-                    args.lines, len(big))
+            measure("prepared server", corvane, base + "/big", base + "/one", env,
+                    args.runs * PAIRS_PER_RUN, args.lines, len(big))
 
         root = os.path.join(work, "root")
         for name, lines in (("big", args.lines), ("one", 1)):

@@ -282,6 +282,10 @@ def main():
             pixels = Pixels(env["DISPLAY"])
             viewer_runs, fetch_runs = [], []
             long_titled, long_runs, one_titled, one_runs = [], [], [], []
+            # Warm-up, as in bench/transfer: caches, first-run settings.
+            until_viewer_starts(corvane, document, env, stamp, cache)
+            fetch_time(corvane, document, env, os.path.join(work, "out"))
+            until_menu_shown(corvane, f"{base}/1/one", env, pixels)
             for _ in range(args.runs):
                 viewer_runs.append(until_viewer_starts(corvane, document, env, stamp, cache))
                 fetch_runs.append(fetch_time(corvane, document, env, os.path.join(work, "out")))

@@ -13,8 +13,10 @@ namespace corvane {
 
 namespace {
 
-// Grown slot arrays from this size on are blocks of huge pages, moved by copying.
-constexpr size_t kCopiedFrom = kHugeBlock;
+// Slot arrays from this size on grow in place in a reserved block, which
+// has room for every entry a menu can count.
+constexpr size_t kReservedFrom = 64 * 1024;
+constexpr size_t kReservation = (size_t{1} << 31) * 16; // 16-byte slots
 
 char MarkOf(const CGopherItem& item) {
     if (item.Has(HasAsk))
@@ -29,26 +31,44 @@ ItemFields ItemFieldsOf(const CGopherItem& item) {
 }
 
 CGopherList::Slots::~Slots() {
-    FreeBlock(data_, capacity_ * sizeof(Slot));
+    if (reserved_)
+        ReleaseBlock(data_, kReservation);
+    else
+        std::free(data_);
 }
 
 void CGopherList::Slots::Grow() {
-    const size_t capacity = capacity_ ? capacity_ * 2 : 16;
-    if (capacity * sizeof(Slot) >= kCopiedFrom) {
-        void* grown = AllocateBlock(capacity * sizeof(Slot));
-        if (!grown)
+    const size_t bytes = capacity_ * sizeof(Slot);
+    if (reserved_) {
+        // Doubling up to a huge page, then a huge page at a time.
+        const size_t grown = bytes < kHugeBlock ? bytes * 2 : bytes + kHugeBlock;
+        if (grown > kReservation || !CommitBlock(data_, bytes, grown))
             throw std::bad_alloc();
-        std::memcpy(grown, data_, size_ * sizeof(Slot));
-        FreeBlock(data_, capacity_ * sizeof(Slot));
-        data_ = static_cast<Slot*>(grown);
-        capacity_ = capacity;
+        capacity_ = grown / sizeof(Slot);
         return;
+    }
+    const size_t capacity = capacity_ ? capacity_ * 2 : 16;
+    if (capacity * sizeof(Slot) >= kReservedFrom) {
+        // Where no address space is given, realloc goes on.
+        if (void* reserved = ReserveBlock(kReservation)) {
+            if (!CommitBlock(reserved, 0, capacity * sizeof(Slot))) {
+                ReleaseBlock(reserved, kReservation);
+                throw std::bad_alloc();
+            }
+            if (size_)
+                std::memcpy(reserved, data_, size_ * sizeof(Slot));
+            std::free(data_);
+            data_ = static_cast<Slot*>(reserved);
+            capacity_ = capacity;
+            reserved_ = true;
+            return;
+        }
     }
     void* grown = std::realloc(data_, capacity * sizeof(Slot));
     if (!grown)
         throw std::bad_alloc();
     data_ = static_cast<Slot*>(grown);
-    if (capacity_ * sizeof(Slot) >= kPrefaultFrom)
+    if (bytes >= kPrefaultFrom)
         Prefault(data_ + capacity_, (capacity - capacity_) * sizeof(Slot));
     capacity_ = capacity;
 }

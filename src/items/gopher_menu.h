@@ -126,8 +126,9 @@ private:
     }
     static Slot FullSlot(CGopherItem* item);
 
-    // A growable array of slots that grows with realloc, and from 2 MiB on
-    // into blocks of huge pages.
+    // A growable array of slots: small ones grow with realloc; from 64 KiB
+    // on, one in address space of its own grows in place, never copied, in
+    // huge pages from 2 MiB on.
     class Slots {
     public:
         Slots() = default;
@@ -146,6 +147,7 @@ private:
         Slot* data_ = nullptr;
         size_t size_ = 0;
         size_t capacity_ = 0;
+        bool reserved_ = false; // data_ is a reserved block
     };
 
     CGopherItem* Make(const Slot& slot) const;

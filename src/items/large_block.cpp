@@ -13,6 +13,26 @@ size_t HugeSize(size_t size) {
     return (size + kHugeBlock - 1) / kHugeBlock * kHugeBlock;
 }
 
+// `length` bytes (a multiple of kHugeBlock) at a huge page boundary.
+void* MapAligned(size_t length, int protection) {
+    // Mapped with room to align, then trimmed to the aligned part.
+    void* mapped =
+        mmap(nullptr, length + kHugeBlock, protection, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = (start + kHugeBlock - 1) & ~(kHugeBlock - 1);
+    if (aligned > start)
+        munmap(mapped, aligned - start);
+    if (const size_t tail = start + kHugeBlock - aligned)
+        munmap(reinterpret_cast<void*>(aligned + length), tail);
+    void* block = reinterpret_cast<void*>(aligned);
+#ifdef MADV_HUGEPAGE
+    madvise(block, length, MADV_HUGEPAGE);
+#endif
+    return block;
+}
+
 } // namespace
 
 void Prefault(void* bytes, size_t size) {
@@ -35,23 +55,10 @@ void* AllocateBlock(size_t size) {
             Prefault(block, size);
         return block;
     }
-    // Mapped with room to align, then trimmed to the aligned part.
     const size_t length = HugeSize(size);
-    void* mapped = mmap(nullptr, length + kHugeBlock, PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
-        return nullptr;
-    const uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
-    const uintptr_t aligned = (start + kHugeBlock - 1) & ~(kHugeBlock - 1);
-    if (aligned > start)
-        munmap(mapped, aligned - start);
-    if (const size_t tail = start + kHugeBlock - aligned)
-        munmap(reinterpret_cast<void*>(aligned + length), tail);
-    void* block = reinterpret_cast<void*>(aligned);
-#ifdef MADV_HUGEPAGE
-    madvise(block, length, MADV_HUGEPAGE);
-#endif
-    Prefault(block, length);
+    void* block = MapAligned(length, PROT_READ | PROT_WRITE);
+    if (block)
+        Prefault(block, length);
     return block;
 }
 
@@ -62,6 +69,25 @@ void FreeBlock(void* block, size_t size) {
         std::free(block);
     else
         munmap(block, HugeSize(size));
+}
+
+void* ReserveBlock(size_t limit) {
+    // No access yet: a private mapping is counted against memory only where
+    // it is writable.
+    return MapAligned(HugeSize(limit), PROT_NONE);
+}
+
+bool CommitBlock(void* block, size_t from, size_t to) {
+    char* begin = static_cast<char*>(block) + from;
+    if (mprotect(begin, to - from, PROT_READ | PROT_WRITE) != 0)
+        return false;
+    Prefault(begin, to - from);
+    return true;
+}
+
+void ReleaseBlock(void* block, size_t limit) {
+    if (block)
+        munmap(block, HugeSize(limit));
 }
 
 } // namespace corvane

@@ -18,6 +18,16 @@ void* AllocateBlock(size_t size);
 // Frees a block from AllocateBlock of the same `size`.
 void FreeBlock(void* block, size_t size);
 
+// Address space for a block that grows in place up to `limit` bytes,
+// aligned for huge pages; none of it usable, or counted as used memory,
+// until committed. nullptr when none is given.
+void* ReserveBlock(size_t limit);
+// Makes [block + from, block + to) of a reserved block usable and present;
+// both ends whole pages. False when memory runs out.
+bool CommitBlock(void* block, size_t from, size_t to);
+// Gives back a reserved block of that `limit`.
+void ReleaseBlock(void* block, size_t limit);
+
 // Asks the kernel to make the whole pages inside [bytes, bytes + size)
 // present and writable; a hint only, nothing happens where it is refused.
 void Prefault(void* bytes, size_t size);

@@ -126,12 +126,26 @@ bool ListingLine::TakeListingEntry(EntryFields& entry) {
         return false;
     const char* const bytes = window_ + taken_;
     const size_t count = std::min(windowSize_ - taken_, kPieceBuffer - 1);
-    SeparatorMarks::Cursor lineFeeds = marks_.LineFeeds(taken_);
-    const size_t lineFeed = marks_.Next(lineFeeds) - taken_;
-    SeparatorMarks::Cursor tabBits = marks_.Tabs(taken_);
+    size_t lineFeed = 0;
     size_t tab[kFields];
-    for (size_t& at : tab)
-        at = marks_.Next(tabBits) - taken_;
+    uint64_t tabWord = 0;
+    uint64_t lineFeedWord = 0;
+    marks_.Word(taken_, tabWord, lineFeedWord);
+    if (lineFeedWord != 0) {
+        // The usual line, shorter than 64 bytes: its marks lie in one word.
+        lineFeed = static_cast<size_t>(__builtin_ctzll(lineFeedWord));
+        uint64_t before = tabWord & ((uint64_t{1} << lineFeed) - 1);
+        for (size_t& at : tab) {
+            at = before != 0 ? static_cast<size_t>(__builtin_ctzll(before)) : lineFeed;
+            before &= before - 1;
+        }
+    } else {
+        SeparatorMarks::Cursor lineFeeds = marks_.LineFeeds(taken_);
+        lineFeed = marks_.Next(lineFeeds) - taken_;
+        SeparatorMarks::Cursor tabBits = marks_.Tabs(taken_);
+        for (size_t& at : tab)
+            at = marks_.Next(tabBits) - taken_;
+    }
     // Three tabs before the line feed, which lies in the window.
     if (tab[2] >= lineFeed || lineFeed >= count || tab[0] == 0 || bytes[0] == '.')
         return false;

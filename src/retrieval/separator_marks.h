@@ -35,7 +35,24 @@ public:
         return at;
     }
 
+    // The next 64 marks of each kind from byte `at` on: bit i is byte
+    // at + i; bytes past the marked count are unmarked.
+    void Word(size_t at, uint64_t& tabs, uint64_t& lineFeeds) const {
+        tabs = WordOf(tabs_, at);
+        lineFeeds = WordOf(lineFeeds_, at);
+    }
+
 private:
+    static uint64_t WordOf(const std::vector<uint64_t>& words, size_t at) {
+        const size_t word = at >> 6;
+        const unsigned shift = at & 63;
+        if (word >= words.size())
+            return 0;
+        uint64_t bits = words[word] >> shift;
+        if (shift != 0 && word + 1 < words.size())
+            bits |= words[word + 1] << (64 - shift);
+        return bits;
+    }
     static Cursor From(const std::vector<uint64_t>& words, size_t at) {
         const size_t word = at >> 6;
         return {words.data(), word, words.size(),

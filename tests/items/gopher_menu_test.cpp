@@ -4,6 +4,10 @@
 
 #include <ctime>
 #include <gtest/gtest.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace corvane {
 namespace {
@@ -184,6 +188,54 @@ TEST(GopherList, CompactEntryLongerThanABlockKeepsItsBytes) {
     EXPECT_EQ(list.FieldsAt(0).displayName, name);
     EXPECT_EQ(list.FieldsAt(0).selector, selector);
     EXPECT_EQ(list.FieldsAt(1).selector, "/next");
+}
+
+// A list grown far past its first slot blocks (small ones, then address
+// space of its own, then huge pages) keeps every entry, compact or full,
+// through inserts at the front and removals.
+void GrowAndCheck(CGopherList& list, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const std::string name = "Item " + std::to_string(i);
+        if (i % 50000 == 7)
+            ASSERT_NE(list.Append(Doc(name.c_str())), nullptr);
+        else
+            ASSERT_TRUE(list.AppendFields({'0', name, "/" + name, "h", 70, 0}));
+    }
+    list.InsertFront(Doc("first"));
+    ASSERT_EQ(list.Detach(5001)->displayName, "Item 5000");
+    ASSERT_EQ(list.Count(), count);
+    EXPECT_EQ(list.FieldsAt(0).displayName, "first");
+    for (size_t i = 1; i < count; ++i) {
+        const size_t n = i <= 5000 ? i - 1 : i;
+        const ItemFields f = list.FieldsAt(i);
+        ASSERT_EQ(f.displayName, "Item " + std::to_string(n)) << i;
+        ASSERT_EQ(f.selector, n % 50000 == 7 ? f.displayName : "/" + std::string(f.displayName));
+    }
+}
+
+TEST(GopherList, LargeListKeepsEveryEntry) {
+    CGopherList list;
+    GrowAndCheck(list, 300000);
+}
+
+// Where no address space can be reserved the list grows as small ones do.
+TEST(GopherList, LargeListGrowsWithoutReservedAddressSpace) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer needs address space of its own";
+#else
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit limit{size_t{1} << 30, size_t{1} << 30};
+        setrlimit(RLIMIT_AS, &limit);
+        CGopherList list;
+        GrowAndCheck(list, 300000);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+#endif
 }
 
 } // namespace
