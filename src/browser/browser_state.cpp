@@ -68,11 +68,16 @@ CGopherItem* BrowserState::LineItem(int line) const {
 
 bool BrowserState::NavigateTo(const CGopherItem& item, bool withHistory, int viewIndex,
                               bool reload) {
+    return Navigate(item, withHistory, viewIndex, reload, false);
+}
+
+bool BrowserState::Navigate(const CGopherItem& item, bool withHistory, int viewIndex, bool reload,
+                            bool keepForward) {
     if (closed_ || IsTextLine(item))
         return false;
     if (std::optional<std::string> url = WebLinkUrl(item))
         return OpenLink(*url, withHistory, item.displayName);
-    return NavigateOnce(item, withHistory, viewIndex, reload);
+    return NavigateOnce(item, withHistory, viewIndex, reload, keepForward);
 }
 
 bool BrowserState::OpenLink(const std::string& url, bool withHistory, const std::string& name) {
@@ -85,7 +90,7 @@ bool BrowserState::OpenLink(const std::string& url, bool withHistory, const std:
             return false;
         }
         std::unique_ptr<CGopherItem> item = ItemFromUrl(parsed, name.empty() ? url : name);
-        return item && NavigateOnce(*item, withHistory, -1, false);
+        return item && NavigateOnce(*item, withHistory, -1, false, false);
     }
     if (!IsBrowserScheme(scheme)) {
         ShowSorry("This link uses the scheme " + (scheme.empty() ? url : scheme) +
@@ -110,7 +115,7 @@ private:
 };
 
 bool BrowserState::NavigateOnce(const CGopherItem& item, bool withHistory, int viewIndex,
-                                bool reload) {
+                                bool reload, bool keepForward) {
     BusyScope busy(*this);
     // A copy made before any wait: the item itself may go away meanwhile.
     std::unique_ptr<CGopherItem> copy = item.Clone();
@@ -128,7 +133,7 @@ bool BrowserState::NavigateOnce(const CGopherItem& item, bool withHistory, int v
     if (resulted) {
         if (withHistory)
             history_->Append(copy->Clone());
-        if (withHistory && !forwarding_)
+        if (withHistory && !keepForward)
             forward_.clear(); // another item opened: the way forward is gone
         LeaveCurrentMenu();
         Release(std::move(fetchedMenu_)); // none is left here; kept safe all the same
@@ -191,9 +196,7 @@ bool BrowserState::Forward() {
     BusyScope busy(*this);
     std::unique_ptr<CGopherItem> next = std::move(forward_.back());
     forward_.pop_back();
-    forwarding_ = true;
-    const bool opened = NavigateTo(*next, true, -1);
-    forwarding_ = false;
+    const bool opened = Navigate(*next, true, -1, false, true);
     if (opened) {
         Release(std::move(next));
         return true;
@@ -209,7 +212,7 @@ bool BrowserState::Reload() {
     BusyScope busy(*this);
     const int top = cursor_.TopLine();
     std::unique_ptr<CGopherItem> source = currentMenu_->sourceItem->Clone();
-    if (!NavigateOnce(*source, false, -1, true))
+    if (!NavigateOnce(*source, false, -1, true, false))
         return false;
     cursor_.SetTopLine(top); // the caller's layout clamps it to the new menu
     SaveTopLine();

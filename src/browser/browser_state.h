@@ -150,7 +150,11 @@ private:
     void Changed() { window_.CommandStatesChanged(); }
     void SaveTopLine();
     void MoveSelection(bool down);
-    bool NavigateOnce(const CGopherItem& item, bool withHistory, int viewIndex, bool reload);
+    // `keepForward`: Forward's own step, which leaves the way forward as it is.
+    bool Navigate(const CGopherItem& item, bool withHistory, int viewIndex, bool reload,
+                  bool keepForward);
+    bool NavigateOnce(const CGopherItem& item, bool withHistory, int viewIndex, bool reload,
+                      bool keepForward);
 
     BrowserWindow& window_;
     CGopherSetup settings_;
@@ -165,7 +169,6 @@ private:
     bool previousShown_ = false;
     MenuCursor cursor_;
     std::vector<std::unique_ptr<CGopherItem>> forward_; // what PreviousMenu took, newest last
-    bool forwarding_ = false;
     WebOpener webOpener_ = OpenInWebBrowser;
 
     int busyDepth_ = 0;

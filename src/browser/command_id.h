@@ -59,6 +59,7 @@ enum class CommandId : int {
     FocusAddress = 906,
     ItemPopup = 907, // the selected line's pop-up, from the keyboard
     FixedPitchFont = 908,
+    StopTransfer = 909, // aborts the newest transfer (Escape)
 };
 
 constexpr int ToInt(CommandId id) {

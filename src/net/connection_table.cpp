@@ -27,6 +27,7 @@ struct Connection {
     char ReceiveBuffer[kReceiveBufferSize];
     int readPosition = -1; // -1: the buffer is empty
     int endPosition = 0;
+    uint64_t openOrder = 0; // when the slot was taken, counted over all slots
 };
 
 struct SlotStatus {
@@ -39,13 +40,15 @@ struct SlotStatus {
 
 Connection table[kSlotCount];
 SlotStatus status[kSlotCount];
+uint64_t slotsTaken = 0;
 SlotObserver* observer = nullptr;
 
 // When window events were last dispatched; a transfer that never blocks
-// still dispatches them every 100 ms so the window stays alive.
+// still lets the window (and the other transfers) run this often, so a key
+// press reaches the screen at once.
 using Clock = std::chrono::steady_clock;
 Clock::time_point lastDispatch;
-constexpr auto kDispatchInterval = std::chrono::milliseconds(100);
+constexpr auto kDispatchInterval = std::chrono::milliseconds(10);
 
 enum FillResult { kFilled = 1, kEndOfData = 0, kNetworkError = -1, kStopped = -2 };
 
@@ -329,8 +332,9 @@ int OpenConnection(const std::string& host, const std::string& displayName, uint
     if (slot < 0)
         return -6;
     Connection& c = table[slot];
-    // Taken at once: the connect wait may run a second open.
+    // Taken at once: another operation may open one while this one waits.
     c.inUse = 1;
+    c.openOrder = ++slotsTaken;
     c.readPosition = -1;
     c.endPosition = 0;
     SetSlotPeer(slot, displayName, host, std::to_string(port));
@@ -362,6 +366,7 @@ int AttachConnectionForTesting(int fd, const std::string& displayName) {
         if (fileFlags < 0 || fcntl(fd, F_SETFL, fileFlags | O_NONBLOCK) < 0)
             return -5;
         c.inUse = 1;
+        c.openOrder = ++slotsTaken;
         c.readPosition = -1;
         c.endPosition = 0;
         c.socket = fd;
@@ -549,6 +554,9 @@ void SetSlotState(int slot, SlotState state, uint32_t count) {
     if ((before == Aborted || before == Ended) && state != Idle)
         return;
     s.state = state;
+    if ((state == Aborted || state == Ended) && before != state)
+        if (Desktop* desktop = GetDesktop())
+            desktop->StopRequested();
     if (state == Receiving)
         s.receivedCount = count;
     if (state == Idle) {
@@ -578,6 +586,15 @@ void SetSlotObserver(SlotObserver* newObserver) {
 
 SlotState GetSlotState(int slot) {
     return ValidSlot(slot) ? status[slot].state : Idle;
+}
+
+int NewestBusySlot() {
+    int newest = -1;
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        if (status[slot].state != Idle &&
+            (newest < 0 || table[slot].openOrder > table[newest].openOrder))
+            newest = slot;
+    return newest;
 }
 
 SlotInfo GetSlotInfo(int slot) {

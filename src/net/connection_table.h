@@ -97,6 +97,8 @@ void SetSlotPeer(int slot, const std::string& displayName, const std::string& ho
 void SetSlotObserver(SlotObserver* observer);
 SlotState GetSlotState(int slot);
 SlotInfo GetSlotInfo(int slot);
+// The busy slot whose connection was opened last, or -1 when all are idle.
+int NewestBusySlot();
 
 // Set while Exit waits for connections to end.
 extern bool ClosingDown;

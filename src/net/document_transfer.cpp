@@ -109,10 +109,12 @@ int32_t PlainLength(int transferType) {
     return transferType == TransferBinary ? LengthToClose : LengthDotTerminated;
 }
 
-// What the transfer's end makes of the file; true when it is kept.
+// What the transfer's end makes of the file; true when it is kept. Only a
+// whole document, or what the user chose to keep with End, is kept: any
+// other stop discards the file and says so.
 bool FinishTransfer(TransferOutput& output, const std::string& path, const TransferResult& result,
                     int32_t length, SlotState state) {
-    if (state == Aborted) {
+    if (state == Aborted || (result.end == TransferEnd::Stopped && ClosingDown)) {
         output.Discard();
         return false;
     }
@@ -121,23 +123,21 @@ bool FinishTransfer(TransferOutput& output, const std::string& path, const Trans
         ShowSorry("Could not write file: " + path);
         return false;
     }
-    // End keeps a short document without a word: the user chose it.
-    const bool cutShort = length >= 0 && result.received < static_cast<uint64_t>(length) &&
-                          state != Ended && result.end != TransferEnd::Stopped;
-    const std::string shortText = "The transfer ended after " + std::to_string(result.received) +
-                                  " of " + std::to_string(length) + " bytes";
-    if (cutShort && result.end == TransferEnd::PeerClosed) {
+    const bool shortOfLength = length >= 0 && result.received < static_cast<uint64_t>(length);
+    const bool whole = result.end == TransferEnd::Complete ||
+                       (result.end == TransferEnd::PeerClosed && !shortOfLength);
+    if (!whole && state != Ended) {
         output.Discard();
-        ShowSorry(shortText);
+        ShowSorry(length >= 0 ? "The transfer ended after " + std::to_string(result.received) +
+                                    " of " + std::to_string(length) + " bytes"
+                              : "The transfer broke off after " + std::to_string(result.received) +
+                                    " bytes");
         return false;
     }
     if (!output.Finish()) {
         ShowSorry("Could not write file: " + path);
         return false;
     }
-    // A network error keeps what arrived; the user is told it is short.
-    if (cutShort)
-        ShowSorry(shortText);
     return true;
 }
 

@@ -108,6 +108,8 @@ public:
     virtual bool NetworkWaitPass(int fd, short events) = 0;
     // Dispatches pending window events without waiting.
     virtual void DispatchPendingEvents() = 0;
+    // A transfer was told to stop (Abort or End): waits under way end now.
+    virtual void StopRequested() {}
     // Opens a viewer window of the program's own for a document and returns
     // without waiting for it; false when none could be opened (the desktop
     // has told the user why).

@@ -189,8 +189,8 @@ CommandId BrowserKeyCommand(int key, Qt::KeyboardModifiers modifiers) {
 } // namespace
 
 bool CGopherFrame::KeyPressed(int qtKey, const QString& text, Qt::KeyboardModifiers modifiers) {
-    // "MainAccelTable". Inside a network wait no accelerator applies.
-    if (!InNetworkWait()) {
+    // "MainAccelTable", and the browser's keys.
+    {
         const bool plain = (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier |
                                          Qt::MetaModifier)) == 0;
         CommandId command = CommandId::None;
@@ -208,6 +208,9 @@ bool CGopherFrame::KeyPressed(int qtKey, const QString& text, Qt::KeyboardModifi
             case Qt::Key_Return:
             case Qt::Key_Enter:
                 command = CommandId::FetchItem;
+                break;
+            case Qt::Key_Escape:
+                command = CommandId::StopTransfer;
                 break;
             default:
                 break;
@@ -235,7 +238,7 @@ void CGopherFrame::keyPressEvent(QKeyEvent* event) {
                            command == CommandId::Forward || command == CommandId::FindNext ||
                            command == CommandId::FocusAddress || command == CommandId::FindInMenu ||
                            (command == CommandId::PreviousMenu && event->key() == Qt::Key_Left);
-    if (windowKey && !InNetworkWait()) {
+    if (windowKey) {
         OnCommand(command);
         return;
     }
@@ -243,10 +246,7 @@ void CGopherFrame::keyPressEvent(QKeyEvent* event) {
 }
 
 void CGopherFrame::OnCommand(CommandId id) {
-    if (closed_)
-        return;
-    BusyScope busy(state_);
-    RunCommand(id);
+    RunOperation([this, id] { RunCommand(id); });
 }
 
 void CGopherFrame::RunCommand(CommandId id) {
@@ -335,6 +335,9 @@ void CGopherFrame::RunCommand(CommandId id) {
         return;
     case CommandId::FixedPitchFont:
         SetFixedPitchMenus(!fixedPitch_);
+        return;
+    case CommandId::StopTransfer:
+        CmdStopTransfer();
         return;
     case CommandId::GopherSetUp:
         CmdGopherSetUp();
@@ -564,6 +567,13 @@ void CGopherFrame::CmdCopyUrl(int line) {
         return;
     }
     QGuiApplication::clipboard()->setText(MenuLineText(ItemUrl(*item)));
+}
+
+void CGopherFrame::CmdStopTransfer() {
+    // Nothing under way: Escape does nothing, as a browser's Stop.
+    const int slot = NewestBusySlot();
+    if (slot >= 0)
+        SetSlotState(slot, Aborted);
 }
 
 void CGopherFrame::CmdItemPopup() {

@@ -150,6 +150,12 @@ CGopherFrame::CGopherFrame(Desktop* dialogs) : QMainWindow(nullptr), state_(*thi
 CGopherFrame::~CGopherFrame() {
     if (timer_)
         timer_->stop();
+    // Operations still under way end first: their waits fail and their
+    // dialogs are cancelled while everything they use still stands.
+    state_.MarkClosed();
+    qtDesktop_->SetMainWindow(nullptr);
+    if (!qtDesktop_->EndOperations())
+        std::fputs("corvane: internal error: an operation did not end with its window\n", stderr);
     while (fetchesRunning_ > 0)
         FetchRunning(false);
     // The children (the strip observes the connection table) go first.
@@ -208,8 +214,17 @@ Desktop* CGopherFrame::WindowDesktop() const {
                          : static_cast<Desktop*>(qtDesktop_.get());
 }
 
-bool CGopherFrame::InNetworkWait() const {
-    return qtDesktop_ && qtDesktop_->InNetworkWait();
+void CGopherFrame::RunOperation(std::function<void()> body) {
+    if (closed_)
+        return;
+    qtDesktop_->WindowOperations().Start([this, body = std::move(body)] {
+        BusyScope busy(state_);
+        body();
+    });
+}
+
+int CGopherFrame::OperationsRunning() const {
+    return qtDesktop_ ? qtDesktop_->WindowOperations().Running() : 0;
 }
 
 void CGopherFrame::StartUp(std::unique_ptr<CGopherItem> startItem) {
@@ -228,12 +243,14 @@ void CGopherFrame::StartUp(std::unique_ptr<CGopherItem> startItem) {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (closed_ || !startItem_)
-                return;
-            BusyScope busy(state_);
-            std::unique_ptr<CGopherItem> item = std::move(startItem_);
-            state_.NavigateTo(*item, true, -1);
-            RelayoutClient();
+            RunOperation([this] {
+                if (!startItem_)
+                    return;
+                std::unique_ptr<CGopherItem> item = std::move(startItem_);
+                state_.NavigateTo(*item, true, -1);
+                if (!closed_)
+                    RelayoutClient();
+            });
         },
         Qt::QueuedConnection);
 }
@@ -306,13 +323,14 @@ void CGopherFrame::OpenAddress(const QString& typed) {
         !text.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive) &&
         !text.startsWith(QLatin1String("news:"), Qt::CaseInsensitive))
         text.prepend(QLatin1String("gopher://"));
-    BusyScope busy(state_);
     FocusMenu();
-    state_.OpenLink(text.toStdString(), true);
-    if (closed_)
-        return;
-    ShowAddressOfCurrentMenu();
-    RelayoutClient();
+    RunOperation([this, url = text.toStdString()] {
+        state_.OpenLink(url, true);
+        if (closed_)
+            return;
+        ShowAddressOfCurrentMenu();
+        RelayoutClient();
+    });
 }
 
 bool CGopherFrame::TimerRunning() const {

@@ -9,6 +9,7 @@
 #include <QRect>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -78,8 +79,14 @@ public:
     // item, that item is opened (with history) in place of Go Home.
     void StartUp(std::unique_ptr<CGopherItem> startItem = nullptr);
 
-    // Runs one command by id; PostCommand runs it once the event loop runs.
+    // Runs one command by id as an operation of its own (it goes on while
+    // it waits on the network); PostCommand runs it once the event loop runs.
     void OnCommand(CommandId id);
+    // Runs `body` as an operation: up to its first wait now, the rest as
+    // its sockets and dialogs answer, beside every other operation.
+    void RunOperation(std::function<void()> body);
+    // Operations under way (commands waiting on the network or a dialog).
+    int OperationsRunning() const;
     void PostCommand(CommandId id);
     void UpdateCommandStates();
     QAction* CommandAction(CommandId id) const;
@@ -180,7 +187,6 @@ private:
     void BuildMenuBar();
     void CreateChildren();
     void RunCommand(CommandId id);
-    bool InNetworkWait() const;
     void SetWindowTitleBytes(const std::string& title);
     void SetBarPosition(QScrollBar* bar, int position);
     void OnVerticalAction(int action);
@@ -210,6 +216,7 @@ private:
     void CmdFind();
     void CmdFindNext();
     void CmdCopyUrl(int line);
+    void CmdStopTransfer();
     void CmdItemPopup();
     void ShowItemInfo(const CGopherItem& item);
     void FocusMenu();

@@ -2,9 +2,11 @@
 
 #include "items/utf8_text.h"
 
+#include "platform/fiber.h"
 #include "ui/dialog_units.h"
 #include "ui/dialogs/index_search_dialog.h"
 #include "ui/document_window.h"
+#include "ui/modal_run.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,7 +14,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -46,6 +47,11 @@ QString ToDisplayText(const std::string& bytes) {
 }
 
 namespace {
+
+// A pass outside an operation polls for at most this long.
+constexpr int kPollMilliseconds = 100;
+// Rounds of resuming that a closing window gives its operations to end.
+constexpr int kEndRounds = 1000;
 
 std::string ToBytes(const QString& text) {
     return text.toStdString();
@@ -106,11 +112,11 @@ bool QtDesktop::WindowGone() const {
 }
 
 void QtDesktop::EndAllWaits(WaitEnd why) {
-    for (ActiveWait& wait : waits_) {
-        if (*wait.end == WaitEnd::None)
-            *wait.end = why;
-        wait.loop->quit();
-    }
+    // A copy: ending a wait never runs its operation here, but stays safe
+    // if it did.
+    const std::vector<ActiveWait> now = waits_;
+    for (const ActiveWait& wait : now)
+        wait.end(why);
 }
 
 void QtDesktop::NotifyTick() {
@@ -149,6 +155,8 @@ void KeepCaptionWhole(QMessageBox& box) {
 
 BoxAnswer QtDesktop::MessageBox(const std::string& text, const std::string& caption, BoxIcon icon,
                                 BoxButtons buttons) {
+    if (Unanswerable())
+        return SafeAnswer(buttons);
     QMessageBox::Icon qtIcon = QMessageBox::NoIcon;
     switch (icon) {
     case BoxIcon::None:
@@ -189,7 +197,7 @@ BoxAnswer QtDesktop::MessageBox(const std::string& text, const std::string& capt
     // Enter must not say yes to it.
     if (buttons == BoxButtons::YesNo)
         box.setDefaultButton(QMessageBox::No);
-    switch (box.exec()) {
+    switch (ExecModal(box)) {
     case QMessageBox::Ok:
         return BoxAnswer::Ok;
     case QMessageBox::Yes:
@@ -206,6 +214,8 @@ BoxAnswer QtDesktop::MessageBox(const std::string& text, const std::string& capt
 
 void QtDesktop::InfoBox(const std::string& text, const std::string& caption,
                         const std::string& copyText) {
+    if (Unanswerable())
+        return;
     QMessageBox box(QMessageBox::Information, ToDisplayText(caption), ToDisplayText(text),
                     QMessageBox::Ok, DialogParent());
     box.setTextFormat(Qt::PlainText);
@@ -214,7 +224,7 @@ void QtDesktop::InfoBox(const std::string& text, const std::string& caption,
     QPushButton* copy = box.addButton(QStringLiteral("Copy &URL"), QMessageBox::ActionRole);
     copy->setObjectName(QStringLiteral("CopyUrl"));
     box.setDefaultButton(QMessageBox::Ok);
-    box.exec();
+    ExecModal(box);
     if (box.clickedButton() == copy)
         QGuiApplication::clipboard()->setText(ToDisplayText(copyText));
 }
@@ -248,12 +258,14 @@ std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogReques
         dialog.selectFile(QFile::decodeName(request.suggestedName.c_str()));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
     // There is no read-only switch to hide: Qt's dialog has none.
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return QFile::encodeName(dialog.selectedFiles().first()).toStdString();
 }
 
 std::optional<std::string> QtDesktop::ChooseFile(const FileDialogRequest& request) {
+    if (Unanswerable())
+        return std::nullopt;
     return RunFileDialog(DialogParent(), request);
 }
 
@@ -268,6 +280,8 @@ bool QtDesktop::ShowDocument(const DocumentToShow& document) {
 }
 
 std::optional<std::string> QtDesktop::IndexSearchDialog(const std::string& initialText) {
+    if (Unanswerable())
+        return std::nullopt;
     return RunIndexSearchDialog(DialogParent(), initialText);
 }
 
@@ -342,6 +356,8 @@ void PlaceFormInDialog(QDialog& dialog, QWidget* form) {
 } // namespace
 
 std::optional<DialogValues> QtDesktop::RunDialog(const RuntimeDialog& description) {
+    if (Unanswerable())
+        return std::nullopt;
     QDialog dialog(DialogParent());
     dialog.setWindowTitle(ToDisplayText(description.caption));
 
@@ -452,7 +468,7 @@ std::optional<DialogValues> QtDesktop::RunDialog(const RuntimeDialog& descriptio
     if (firstFocus)
         firstFocus->setFocus();
 
-    if (dialog.exec() != QDialog::Accepted)
+    if (ExecModal(dialog) != QDialog::Accepted)
         return std::nullopt;
     DialogValues values;
     for (const BuiltControl& control : built) {
@@ -499,11 +515,13 @@ void AddEntries(QMenu& menu, const std::vector<PopupEntry>& entries) {
 } // namespace
 
 int QtDesktop::PopupMenu(int x, int y, const std::vector<PopupEntry>& entries) {
+    if (Unanswerable())
+        return 0;
     if (entries.empty())
         return 0;
     QMenu menu(DialogParent());
     AddEntries(menu, entries);
-    QAction* chosen = menu.exec(QPoint(x, y));
+    QAction* chosen = ExecMenu(menu, QPoint(x, y));
     return chosen ? chosen->data().toInt() : 0;
 }
 
@@ -512,58 +530,74 @@ bool QtDesktop::NetworkWaitPass(int fd, short events) {
         lastWaitEnd_ = WaitEnd::Gone;
         return false;
     }
-    QEventLoop loop;
+    return Fiber::Current() ? OperationWaitPass(fd, events) : PollPass(fd, events);
+}
+
+bool QtDesktop::OperationWaitPass(int fd, short events) {
+    Fiber* self = Fiber::Current();
     WaitEnd end = WaitEnd::None;
-    auto finish = [&loop, &end](WaitEnd why) {
-        if (end == WaitEnd::None)
-            end = why;
-        loop.quit();
+    auto finish = [this, self, &end](WaitEnd why) {
+        if (end != WaitEnd::None)
+            return;
+        end = why;
+        operations_.Wake(self);
     };
     std::unique_ptr<QSocketNotifier> readable, writable;
-    if (fd >= 0) {
-        // Each notifier fires once: a ready socket of an outer wait must not
-        // spin while an inner wait runs.
-        auto watch = [&finish](std::unique_ptr<QSocketNotifier>& notifier, int socket,
+    auto watch = [&finish, fd](std::unique_ptr<QSocketNotifier>& notifier,
                                QSocketNotifier::Type type) {
-            notifier = std::make_unique<QSocketNotifier>(socket, type);
-            QSocketNotifier* raw = notifier.get();
-            QObject::connect(raw, &QSocketNotifier::activated, raw, [raw, &finish] {
-                raw->setEnabled(false);
-                finish(WaitEnd::Ready);
-            });
-        };
-        if (events & (POLLIN | POLLPRI))
-            watch(readable, fd, QSocketNotifier::Read);
-        if (events & POLLOUT)
-            watch(writable, fd, QSocketNotifier::Write);
-    }
+        notifier = std::make_unique<QSocketNotifier>(fd, type);
+        QSocketNotifier* raw = notifier.get();
+        QObject::connect(raw, &QSocketNotifier::activated, raw, [raw, &finish] {
+            raw->setEnabled(false);
+            finish(WaitEnd::Ready);
+        });
+    };
+    if (fd >= 0 && (events & (POLLIN | POLLPRI)))
+        watch(readable, QSocketNotifier::Read);
+    if (fd >= 0 && (events & POLLOUT))
+        watch(writable, QSocketNotifier::Write);
     QTimer fallback;
     fallback.setSingleShot(true);
-    QObject::connect(&fallback, &QTimer::timeout, &loop, [&finish] { finish(WaitEnd::Fallback); });
+    QObject::connect(&fallback, &QTimer::timeout, &operations_,
+                     [&finish] { finish(WaitEnd::Fallback); });
     fallback.start(kFallbackMilliseconds);
 
-    waits_.push_back({&loop, &end});
-    ++waitDepth_;
-    loop.exec();
-    --waitDepth_;
-    waits_.pop_back();
-
-    // A loop that ended for none of our reasons was ended by the program
-    // quitting.
-    if (end == WaitEnd::None) {
-        quitting_ = true;
-        end = WaitEnd::Gone;
-    }
+    const int id = nextWaitId_++;
+    waits_.push_back({id, finish});
+    while (end == WaitEnd::None)
+        Fiber::Suspend();
+    waits_.erase(std::find_if(waits_.begin(), waits_.end(),
+                              [id](const ActiveWait& wait) { return wait.id == id; }));
     lastWaitEnd_ = end;
     return end != WaitEnd::Gone && !WindowGone();
 }
 
+bool QtDesktop::PollPass(int fd, short events) {
+    pollfd p{fd, events, 0};
+    const int r = poll(&p, fd >= 0 ? 1 : 0, kPollMilliseconds);
+    lastWaitEnd_ = r > 0 ? WaitEnd::Ready : WaitEnd::Tick;
+    return !WindowGone();
+}
+
 void QtDesktop::DispatchPendingEvents() {
-    if (WindowGone())
+    Fiber* self = Fiber::Current();
+    if (!self || WindowGone())
         return;
-    ++waitDepth_;
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    --waitDepth_;
+    operations_.Wake(self);
+    Fiber::Suspend();
+}
+
+bool QtDesktop::EndOperations() {
+    return operations_.Drain(
+        [this] {
+            EndAllWaits(WaitEnd::Gone);
+            CancelOperationDialogs();
+        },
+        kEndRounds);
+}
+
+bool QtDesktop::Unanswerable() const {
+    return Fiber::Current() && WindowGone();
 }
 
 } // namespace corvane

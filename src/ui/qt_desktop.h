@@ -2,16 +2,17 @@
 #pragma once
 
 #include "platform/desktop.h"
+#include "ui/operations.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 #include <string>
 #include <vector>
-
-class QEventLoop;
 
 namespace corvane {
 
@@ -49,10 +50,12 @@ public:
     // The frame's 100 ms timer calls this on every tick: it ends every
     // network-wait pass under way.
     void NotifyTick();
-    // True while events are dispatched from inside a network wait (the frame
-    // applies no accelerators then).
-    bool InNetworkWait() const { return waitDepth_ > 0; }
     WaitEnd LastWaitEnd() const { return lastWaitEnd_; }
+    // The operations that wait through this desktop.
+    Operations& WindowOperations() { return operations_; }
+    // Ends every operation (their waits fail, their dialogs are cancelled);
+    // false when one would not end.
+    bool EndOperations();
     // Without ticks a pass still ends after this many milliseconds, so a
     // missing timer can never freeze a wait.
     static constexpr int kFallbackMilliseconds = 250;
@@ -66,8 +69,13 @@ public:
     std::optional<std::string> IndexSearchDialog(const std::string& initialText) override;
     std::optional<DialogValues> RunDialog(const RuntimeDialog& dialog) override;
     int PopupMenu(int x, int y, const std::vector<PopupEntry>& entries) override;
+    // Inside an operation a pass suspends it until the socket is ready or
+    // the next tick; elsewhere it polls the socket for at most one tick
+    // (no event loop runs for a network wait).
     bool NetworkWaitPass(int fd, short events) override;
+    // Inside an operation: lets the window and the other operations run.
     void DispatchPendingEvents() override;
+    void StopRequested() override { EndAllWaits(WaitEnd::Tick); }
     // A text or image window of the program's own; they close with the main
     // window (SetMainWindow(nullptr)) and with this desktop.
     bool ShowDocument(const DocumentToShow& document) override;
@@ -75,17 +83,23 @@ public:
 private:
     QWidget* DialogParent() const;
     void EndAllWaits(WaitEnd why);
+    bool OperationWaitPass(int fd, short events);
+    bool PollPass(int fd, short events);
+    // Boxes asked by an operation once the window is gone are not shown.
+    bool Unanswerable() const;
 
     Desktop* previous_ = nullptr;
     QPointer<QWidget> mainWindow_;
     bool quitting_ = false;
-    int waitDepth_ = 0;
     WaitEnd lastWaitEnd_ = WaitEnd::None;
+    Operations operations_;
+    // The passes under way: each ends its own, once.
     struct ActiveWait {
-        QEventLoop* loop;
-        WaitEnd* end;
+        int id;
+        std::function<void(WaitEnd)> end;
     };
     std::vector<ActiveWait> waits_;
+    int nextWaitId_ = 0;
 };
 
 } // namespace corvane

@@ -3,12 +3,14 @@
 #include "platform/desktop.h"
 #include "ui/dialog_units.h"
 #include "ui/item_images.h"
+#include "ui/modal_run.h"
 #include "ui/qt_desktop.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -51,6 +53,23 @@ void ImageButton::paintEvent(QPaintEvent*) {
     const QPixmap& image = isDown() ? pressed_ : normal_;
     if (!image.isNull())
         painter.drawPixmap(QRect(QPoint(0, 0), ItemImageSize(image)), image);
+    if (hasFocus()) {
+        QPen pen(palette().color(QPalette::Highlight));
+        pen.setStyle(Qt::DotLine);
+        painter.setPen(pen);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void ImageButton::keyPressEvent(QKeyEvent* event) {
+    // Space clicks as on any button; Enter does too, as on a dialog's.
+    if (focusPolicy() != Qt::NoFocus &&
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        animateClick();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 // --- CGopherStatusArea ---
@@ -77,6 +96,9 @@ CGopherStatusArea::CGopherStatusArea(QWidget* parent, const Images& images, Comm
     for (int slot = 0; slot < kSlotCount; ++slot) {
         auto* button = new ImageButton(kSlotButton0 + slot, this);
         button->SetImages(ItemImage(kSlotImages[slot][0]), ItemImage(kSlotImages[slot][1]));
+        // The connection buttons are reached with Tab, so the keyboard can
+        // stop a transfer.
+        button->setFocusPolicy(Qt::TabFocus);
         connect(button, &QAbstractButton::clicked, this, [this, slot] { OnSlotButton(slot); });
         slotButtons_[slot] = button;
         states_[slot] = GetSlotState(slot);
@@ -283,7 +305,7 @@ void CGopherStatusArea::OnSlotButton(int slot) {
         return;
     }
     TransferTerminateDialog dialog(GetSlotInfo(slot), window());
-    const int choice = dialog.exec();
+    const int choice = ExecModal(dialog);
     // The transfer may have finished while the dialog was open; an idle
     // slot must not be left marked.
     if (GetSlotState(slot) == Idle)

@@ -54,22 +54,23 @@ TEST_F(BytesTest, ResetMidListing) {
     }
 }
 
-TEST_F(BytesTest, ResetMidDocumentKeepsWhatArrived) {
+TEST_F(BytesTest, ResetMidDocumentKeepsNothingAndSaysSo) {
     struct Case {
         int transferType;
         std::string sent;
-        std::string file;
     };
     const Case cases[] = {
-        // The line cut by the reset is kept as it came.
-        {TransferAsciiUnix, "line1\r\nli", "line1\nli"},
-        {TransferBinary, "abc\0def"s, "abc\0def"s},
+        {TransferAsciiUnix, "line1\r\nli"},
+        {TransferBinary, "abc\0def"s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.transferType);
+        desktop.boxes.clear();
         ScriptedServer server(ResetAfter(c.sent));
-        EXPECT_EQ(FetchDocument(server.port(), "", c.transferType), c.file);
-        EXPECT_TRUE(desktop.boxes.empty());
+        EXPECT_EQ(FetchDocument(server.port(), "", c.transferType), std::nullopt);
+        ASSERT_EQ(desktop.boxes.size(), 1u);
+        EXPECT_EQ(desktop.boxes[0].text,
+                  "The transfer broke off after " + std::to_string(c.sent.size()) + " bytes");
     }
 }
 

@@ -174,8 +174,8 @@ TEST_F(TransferTest, EndlessErrorReplyIsBoundedAndCanBeAborted) {
     EXPECT_FALSE(FileExists(output));
 }
 
-// A count that the data does not reach: a failure when the server closes,
-// kept with a word when the connection fails, kept silently after End.
+// A count that the data does not reach: a failure when the server closes or
+// the connection fails, kept silently after End.
 TEST_F(TransferTest, ShortCountedReplies) {
     const std::string box = "The transfer ended after 3000 of 5000 bytes";
     const std::string head = "+5000\r\n";
@@ -194,7 +194,7 @@ TEST_F(TransferTest, ShortCountedReplies) {
          {ReceiveUntil("\n"), SendPiece(head + data), PauseFor(50), ResetConnection()},
          TransferBinary,
          false,
-         true,
+         false,
          {box}},
         {"Ended",
          {ReceiveUntil("\n"), SendPiece(head + data), HoldOpen()},
@@ -280,11 +280,14 @@ TEST_F(TransferTest, FetchInsideAWaitRunsToItsEndFirst) {
     EXPECT_EQ(ReadFile(output), "outer");
 }
 
-TEST_F(TransferTest, NetworkErrorKeepsWhatArrived) {
+// A document cut by a network error is not handed on as if whole.
+TEST_F(TransferTest, NetworkErrorKeepsNothingAndSaysSo) {
     ScriptedServer server(
         ServerScript{ReceiveUntil("\n"), SendPiece("abc\r\nde"), PauseFor(50), ResetConnection()});
-    EXPECT_TRUE(Fetch(server, TransferAsciiUnix));
-    EXPECT_EQ(ReadFile(output), "abc\nde");
+    EXPECT_FALSE(Fetch(server, TransferAsciiUnix));
+    EXPECT_FALSE(FileExists(output));
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text, "The transfer broke off after 7 bytes");
 }
 
 // A file the user named keeps its old bytes until a transfer succeeds, and

@@ -37,20 +37,20 @@ protected:
     // Selects `line` of the list shown with the Down arrow.
     void SelectLine(int line) {
         for (int i = 0; i <= line; ++i)
-            frame->OnCommand(CommandId::SelectNextLine);
+            Command(CommandId::SelectNextLine);
         ASSERT_EQ(frame->State().SelectedLine(), line);
     }
 };
 
 TEST_F(BookmarkCommands, MarkItemAndMarkMenuAddClones) {
     CGopherMenu* a = ShowBuiltMenu("A", 3);
-    frame->OnCommand(CommandId::MarkItem);
+    Command(CommandId::MarkItem);
     EXPECT_EQ(desktop.beeps, 1); // no line selected
     EXPECT_EQ(frame->State().Bookmarks().Count(), 0);
 
     SelectLine(1);
-    frame->OnCommand(CommandId::MarkItem);
-    frame->OnCommand(CommandId::MarkMenu);
+    Command(CommandId::MarkItem);
+    Command(CommandId::MarkMenu);
     ASSERT_EQ(frame->State().Bookmarks().Count(), 2);
     EXPECT_NE(frame->State().Bookmarks().At(0), a->At(1)); // a copy, not the menu's own item
     EXPECT_EQ(frame->State().Bookmarks().At(0)->displayName, "A line 1");
@@ -64,7 +64,7 @@ TEST_F(BookmarkCommands, MarkItemAndMarkMenuAddClones) {
     ShowBuiltMenu("B", 1);
     ASSERT_TRUE(frame->State().PreviousShown());
     SelectLine(0);
-    frame->OnCommand(CommandId::MarkItem);
+    Command(CommandId::MarkItem);
     ASSERT_EQ(frame->State().Bookmarks().Count(), 3);
     const CGopherItem* back = frame->State().Bookmarks().At(2);
     EXPECT_EQ(back->displayName, "A");
@@ -72,8 +72,8 @@ TEST_F(BookmarkCommands, MarkItemAndMarkMenuAddClones) {
     EXPECT_EQ(back->GetIconPressed(), LookOfType('1').iconPressed);
 
     // The lists come from no item: Mark Menu has nothing to mark there.
-    frame->OnCommand(CommandId::ShowBookmarks);
-    frame->OnCommand(CommandId::MarkMenu);
+    Command(CommandId::ShowBookmarks);
+    Command(CommandId::MarkMenu);
     EXPECT_EQ(frame->State().Bookmarks().Count(), 3);
     EXPECT_EQ(desktop.beeps, 2);
 }
@@ -82,17 +82,17 @@ TEST_F(BookmarkCommands, RemoveTakesTheSelectedBookmarkOnlyWhileTheListIsShown) 
     AddMarks({"One", "Two", "Three"});
     ShowBuiltMenu("A", 3);
     SelectLine(1);
-    frame->OnCommand(CommandId::RemoveBookmark); // line 1 of a fetched menu is no bookmark
+    Command(CommandId::RemoveBookmark); // line 1 of a fetched menu is no bookmark
     EXPECT_EQ(Names(), (std::vector<std::string>{"One", "Two", "Three"}));
     EXPECT_EQ(desktop.beeps, 1);
 
-    frame->OnCommand(CommandId::ShowBookmarks);
-    frame->OnCommand(CommandId::RemoveBookmark);
+    Command(CommandId::ShowBookmarks);
+    Command(CommandId::RemoveBookmark);
     EXPECT_EQ(desktop.beeps, 2);
     SelectLine(1);
     EXPECT_TRUE(frame->CommandAction(CommandId::RemoveBookmark)->isEnabled());
     frame->State().Bookmarks().changeCount = 0;
-    frame->OnCommand(CommandId::RemoveBookmark);
+    Command(CommandId::RemoveBookmark);
     EXPECT_EQ(Names(), (std::vector<std::string>{"One", "Three"}));
     EXPECT_EQ(frame->State().SelectedLine(), -1);
     EXPECT_FALSE(frame->CommandAction(CommandId::RemoveBookmark)->isEnabled());
@@ -102,10 +102,10 @@ TEST_F(BookmarkCommands, RemoveTakesTheSelectedBookmarkOnlyWhileTheListIsShown) 
 
 TEST_F(BookmarkCommands, ClearAllOffersToSaveAndCancelKeepsTheList) {
     AddMarks({"One", "Two"});
-    frame->OnCommand(CommandId::ShowBookmarks);
+    Command(CommandId::ShowBookmarks);
     SelectLine(1);
     desktop.boxAnswers = {BoxAnswer::Cancel};
-    frame->OnCommand(CommandId::ClearBookmarks);
+    Command(CommandId::ClearBookmarks);
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].text, "Do you wish to save the menu Book Marks [Untitled]");
     EXPECT_EQ(Names(), (std::vector<std::string>{"One", "Two"}));
@@ -113,7 +113,7 @@ TEST_F(BookmarkCommands, ClearAllOffersToSaveAndCancelKeepsTheList) {
     EXPECT_NE(frame->State().Bookmarks().changeCount, 0);
 
     desktop.boxAnswers = {BoxAnswer::No};
-    frame->OnCommand(CommandId::ClearBookmarks);
+    Command(CommandId::ClearBookmarks);
     EXPECT_EQ(frame->State().Bookmarks().Count(), 0);
     EXPECT_EQ(frame->State().Bookmarks().changeCount, 0);
     EXPECT_EQ(frame->State().Bookmarks().title, "Book Marks [Untitled]");
@@ -192,7 +192,7 @@ TEST_F(BookmarkCommands, BookmarkDialogCreatesAndReplaces) {
     };
     AddMarks({"One"});
     CreateItem('0', "Plus", 71, "h", "/Plus", '?', &frame->State().Bookmarks());
-    frame->OnCommand(CommandId::ShowBookmarks);
+    Command(CommandId::ShowBookmarks);
     for (const DialogCase& c : cases) {
         SCOPED_TRACE(c.name);
         CGopherItem* before =
@@ -226,10 +226,10 @@ TEST_F(BookmarkCommands, BookmarkDialogCreatesAndReplaces) {
                 Click(dialog, id);
         });
         if (c.editLine == -1) {
-            frame->OnCommand(CommandId::CreateBookmark);
+            Command(CommandId::CreateBookmark);
         } else {
             frame->State().Select(static_cast<int16_t>(c.editLine));
-            frame->OnCommand(CommandId::EditBookmark);
+            Command(CommandId::EditBookmark);
         }
         EXPECT_TRUE(opened);
         EXPECT_EQ(Names(), c.namesAfter);
@@ -249,7 +249,7 @@ TEST_F(BookmarkCommands, BookmarkDialogCreatesAndReplaces) {
 
     // Edit needs a selected bookmark.
     frame->State().Select(-1);
-    frame->OnCommand(CommandId::EditBookmark);
+    Command(CommandId::EditBookmark);
     EXPECT_EQ(desktop.beeps, 1);
 }
 
@@ -261,7 +261,7 @@ TEST_F(BookmarkCommands, BookmarkDialogReadsAtMostItsLimits) {
         Type(dialog, Edit::kSelector, QString(600, QLatin1Char('s')));
         Click(dialog, Edit::kOkay);
     });
-    frame->OnCommand(CommandId::CreateBookmark);
+    Command(CommandId::CreateBookmark);
     ASSERT_EQ(frame->State().Bookmarks().Count(), 1);
     const CGopherItem* made = frame->State().Bookmarks().At(0);
     EXPECT_EQ(made->displayName, std::string(254, 'd'));
@@ -273,7 +273,7 @@ TEST_F(BookmarkCommands, BookmarkDialogReadsAtMostItsLimits) {
 TEST_F(BookmarkCommands, ExitWithAModifiedListAndCancelKeepsTheWindowOpen) {
     AddMarks({"One"});
     desktop.boxAnswers = {BoxAnswer::Cancel};
-    frame->OnCommand(CommandId::Exit);
+    Command(CommandId::Exit);
     EXPECT_FALSE(frame->IsClosed());
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(Names(), std::vector<std::string>{"One"});
@@ -281,7 +281,7 @@ TEST_F(BookmarkCommands, ExitWithAModifiedListAndCancelKeepsTheWindowOpen) {
     EXPECT_EQ(desktop.boxes[0].caption, "Menu not Saved");
 
     desktop.boxAnswers = {BoxAnswer::No};
-    frame->OnCommand(CommandId::Exit);
+    Command(CommandId::Exit);
     EXPECT_TRUE(frame->IsClosed());
     EXPECT_TRUE(desktop.fileRequests.empty()); // No closes without saving
 }

@@ -46,8 +46,7 @@ protected:
     void SetUp() override {
         FrameTest::SetUp();
         Start();
-        frame->OnCommand(
-            CommandId::ShowBookmarks); // the list shown, so the window title follows it
+        Command(CommandId::ShowBookmarks); // the list shown, so the window title follows it
     }
 
     void AddMark(const std::string& name) {
@@ -83,7 +82,7 @@ TEST_F(BookmarkFiles, SavedListReadsBackWithTheSameItemsInOrder) {
 
     const std::string path = home.File("round.gbm");
     desktop.fileAnswers = {path};
-    frame->OnCommand(CommandId::SaveBookmarksAs);
+    Command(CommandId::SaveBookmarksAs);
     ASSERT_EQ(desktop.fileRequests.size(), 1u);
     const FileDialogRequest save = desktop.fileRequests[0];
     EXPECT_TRUE(save.save);
@@ -114,11 +113,11 @@ TEST_F(BookmarkFiles, SavedListReadsBackWithTheSameItemsInOrder) {
     EXPECT_EQ(lineFeeds, 6u * before.size());
 
     // Clear All (the list is clean, so no offer), then Load.
-    frame->OnCommand(CommandId::ClearBookmarks);
+    Command(CommandId::ClearBookmarks);
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(WindowTitle(), "Book Marks [Untitled]");
     desktop.fileAnswers = {path};
-    frame->OnCommand(CommandId::LoadBookmarks);
+    Command(CommandId::LoadBookmarks);
     ASSERT_EQ(desktop.fileRequests.size(), 2u);
     EXPECT_FALSE(desktop.fileRequests[1].save);
     EXPECT_FALSE(desktop.fileRequests[1].overwritePrompt);
@@ -133,18 +132,18 @@ TEST_F(BookmarkFiles, SavedListReadsBackWithTheSameItemsInOrder) {
 TEST_F(BookmarkFiles, EmptyListGivesAnEmptyFileAndTheNextSaveNeedsNoDialog) {
     const std::string path = home.File("empty.gbm");
     desktop.fileAnswers = {path};
-    frame->OnCommand(CommandId::SaveBookmarks); // untitled: the save dialog
+    Command(CommandId::SaveBookmarks); // untitled: the save dialog
     ASSERT_EQ(desktop.fileRequests.size(), 1u);
     EXPECT_EQ(home.Read("empty.gbm"), "");
     EXPECT_EQ(WindowTitle(), "Book Marks [" + path + "]");
 
     desktop.fileAnswers = {path};
-    frame->OnCommand(CommandId::LoadBookmarks);
+    Command(CommandId::LoadBookmarks);
     EXPECT_EQ(frame->State().Bookmarks().Count(), 0);
     EXPECT_EQ(frame->State().Bookmarks().title, "Book Marks [" + path + "]");
 
     AddMark("Later");
-    frame->OnCommand(CommandId::SaveBookmarks); // titled: written without a dialog
+    Command(CommandId::SaveBookmarks); // titled: written without a dialog
     EXPECT_EQ(desktop.fileRequests.size(), 2u);
     EXPECT_EQ(home.Read("empty.gbm"),
               "#\r\nType=1\r\nName=Later\r\nPath=/Later\r\nHost=h\r\nPort=70\r\n");
@@ -152,7 +151,7 @@ TEST_F(BookmarkFiles, EmptyListGivesAnEmptyFileAndTheNextSaveNeedsNoDialog) {
 
     // Save As always asks; cancelling it writes nothing.
     AddMark("More");
-    frame->OnCommand(CommandId::SaveBookmarksAs);
+    Command(CommandId::SaveBookmarksAs);
     EXPECT_EQ(desktop.fileRequests.size(), 3u);
     EXPECT_NE(frame->State().Bookmarks().changeCount, 0);
     EXPECT_EQ(home.Read("empty.gbm"),
@@ -164,7 +163,7 @@ TEST_F(BookmarkFiles, FailedSaveKeepsThePreviousFileAndTheListModified) {
     const std::string path = home.File("keep.gbm");
     home.Write("keep.gbm", kTwoRecords);
     desktop.fileAnswers = {path};
-    frame->OnCommand(CommandId::LoadBookmarks);
+    Command(CommandId::LoadBookmarks);
     ASSERT_EQ(frame->State().Bookmarks().Count(), 2);
     for (int i = 0; i < 40; ++i)
         AddMark("Mark " + std::to_string(i));
@@ -180,13 +179,13 @@ TEST_F(BookmarkFiles, FailedSaveKeepsThePreviousFileAndTheListModified) {
         {"a write fails part way",
          [this] {
              FileSizeLimit limit(100);
-             frame->OnCommand(CommandId::SaveBookmarks);
+             Command(CommandId::SaveBookmarks);
          },
          path},
         {"the directory does not exist",
          [this, missing] {
              desktop.fileAnswers = {missing};
-             frame->OnCommand(CommandId::SaveBookmarksAs);
+             Command(CommandId::SaveBookmarksAs);
          },
          missing},
     };
@@ -223,7 +222,7 @@ TEST_F(BookmarkFiles, SaveKeepsTheModeAndWritesThroughASymbolicLink) {
     ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
     AddMark("Linked");
     desktop.fileAnswers = {link};
-    frame->OnCommand(CommandId::SaveBookmarksAs);
+    Command(CommandId::SaveBookmarksAs);
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(home.Read("real.gbm"),
@@ -237,7 +236,7 @@ TEST_F(BookmarkFiles, NewFileIsPrivateWhateverTheUmask) {
     const mode_t previous = umask(022);
     AddMark("Secret search");
     desktop.fileAnswers = {home.File("new.gbm")};
-    frame->OnCommand(CommandId::SaveBookmarksAs);
+    Command(CommandId::SaveBookmarksAs);
     umask(previous);
     struct stat st {};
     ASSERT_EQ(stat(home.File("new.gbm").c_str(), &st), 0);
@@ -250,10 +249,10 @@ TEST_F(BookmarkFiles, LineEndsInsideFieldsCannotMoveTheNextBookmark) {
                &list);
     CreateItem('1', "Next", 7071, "next.example", "/next", '\0', &list);
     desktop.fileAnswers = {home.File("cut.gbm")};
-    frame->OnCommand(CommandId::SaveBookmarksAs);
-    frame->OnCommand(CommandId::ClearBookmarks);
+    Command(CommandId::SaveBookmarksAs);
+    Command(CommandId::ClearBookmarks);
     desktop.fileAnswers = {home.File("cut.gbm")};
-    frame->OnCommand(CommandId::LoadBookmarks);
+    Command(CommandId::LoadBookmarks);
     EXPECT_EQ(FieldsOf(list), (std::vector<Fields>{
                                   {'1', "Evil", "/e", "", "h", 70, false, false},
                                   {'1', "Next", "/next", "", "next.example", 7071, false, false}}));
@@ -293,7 +292,7 @@ TEST_F(BookmarkFiles, LoadWhileModifiedOffersToSaveFirst) {
         desktop.boxes.clear();
         desktop.boxAnswers = c.answers;
         desktop.fileAnswers = c.files;
-        frame->OnCommand(CommandId::LoadBookmarks);
+        Command(CommandId::LoadBookmarks);
         ASSERT_EQ(desktop.boxes.size(), 1u);
         EXPECT_EQ(desktop.boxes[0].text, "Do you wish to save the menu Book Marks [Untitled]");
         EXPECT_EQ(desktop.boxes[0].caption, "Menu not Saved");
@@ -311,7 +310,7 @@ TEST_F(BookmarkFiles, LoadWhileModifiedOffersToSaveFirst) {
         }
         // Back to a modified untitled list of one.
         desktop.boxAnswers = {BoxAnswer::No};
-        frame->OnCommand(CommandId::ClearBookmarks);
+        Command(CommandId::ClearBookmarks);
     }
 }
 
@@ -319,11 +318,11 @@ TEST_F(BookmarkFiles, LoadingTheListsOwnFileAfterSavingItReadsTheSavedList) {
     const std::string path = home.File("own.gbm");
     home.Write("own.gbm", kTwoRecords);
     desktop.fileAnswers = {path};
-    frame->OnCommand(CommandId::LoadBookmarks);
+    Command(CommandId::LoadBookmarks);
     AddMark("Third");
     desktop.boxAnswers = {BoxAnswer::Yes};
     desktop.fileAnswers = {path}; // the open dialog; the save needs none
-    frame->OnCommand(CommandId::LoadBookmarks);
+    Command(CommandId::LoadBookmarks);
     EXPECT_EQ(desktop.fileRequests.size(), 2u);
     EXPECT_EQ(Names(), (std::vector<std::string>{"First", "Second", "Third"}));
     EXPECT_EQ(frame->State().Bookmarks().changeCount, 0);
@@ -337,7 +336,7 @@ TEST_F(BookmarkFiles, AppendAddsAtTheEndAndKeepsTheFileName) {
     AddMark("Mine");
     frame->State().Bookmarks().changeCount = 0;
     desktop.fileAnswers = {path};
-    frame->OnCommand(CommandId::AppendBookmarks);
+    Command(CommandId::AppendBookmarks);
     EXPECT_EQ(Names(), (std::vector<std::string>{"Mine", "First", "Second"}));
     EXPECT_EQ(frame->State().Bookmarks().changeCount, 1);
     EXPECT_EQ(frame->State().Bookmarks().fileName, "");
@@ -349,15 +348,15 @@ TEST_F(BookmarkFiles, AppendAddsAtTheEndAndKeepsTheFileName) {
     home.Write("other.gbm", "#\nType=0\nName=Other\nPath=/o\nHost=h\nPort=70\n");
     desktop.boxAnswers = {BoxAnswer::No};
     desktop.fileAnswers = {path, other};
-    frame->OnCommand(CommandId::LoadBookmarks);
-    frame->OnCommand(CommandId::AppendBookmarks);
+    Command(CommandId::LoadBookmarks);
+    Command(CommandId::AppendBookmarks);
     EXPECT_EQ(Names(), (std::vector<std::string>{"First", "Second", "Other"}));
     EXPECT_EQ(frame->State().Bookmarks().fileName, path);
     EXPECT_EQ(frame->State().Bookmarks().changeCount, 1);
     EXPECT_EQ(WindowTitle(), "Book Marks [" + path + "]");
 
     // A cancelled dialog does nothing.
-    frame->OnCommand(CommandId::AppendBookmarks);
+    Command(CommandId::AppendBookmarks);
     EXPECT_EQ(frame->State().Bookmarks().Count(), 3);
 }
 
@@ -370,7 +369,7 @@ TEST_F(BookmarkFiles, WhatCannotBeOpenedIsReportedAndChangesNothing) {
             SCOPED_TRACE(name + " " + std::to_string(ToInt(command)));
             desktop.boxes.clear();
             desktop.fileAnswers = {home.File(name)};
-            frame->OnCommand(command);
+            Command(command);
             // Opening comes before the save offer: there is none.
             ASSERT_EQ(desktop.boxes.size(), 1u);
             EXPECT_EQ(desktop.boxes[0].text, "Could not open menu file: " + home.File(name));
@@ -409,7 +408,7 @@ TEST_F(BookmarkFiles, DamagedFilesLoadWhatTheyHold) {
         home.Write("damaged.gbm", c.contents);
         desktop.boxAnswers = {BoxAnswer::No};
         desktop.fileAnswers = {home.File("damaged.gbm")};
-        frame->OnCommand(CommandId::LoadBookmarks);
+        Command(CommandId::LoadBookmarks);
         EXPECT_EQ(Names(), c.names);
         EXPECT_EQ(frame->State().Bookmarks().changeCount, 0);
         EXPECT_EQ(WindowTitle(), "Book Marks [" + home.File("damaged.gbm") + "]");

@@ -27,7 +27,7 @@ protected:
             EXPECT_EQ(dialog->parentWidget(), frame.get());
             action(dialog);
         });
-        frame->OnCommand(command);
+        Command(command);
         QCoreApplication::processEvents(); // a timer that found no dialog reports here
         return opened;
     }

@@ -58,20 +58,26 @@ TEST_F(FrameBrowser, InfoLinesAreTextThatArrowsAndClicksPassOver) {
                               {'i', "end"}}));
     QWidget* client = frame->ClientArea();
     QTest::keyClick(client, Qt::Key_Down);
+    Settle();
     EXPECT_EQ(frame->State().SelectedLine(), 1);
     QTest::keyClick(client, Qt::Key_Down);
+    Settle();
     EXPECT_EQ(frame->State().SelectedLine(), 4); // past "----" and the error line
     QTest::keyClick(client, Qt::Key_Down);
+    Settle();
     EXPECT_EQ(frame->State().SelectedLine(), 1); // wraps past both ends' text
     QTest::keyClick(client, Qt::Key_Up);
+    Settle();
     EXPECT_EQ(frame->State().SelectedLine(), 4);
 
     // A click or a double click on a text line selects and opens nothing.
     QTest::mouseClick(client, Qt::LeftButton, {}, LinePoint(2));
+    Settle();
     EXPECT_EQ(frame->State().SelectedLine(), -1);
     QTest::mouseDClick(client, Qt::LeftButton, {}, LinePoint(0));
+    Settle();
     EXPECT_EQ(frame->State().SelectedLine(), -1);
-    EXPECT_FALSE(frame->State().NavigateTo(*frame->State().LineItem(0), true, -1));
+    EXPECT_FALSE(Navigate(*frame->State().LineItem(0), true, -1));
     EXPECT_EQ(frame->State().History().Count(), 1);
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(desktop.beeps, 0);
@@ -80,7 +86,9 @@ TEST_F(FrameBrowser, InfoLinesAreTextThatArrowsAndClicksPassOver) {
     Show(*frame, MenuOf("T", {{'i', "only"}, {'i', "text"}}));
     ASSERT_TRUE(frame->State().PreviousShown());
     QTest::keyClick(client, Qt::Key_Down);
+    Settle();
     QTest::keyClick(client, Qt::Key_Down);
+    Settle();
     EXPECT_EQ(frame->State().SelectedLine(), 0);
     frame->grab().save(QStringLiteral(CORVANE_TEST_BINARY_DIR "/info_lines.png"));
 }
@@ -99,7 +107,9 @@ TEST_F(FrameBrowser, WebLinksGoToTheBrowserByScheme) {
     QWidget* client = frame->ClientArea();
 
     QTest::keyClick(client, Qt::Key_Down);
+    Settle();
     QTest::keyClick(client, Qt::Key_Return);
+    Settle();
     ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(record); }));
     const std::vector<std::string> args = ReadRecord(record);
     ASSERT_EQ(args.size(), 2u);
@@ -108,7 +118,9 @@ TEST_F(FrameBrowser, WebLinksGoToTheBrowserByScheme) {
     std::filesystem::remove(record);
 
     QTest::keyClick(client, Qt::Key_Down);
+    Settle();
     QTest::keyClick(client, Qt::Key_Return);
+    Settle();
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].text,
               "This link uses the scheme javascript, which Corvane does not open");
@@ -116,7 +128,9 @@ TEST_F(FrameBrowser, WebLinksGoToTheBrowserByScheme) {
     EXPECT_FALSE(std::filesystem::exists(record));
 
     QTest::keyClick(client, Qt::Key_Down);
+    Settle();
     QTest::keyClick(client, Qt::Key_Return);
+    Settle();
     EXPECT_EQ(server.Received(0), "/there\r\n");
     EXPECT_EQ(frame->State().History().Count(), 2);
     EXPECT_EQ(frame->LineText(1).toStdString(), " Inside");
@@ -129,9 +143,12 @@ TEST_F(FrameBrowser, TheAddressFieldShowsAndOpensGopherUrls) {
     QLineEdit* address = frame->AddressField();
     ASSERT_NE(address, nullptr);
     QTest::keyClick(frame->ClientArea(), Qt::Key_L, Qt::ControlModifier);
+    Settle();
     EXPECT_TRUE(address->hasFocus());
     QTest::keyClicks(address, QString::fromStdString(url));
+    Settle();
     QTest::keyClick(address, Qt::Key_Return);
+    Settle();
     EXPECT_EQ(server.Received(0), "/a b\r\n");
     EXPECT_EQ(frame->LineText(0).toStdString(), " Hello");
     EXPECT_EQ(address->text().toStdString(), url);
@@ -140,6 +157,7 @@ TEST_F(FrameBrowser, TheAddressFieldShowsAndOpensGopherUrls) {
     // A bad address says why; the window stays.
     address->setText(QStringLiteral("gopher://host:99999/"));
     QTest::keyClick(address, Qt::Key_Return);
+    Settle();
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].caption, kSorryCaption);
     EXPECT_EQ(desktop.boxes[0].text,
@@ -174,12 +192,13 @@ TEST_F(FrameBrowser, CopyUrlFromTheKeyThePopupAndTheInfoBox) {
     desktop.popupAnswers = {ToInt(CommandId::PopupCopyUrl)};
     QTest::mouseClick(client, Qt::LeftButton, {},
                       QPoint(frame->TextX() - frame->Metrics().cellWidth / 2, LinePoint(1).y()));
+    Settle();
     ASSERT_TRUE(PumpUntil([&] { return !clipboard->text().isEmpty(); }));
     EXPECT_EQ(clipboard->text().toStdString(), "https://example.org/");
 
     // The Info box names the URL.
     frame->State().Select(0);
-    frame->OnCommand(CommandId::InfoOnItem);
+    Command(CommandId::InfoOnItem);
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_NE(desktop.boxes[0].text.find("\nURL:\tgopher://cache.invalid/0/a%20file"),
               std::string::npos);
@@ -204,7 +223,7 @@ TEST_F(FrameBrowser, TheInfoBoxCopiesTheUrlAndAFetchShowsTheBusyCursor) {
             during = cursor->shape();
     });
     CGopherDirItem item("Slow", slow.port(), "127.0.0.1", "/slow");
-    ASSERT_TRUE(frame->State().NavigateTo(item, true, -1));
+    ASSERT_TRUE(Navigate(item, true, -1));
     EXPECT_EQ(during, Qt::BusyCursor);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
@@ -217,21 +236,26 @@ TEST_F(FrameBrowser, ReloadFetchesPastTheCacheAndForwardUndoesPrevious) {
     Start();
     QWidget* client = frame->ClientArea();
     CGopherDirItem a("A", serverA.port(), "127.0.0.1", "/a");
-    ASSERT_TRUE(frame->State().NavigateTo(a, true, -1));
+    ASSERT_TRUE(Navigate(a, true, -1));
     frame->RelayoutClient();
     QTest::keyClick(client, Qt::Key_F5);
+    Settle();
     EXPECT_EQ(serverA.Connections(), 2);
     EXPECT_EQ(frame->LineCount(), 2);
     EXPECT_EQ(frame->LineText(1).toStdString(), " New");
     EXPECT_EQ(frame->State().History().Count(), 1);
 
     QTest::keyClick(client, Qt::Key_Down);
+    Settle();
     QTest::keyClick(client, Qt::Key_Return);
+    Settle();
     EXPECT_EQ(WindowTitle(), "B");
     QTest::keyClick(client, Qt::Key_Left, Qt::AltModifier);
+    Settle();
     EXPECT_EQ(WindowTitle(), "A");
     EXPECT_TRUE(frame->CommandAction(CommandId::Forward)->isEnabled());
     QTest::keyClick(client, Qt::Key_Right, Qt::AltModifier);
+    Settle();
     EXPECT_EQ(WindowTitle(), "B");
     EXPECT_EQ(serverB.Connections(), 1); // from the cache
     EXPECT_EQ(frame->State().History().Count(), 2);
@@ -239,6 +263,7 @@ TEST_F(FrameBrowser, ReloadFetchesPastTheCacheAndForwardUndoesPrevious) {
 
     // Backspace goes back too; opening another item forgets the way forward.
     QTest::keyClick(client, Qt::Key_Backspace);
+    Settle();
     EXPECT_EQ(WindowTitle(), "A");
     ShowBuiltMenu("C", 2);
     EXPECT_FALSE(frame->State().CanGoForward());
@@ -251,19 +276,25 @@ TEST_F(FrameBrowser, FindSelectsTheNextLineWhoseNameHoldsTheText) {
     ShowBuiltMenu("A", 60);
     QWidget* client = frame->ClientArea();
     QTest::keyClick(client, Qt::Key_F, Qt::ControlModifier);
+    Settle();
     QLineEdit* find = frame->FindField();
     ASSERT_TRUE(find->hasFocus());
     QTest::keyClicks(find, QStringLiteral("LINE 4"));
+    Settle();
     QTest::keyClick(find, Qt::Key_Return);
+    Settle();
     EXPECT_EQ(frame->State().SelectedLine(), 4);
     QTest::keyClick(client, Qt::Key_F3);
+    Settle();
     EXPECT_EQ(frame->State().SelectedLine(), 40);
     EXPECT_LE(frame->State().TopLine(), 40);
     EXPECT_GT(frame->State().TopLine() + frame->State().Cursor().VisibleLines(), 40);
     QTest::keyClick(client, Qt::Key_F3);
+    Settle();
     EXPECT_EQ(frame->State().SelectedLine(), 41);
     find->setText(QStringLiteral("nowhere"));
     QTest::keyClick(find, Qt::Key_Return);
+    Settle();
     EXPECT_EQ(frame->State().SelectedLine(), 41);
     EXPECT_EQ(desktop.beeps, 1);
 }
@@ -275,17 +306,21 @@ TEST_F(FrameBrowser, KeysForExitAndTheKeyboardPopup) {
     Show(*frame, std::move(menu));
     QWidget* client = frame->ClientArea();
     QTest::keyClick(client, Qt::Key_Down);
+    Settle();
     desktop.popupAnswers = {0};
     QTest::keyClick(client, Qt::Key_F10, Qt::ShiftModifier);
+    Settle();
     ASSERT_EQ(desktop.popups.size(), 1u);
     std::vector<std::string> texts;
     for (const PopupEntry& entry : desktop.popups[0])
         texts.push_back(entry.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"Info", "Copy URL", "Fetch Attributes"}));
     QTest::keyClick(client, Qt::Key_Menu);
+    Settle();
     EXPECT_EQ(desktop.popups.size(), 2u);
 
     QTest::keyClick(client, Qt::Key_Q, Qt::ControlModifier);
+    Settle();
     EXPECT_TRUE(frame->IsClosed());
 }
 
@@ -371,6 +406,7 @@ TEST_F(FrameBrowser, SmallWheelStepsAddUpAndNewMenusStartAtColumnZero) {
     EXPECT_EQ(frame->State().TopLine(), 2); // 40 per line, 20 kept
 
     QTest::keyClick(client, Qt::Key_Right);
+    Settle();
     ASSERT_GT(frame->State().Cursor().LeftColumn(), 0);
     ShowBuiltMenu("B", 3);
     EXPECT_EQ(frame->State().Cursor().LeftColumn(), 0);
@@ -384,7 +420,7 @@ TEST_F(FrameBrowser, MenusUseTheFixedPitchFontUntilToggled) {
     EXPECT_TRUE(frame->CommandAction(CommandId::FixedPitchFont)->isChecked());
     // The marker cell still fits left of the type image.
     EXPECT_GE(frame->TextX() - 2 * frame->Metrics().cellWidth - 1, 0);
-    frame->OnCommand(CommandId::FixedPitchFont);
+    Command(CommandId::FixedPitchFont);
     EXPECT_FALSE(frame->FixedPitchMenus());
     EXPECT_EQ(GetProfileInt(IniPath(), "Menus", kFixedPitchKey, 1), 0);
     frame.reset();

@@ -27,7 +27,7 @@ protected:
         SetIni("files", "TmpDir", home.File("tmp"));
         Start();
         CGopherDirItem dir("Viewers", server.port(), "127.0.0.1", "/viewers");
-        ASSERT_TRUE(frame->State().NavigateTo(dir, true, -1));
+        ASSERT_TRUE(Navigate(dir, true, -1));
         ASSERT_TRUE(desktop.boxes.empty());
     }
     void TearDown() override {
@@ -46,7 +46,7 @@ protected:
             if (item->selector.size() >= name.size() &&
                 item->selector.compare(item->selector.size() - name.size(), name.size(), name) ==
                     0) {
-                frame->State().NavigateTo(*item, true, -1);
+                Navigate(*item, true, -1);
                 return;
             }
         }
@@ -169,7 +169,7 @@ TEST_F(FrameHeaderItems, DirectoryHeaderItemsOpenTheirMenu) {
             line->Attributes().adminItem = header;
         frame->State().attributePopupLine = 1;
         const int historyBefore = frame->State().History().Count();
-        frame->OnCommand(static_cast<CommandId>(command));
+        Command(static_cast<CommandId>(command));
         EXPECT_EQ(server.Received(0), "/more\r\n");
         ASSERT_NE(frame->State().Current(), menu);
         EXPECT_EQ(frame->State().Current()->At(frame->LineCount() - 1)->displayName, "Inside");

@@ -23,7 +23,7 @@ TEST_F(FrameExit, ExitWithATransferRunningClosesOnceTheSlotIsIdle) {
         closedByExit = frame->IsClosed();
         stateAfterExit = GetSlotState(0);
     });
-    EXPECT_FALSE(frame->State().NavigateTo(held, true, -1));
+    EXPECT_FALSE(Navigate(held, true, -1));
     EXPECT_FALSE(closedByExit); // Exit returned; the timer finishes it
     EXPECT_EQ(stateAfterExit, Aborted);
     EXPECT_EQ(GetSlotState(0), Idle);
@@ -53,13 +53,13 @@ TEST_F(FrameExit, ExitChosenAgainOrTheWindowClosedDoesNotWait) {
             closeIt(*frame);
             closedAtOnce = frame->IsClosed();
         });
-        EXPECT_FALSE(frame->State().NavigateTo(held, true, -1));
+        EXPECT_FALSE(Navigate(held, true, -1));
         EXPECT_TRUE(closedAtOnce);
         EXPECT_EQ(GetSlotState(0), Idle);
         EXPECT_TRUE(desktop.boxes.empty());
         EXPECT_TRUE(server.WaitForFinished(1));
         // Nothing runs in a closed window.
-        frame->OnCommand(CommandId::History);
+        Command(CommandId::History);
         EXPECT_NE(frame->State().Current(), &frame->State().History());
         frame.reset();
     }

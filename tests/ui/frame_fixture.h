@@ -76,6 +76,7 @@ protected:
         frame->StartUp(std::move(startItem));
         ASSERT_TRUE(PumpUntil([this] { return frame->TimerRunning(); }));
         QCoreApplication::processEvents();
+        Settle();
     }
 
     // Shows a menu of `lines` document lines without the network: the menu
@@ -88,7 +89,7 @@ protected:
                        "/" + name + "/" + std::to_string(i), '\0', menu.get());
         CGopherMenu* raw = menu.get();
         frame->State().Cache().PutMenu(std::move(menu));
-        EXPECT_TRUE(frame->State().NavigateTo(*source, withHistory, -1));
+        EXPECT_TRUE(Navigate(*source, withHistory, -1));
         frame->RelayoutClient();
         EXPECT_EQ(frame->State().Current(), raw);
         return raw;
@@ -99,6 +100,34 @@ protected:
         return QPoint(frame->TextX() + 20,
                       (line - frame->State().TopLine()) * frame->Metrics().lineHeight +
                           frame->Metrics().lineHeight / 2);
+    }
+
+    // Runs a command as the window does and waits until every operation it
+    // started has ended.
+    void Command(CommandId id) {
+        frame->OnCommand(id);
+        Settle();
+    }
+
+    // Runs `body` as one of the window's operations and waits for its end.
+    void InOperation(const std::function<void()>& body) {
+        frame->RunOperation(body);
+        Settle();
+    }
+
+    // Navigation as the window runs it: in an operation of its own.
+    bool Navigate(const CGopherItem& item, bool withHistory, int viewIndex, bool reload = false) {
+        bool result = false;
+        InOperation(
+            [&] { result = frame->State().NavigateTo(item, withHistory, viewIndex, reload); });
+        return result;
+    }
+
+    // Waits until the window runs no operation.
+    void Settle(int milliseconds = 10000) {
+        EXPECT_TRUE(
+            PumpUntil([this] { return !frame || frame->OperationsRunning() == 0; }, milliseconds))
+            << "an operation did not end";
     }
 
     std::string WindowTitle() const { return frame->windowTitle().toStdString(); }

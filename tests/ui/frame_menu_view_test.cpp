@@ -83,11 +83,13 @@ TEST_F(FrameMenuView, ArrowKeysWrapAround) {
     QWidget* client = frame->ClientArea();
     // Up with nothing selected: the last line, shown at the bottom.
     QTest::keyClick(client, Qt::Key_Up);
+    Settle();
     EXPECT_EQ(frame->State().SelectedLine(), 29);
     EXPECT_EQ(frame->State().TopLine(), 30 - frame->State().Cursor().VisibleLines());
     EXPECT_EQ(frame->VerticalBar()->value(), frame->State().TopLine());
     // Down on the last line: line 0 at the top.
     QTest::keyClick(client, Qt::Key_Down);
+    Settle();
     EXPECT_EQ(frame->State().SelectedLine(), 0);
     EXPECT_EQ(frame->State().TopLine(), 0);
     // Walking down past the bottom scrolls one line at a time.
@@ -98,17 +100,21 @@ TEST_F(FrameMenuView, ArrowKeysWrapAround) {
     EXPECT_EQ(frame->State().Current()->savedTopLine, 1);
     // Up from line 0 wraps to the end again; upper-case P does nothing.
     QTest::keyClick(client, Qt::Key_Home);
+    Settle();
     EXPECT_EQ(frame->State().TopLine(), 0);
     QTest::keyClick(client, Qt::Key_P, Qt::ShiftModifier);
+    Settle();
     EXPECT_EQ(frame->State().History().Count(), 1);
 
     // An empty menu: nothing gets selected either way.
-    frame->OnCommand(CommandId::History);
+    Command(CommandId::History);
     frame->State().History().DetachAt(0); // the history list, emptied
     frame->RelayoutClient();
     QTest::keyClick(client, Qt::Key_Up);
+    Settle();
     EXPECT_EQ(frame->State().SelectedLine(), -1);
     QTest::keyClick(client, Qt::Key_Down);
+    Settle();
     EXPECT_EQ(frame->State().SelectedLine(), -1);
 }
 
@@ -124,26 +130,35 @@ TEST_F(FrameMenuView, ClicksSelectAndEnterOrADoubleClickOpens) {
     QWidget* client = frame->ClientArea();
 
     QTest::mouseClick(client, Qt::LeftButton, {}, LinePoint(1));
+    Settle();
     EXPECT_EQ(frame->State().SelectedLine(), 1);
     QTest::mouseClick(client, Qt::LeftButton, {}, LinePoint(1));
+    Settle();
     EXPECT_EQ(frame->State().SelectedLine(), -1); // the selected line deselects
     QTest::mouseClick(client, Qt::LeftButton, {}, LinePoint(2));
+    Settle();
     QTest::mouseClick(client, Qt::LeftButton, {}, LinePoint(5));
+    Settle();
     EXPECT_EQ(frame->State().SelectedLine(), -1); // below the last line deselects
 
     // Enter opens the selected line; p goes back.
     QTest::mouseClick(client, Qt::LeftButton, {}, LinePoint(1));
+    Settle();
     QTest::keyClick(client, Qt::Key_Return);
+    Settle();
     EXPECT_EQ(WindowTitle(), "B");
     QTest::keyClick(client, Qt::Key_P);
+    Settle();
     EXPECT_EQ(WindowTitle(), "A");
     ASSERT_EQ(frame->State().History().Count(), 1);
 
     // A double click on the selected line: the first click deselects, the
     // double click selects it again and opens it.
     QTest::mouseClick(client, Qt::LeftButton, {}, LinePoint(1));
+    Settle();
     ASSERT_EQ(frame->State().SelectedLine(), 1);
     QTest::mouseDClick(client, Qt::LeftButton, {}, LinePoint(1));
+    Settle();
     EXPECT_EQ(WindowTitle(), "B");
     EXPECT_EQ(frame->State().History().Count(), 2);
     EXPECT_EQ(frame->State().SelectedLine(), -1);
@@ -152,6 +167,7 @@ TEST_F(FrameMenuView, ClicksSelectAndEnterOrADoubleClickOpens) {
     const int beeps = desktop.beeps;
     const int markerX = frame->TextX() - 2 * frame->Metrics().cellWidth - 1 + 2;
     QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(markerX, LinePoint(1).y()));
+    Settle();
     EXPECT_EQ(desktop.beeps, beeps + 1);
     EXPECT_EQ(frame->State().SelectedLine(), -1);
 }
@@ -163,6 +179,7 @@ TEST_F(FrameMenuView, TheTypeImageOpensTheAttributeMenuAndItsChoiceRuns) {
     desktop.popupAnswers = {153}; // "Info"
     const int iconX = frame->TextX() - frame->Metrics().cellWidth / 2;
     QTest::mouseClick(frame->ClientArea(), Qt::LeftButton, {}, QPoint(iconX, LinePoint(1).y()));
+    Settle();
     ASSERT_EQ(desktop.popups.size(), 1u);
     EXPECT_EQ(desktop.popups[0].front().text, "Info");
     EXPECT_EQ(frame->State().attributePopupLine, 1);
@@ -199,13 +216,17 @@ TEST_F(FrameMenuView, VerticalThumbScrollsLiveHorizontalOnRelease) {
 
     // Keys: Left and Right move eight columns, clamped at the ends.
     QTest::keyClick(frame->ClientArea(), Qt::Key_Left);
+    Settle();
     EXPECT_EQ(frame->State().Cursor().LeftColumn(), 0);
     QTest::keyClick(frame->ClientArea(), Qt::Key_Right);
+    Settle();
     EXPECT_EQ(frame->State().Cursor().LeftColumn(),
               std::min<int>(8, frame->State().Cursor().MaxLeftColumn()));
     QTest::keyClick(frame->ClientArea(), Qt::Key_End);
+    Settle();
     EXPECT_EQ(frame->State().TopLine(), frame->State().Cursor().MaxTopLine());
     QTest::keyClick(frame->ClientArea(), Qt::Key_PageUp);
+    Settle();
     EXPECT_EQ(frame->State().TopLine(),
               frame->State().Cursor().MaxTopLine() - frame->State().Cursor().VisibleLines());
 }
@@ -221,8 +242,8 @@ TEST_F(FrameMenuView, PaintsTheMenuForAScreenshot) {
     noImage->SetIcon(nullptr);
     frame->State().Current()->Append(std::move(noImage));
     frame->RelayoutClient();
-    frame->OnCommand(CommandId::SelectNextLine);
-    frame->OnCommand(CommandId::SelectNextLine);
+    Command(CommandId::SelectNextLine);
+    Command(CommandId::SelectNextLine);
     EXPECT_EQ(frame->LineText(0).toStdString(), " Previous Menu ( A )");
     EXPECT_EQ(frame->LineText(2), QString::fromLatin1(" Search \xe9t\xe9"));
     const int before = frame->PaintPasses();

@@ -35,7 +35,7 @@ TEST_F(FrameNavigation, HistoryAndCacheWalkAThenBThenPrevious) {
     Start();
     CGopherDirItem a("A", serverA.port(), "127.0.0.1", "/a");
 
-    ASSERT_TRUE(frame->State().NavigateTo(a, true, -1));
+    ASSERT_TRUE(Navigate(a, true, -1));
     frame->RelayoutClient();
     EXPECT_EQ(serverA.Received(0), "/a\r\n");
     EXPECT_EQ(WindowTitle(), "A");
@@ -45,8 +45,8 @@ TEST_F(FrameNavigation, HistoryAndCacheWalkAThenBThenPrevious) {
     EXPECT_EQ(frame->State().SpecialDepth(), 0);
 
     // Open B from A: the history holds two entries, line 0 leads back.
-    frame->OnCommand(CommandId::SelectNextLine);
-    frame->OnCommand(CommandId::FetchItem);
+    Command(CommandId::SelectNextLine);
+    Command(CommandId::FetchItem);
     EXPECT_EQ(WindowTitle(), "B");
     ASSERT_EQ(frame->State().History().Count(), 2);
     EXPECT_EQ(frame->State().History().At(1)->displayName, "B");
@@ -58,7 +58,7 @@ TEST_F(FrameNavigation, HistoryAndCacheWalkAThenBThenPrevious) {
     EXPECT_EQ(frame->State().Cache().Count(), 1u);
 
     // Previous Menu: A comes from the cache and shows no Previous line.
-    frame->OnCommand(CommandId::PreviousMenu);
+    Command(CommandId::PreviousMenu);
     EXPECT_EQ(serverA.Connections(), 1);
     EXPECT_EQ(frame->State().History().Count(), 1);
     EXPECT_EQ(frame->State().PreviousShown(), 0);
@@ -66,23 +66,23 @@ TEST_F(FrameNavigation, HistoryAndCacheWalkAThenBThenPrevious) {
     EXPECT_EQ(frame->State().SelectedLine(), -1);
 
     // B again, from the cache this time.
-    frame->OnCommand(CommandId::SelectNextLine);
-    frame->OnCommand(CommandId::FetchItem);
+    Command(CommandId::SelectNextLine);
+    Command(CommandId::FetchItem);
     EXPECT_EQ(serverB.Connections(), 1);
     EXPECT_EQ(frame->LineText(0).toStdString(), " Previous Menu ( A )");
 
     // Fetch Item on the Previous line is Previous Menu.
-    frame->OnCommand(CommandId::SelectNextLine);
+    Command(CommandId::SelectNextLine);
     ASSERT_EQ(frame->State().SelectedLine(), 0);
-    frame->OnCommand(CommandId::FetchItem);
+    Command(CommandId::FetchItem);
     EXPECT_EQ(WindowTitle(), "A");
     EXPECT_EQ(frame->State().History().Count(), 1);
 
     // After Flush Cache, Previous Menu fetches A again; with one history
     // entry it reopens that entry without removing it.
-    frame->OnCommand(CommandId::FlushCache);
+    Command(CommandId::FlushCache);
     EXPECT_EQ(frame->State().Cache().Count(), 0u);
-    frame->OnCommand(CommandId::PreviousMenu);
+    Command(CommandId::PreviousMenu);
     EXPECT_EQ(serverA.Connections(), 2);
     EXPECT_EQ(frame->State().History().Count(), 1);
     EXPECT_EQ(WindowTitle(), "A");
@@ -92,9 +92,9 @@ TEST_F(FrameNavigation, HistoryAndCacheWalkAThenBThenPrevious) {
 TEST_F(FrameNavigation, AFailedOpenLeavesMenuSelectionAndHistory) {
     Start();
     CGopherMenu* shown = ShowBuiltMenu("A", 3);
-    frame->OnCommand(CommandId::SelectNextLine);
+    Command(CommandId::SelectNextLine);
     CGopherDirItem dead("Dead", DeadPort(), "127.0.0.1", "/x");
-    EXPECT_FALSE(frame->State().NavigateTo(dead, true, -1));
+    EXPECT_FALSE(Navigate(dead, true, -1));
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].caption, kSorryCaption);
     EXPECT_EQ(frame->State().Current(), shown);
@@ -115,6 +115,7 @@ TEST_F(FrameNavigation, FlipReturnsToTheSameMenuAtTheSameTopLine) {
     ASSERT_EQ(frame->State().TopLine(), 7);
 
     QTest::mouseClick(frame->ClientArea(), Qt::RightButton, {}, LinePoint(2));
+    Settle();
     EXPECT_EQ(frame->State().Current(), &frame->State().Bookmarks());
     EXPECT_EQ(WindowTitle(), "Book Marks [Untitled]");
     EXPECT_EQ(frame->State().SpecialDepth(), 1);
@@ -123,18 +124,19 @@ TEST_F(FrameNavigation, FlipReturnsToTheSameMenuAtTheSameTopLine) {
     EXPECT_EQ(frame->State().TopLine(), 0);
 
     QTest::mouseClick(frame->ClientArea(), Qt::RightButton, {}, LinePoint(2));
+    Settle();
     EXPECT_EQ(frame->State().Current(), a);
     EXPECT_EQ(frame->State().TopLine(), 7);
     EXPECT_EQ(frame->State().History().Count(), 1);
     EXPECT_EQ(frame->State().SpecialDepth(), 0);
 
     // History, then Show Bookmarks, then Flip: back to A.
-    frame->OnCommand(CommandId::History);
+    Command(CommandId::History);
     EXPECT_EQ(WindowTitle(), "History");
     EXPECT_EQ(frame->State().Current(), &frame->State().History());
-    frame->OnCommand(CommandId::ShowBookmarks);
+    Command(CommandId::ShowBookmarks);
     EXPECT_EQ(frame->State().SpecialDepth(), 2);
-    frame->OnCommand(CommandId::Flip);
+    Command(CommandId::Flip);
     EXPECT_EQ(frame->State().Current(), a);
     EXPECT_EQ(frame->State().History().Count(), 1);
 }
@@ -152,7 +154,7 @@ TEST_F(FrameNavigation, TheStartItemOpensInPlaceOfGoHome) {
 
     // Go Home builds the home item afresh from the settings.
     frame->State().Settings().TopTitle = "Changed";
-    frame->OnCommand(CommandId::GoHome);
+    Command(CommandId::GoHome);
     EXPECT_EQ(frame->State().HomeItem()->displayName, "Changed");
     ASSERT_EQ(desktop.boxes.size(), 1u); // nothing listens there
     EXPECT_EQ(WindowTitle(), "Start");
@@ -164,7 +166,7 @@ TEST_F(FrameNavigation, ARealGopherPlusServerFillsTheWindow) {
     Start();
     frame->resize(560, 320);
     CGopherDirItem root("Fixture root", server.port(), "127.0.0.1", "");
-    ASSERT_TRUE(frame->State().NavigateTo(root, true, -1));
+    ASSERT_TRUE(Navigate(root, true, -1));
     frame->RelayoutClient();
     EXPECT_TRUE(desktop.boxes.empty());
     ASSERT_GE(frame->LineCount(), 4);
@@ -191,28 +193,29 @@ TEST_F(FrameNavigation, ATricklingServerKeepsTheWindowAlive) {
     int selectedAfterKey = -2;
     int selectedAfterClick = -2;
     bool historyShownDuring = false;
-    bool inWaitDuring = false;
+    int operationsDuring = 0;
     After(300, [&] {
         paintsBefore = frame->PaintPasses();
         frame->ClientArea()->update();
-        QTest::keyClick(frame->ClientArea(), Qt::Key_Down); // no accelerators in a wait
+        // The keys work while the fetch waits.
+        QTest::keyClick(frame->ClientArea(), Qt::Key_Down);
         selectedAfterKey = frame->State().SelectedLine();
         QTest::mouseClick(frame->ClientArea(), Qt::LeftButton, {}, LinePoint(2));
         selectedAfterClick = frame->State().SelectedLine();
     });
     After(600, [&] {
         paintsDuring = frame->PaintPasses();
-        inWaitDuring = frame->QtWindowDesktop()->InNetworkWait();
+        operationsDuring = frame->OperationsRunning();
         frame->CommandAction(CommandId::History)->trigger();
         historyShownDuring = frame->State().Current() == &frame->State().History();
     });
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(frame->State().NavigateTo(slow, true, -1));
+    ASSERT_TRUE(Navigate(slow, true, -1));
     EXPECT_GT(clock.elapsed(), 800);
-    EXPECT_TRUE(inWaitDuring);
+    EXPECT_EQ(operationsDuring, 1);
     EXPECT_GT(paintsDuring, paintsBefore);
-    EXPECT_EQ(selectedAfterKey, -1);
+    EXPECT_EQ(selectedAfterKey, 0);
     EXPECT_EQ(selectedAfterClick, 2);
     EXPECT_TRUE(historyShownDuring);
     // The fetch finished last, so its menu is shown; A went to the cache
@@ -222,34 +225,43 @@ TEST_F(FrameNavigation, ATricklingServerKeepsTheWindowAlive) {
     EXPECT_EQ(frame->State().SpecialDepth(), 0);
     ASSERT_EQ(frame->State().Cache().Count(), 1u);
     EXPECT_EQ(frame->State().Cache().Entries().front().menu.get(), a);
-    // Outside the wait the accelerators work again.
-    QTest::keyClick(frame->ClientArea(), Qt::Key_Down);
-    EXPECT_EQ(frame->State().SelectedLine(), 0);
 }
 
-TEST_F(FrameNavigation, ANavigationInsideAnotherFinishesFirst) {
-    ScriptedServer fast(Reply(Listing({MenuLine('0', "F", "/f", 70)})));
-    ScriptedServer slow(Reply(Listing({MenuLine('0', "S", "/s", 70)}), 4, 50));
+TEST_F(FrameNavigation, TwoNavigationsRunSideBySideAndTheLastToFinishIsShown) {
+    ScriptedServer fast(Reply(Listing({MenuLine('0', "F", "/f", 70)}), 1, 20));
+    ScriptedServer slow(Reply(Listing({MenuLine('0', "S", "/s", 70)}), 1, 40));
     Start();
-    CGopherDirItem outer("Outer", slow.port(), "127.0.0.1", "/outer");
-    CGopherDirItem inner("Inner", fast.port(), "127.0.0.1", "/inner");
-    bool innerResult = false;
-    std::string titleAfterInner;
-    After(150, [&] {
-        innerResult = frame->State().NavigateTo(inner, true, -1);
-        titleAfterInner = WindowTitle();
+    CGopherDirItem first("First", slow.port(), "127.0.0.1", "/first");
+    CGopherDirItem second("Second", fast.port(), "127.0.0.1", "/second");
+    bool firstResult = false, secondResult = false;
+    // The first starts first and finishes last; the second starts while the
+    // first waits and is not held up by it.
+    frame->RunOperation([&] { firstResult = frame->State().NavigateTo(first, true, -1); });
+    std::string titleAfterSecond;
+    uint32_t firstCountWhenSecondEnded = 0;
+    After(100, [&] {
+        frame->RunOperation([&] {
+            secondResult = frame->State().NavigateTo(second, true, -1);
+            titleAfterSecond = WindowTitle();
+            for (int slot = 0; slot < kSlotCount; ++slot)
+                if (GetSlotInfo(slot).displayName == "First")
+                    firstCountWhenSecondEnded = GetSlotInfo(slot).receivedCount;
+        });
     });
-    ASSERT_TRUE(frame->State().NavigateTo(outer, true, -1));
-    EXPECT_TRUE(innerResult);
-    EXPECT_EQ(titleAfterInner, "Inner");
-    EXPECT_EQ(WindowTitle(), "Outer");
+    Settle();
+    EXPECT_TRUE(firstResult);
+    EXPECT_TRUE(secondResult);
+    EXPECT_EQ(titleAfterSecond, "Second");
+    // The first went on receiving while the second ran.
+    EXPECT_GT(firstCountWhenSecondEnded, 2u);
+    EXPECT_EQ(WindowTitle(), "First");
     // History in the order the fetches finished.
     ASSERT_EQ(frame->State().History().Count(), 2);
-    EXPECT_EQ(frame->State().History().At(0)->displayName, "Inner");
-    EXPECT_EQ(frame->State().History().At(1)->displayName, "Outer");
-    EXPECT_EQ(frame->LineText(0).toStdString(), " Previous Menu ( Inner )");
+    EXPECT_EQ(frame->State().History().At(0)->displayName, "Second");
+    EXPECT_EQ(frame->State().History().At(1)->displayName, "First");
+    EXPECT_EQ(frame->LineText(0).toStdString(), " Previous Menu ( Second )");
     ASSERT_EQ(frame->State().Cache().Count(), 1u);
-    EXPECT_EQ(frame->State().Cache().Entries().front().menu->title, "Inner");
+    EXPECT_EQ(frame->State().Cache().Entries().front().menu->title, "Second");
 }
 
 // What a probe item saw while its marker pop-up was open.
@@ -287,13 +299,13 @@ TEST_F(FrameNavigation, AMenuLeftDuringAPopupLivesUntilTheClickEnds) {
     auto menu = std::make_unique<CGopherMenu>(source);
     menu->Append(std::make_unique<PopupProbeItem>(record));
     frame->State().Cache().PutMenu(std::move(menu));
-    ASSERT_TRUE(frame->State().NavigateTo(source, true, -1));
+    ASSERT_TRUE(Navigate(source, true, -1));
     frame->RelayoutClient();
     // While the pop-up is open: the history (the menu goes to the cache),
     // then Flush Cache.
     record.during = [this] {
-        frame->OnCommand(CommandId::History);
-        frame->OnCommand(CommandId::FlushCache);
+        Command(CommandId::History);
+        Command(CommandId::FlushCache);
     };
     const int markerX =
         frame->TextX() - 2 * frame->Metrics().cellWidth - 1 + frame->Metrics().cellWidth / 2;

@@ -168,13 +168,13 @@ TEST_F(FrameStartUp, GrayingFollowsSelectionAndTheListShown) {
          [this] { QTest::mouseClick(frame->ClientArea(), Qt::LeftButton, {}, LinePoint(1)); },
          {true, true, false, false, true, true, false, false}},
         {"history",
-         [this] { frame->OnCommand(CommandId::History); },
+         [this] { Command(CommandId::History); },
          {false, false, false, false, false, true, false, false}},
         {"bookmarks",
-         [this] { frame->OnCommand(CommandId::ShowBookmarks); },
+         [this] { Command(CommandId::ShowBookmarks); },
          {false, false, false, false, false, false, true, true}},
         {"bookmarks, line selected",
-         [this] { frame->OnCommand(CommandId::SelectNextLine); },
+         [this] { Command(CommandId::SelectNextLine); },
          {true, true, true, true, false, false, true, true}},
     };
     for (const Case& c : cases) {
@@ -188,16 +188,16 @@ TEST_F(FrameStartUp, GrayingFollowsSelectionAndTheListShown) {
 TEST_F(FrameStartUp, CopyModeAboutAndCommandsThatNeedALine) {
     Start();
     ShowBuiltMenu("A", 2);
-    frame->OnCommand(CommandId::CopyMode);
+    Command(CommandId::CopyMode);
     EXPECT_EQ(frame->State().Settings().CopyMode, 1);
     EXPECT_TRUE(frame->CommandAction(CommandId::CopyMode)->isChecked());
     EXPECT_TRUE(frame->StatusStrip()->CopyModeShown());
-    frame->OnCommand(CommandId::CopyMode);
+    Command(CommandId::CopyMode);
     EXPECT_EQ(frame->State().Settings().CopyMode, 0);
     EXPECT_FALSE(frame->CommandAction(CommandId::CopyMode)->isChecked());
     EXPECT_FALSE(frame->StatusStrip()->CopyModeShown());
 
-    frame->OnCommand(CommandId::About);
+    Command(CommandId::About);
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].caption, "About Corvane");
     EXPECT_EQ(desktop.boxes[0].text, std::string("Corvane\nVersion ") + CORVANE_VERSION);
@@ -206,16 +206,16 @@ TEST_F(FrameStartUp, CopyModeAboutAndCommandsThatNeedALine) {
     // Without a selected or pop-up line these beep; Fetch Attributes explains.
     for (CommandId id : {CommandId::FetchItem, CommandId::InfoOnItem, CommandId::PopupInfo,
                          CommandId::FirstView, CommandId::AdminText, CommandId::AbstractText})
-        frame->OnCommand(id);
+        Command(id);
     EXPECT_EQ(desktop.beeps, 6);
-    frame->OnCommand(CommandId::FetchAttributes);
+    Command(CommandId::FetchAttributes);
     ASSERT_EQ(desktop.boxes.size(), 2u);
     EXPECT_EQ(desktop.boxes[1].text, "Internal error - OnFetchAttributes");
     EXPECT_EQ(desktop.boxes[1].caption, "");
 
     // Info on the selected line.
-    frame->OnCommand(CommandId::SelectNextLine);
-    frame->OnCommand(CommandId::InfoOnItem);
+    Command(CommandId::SelectNextLine);
+    Command(CommandId::InfoOnItem);
     ASSERT_EQ(desktop.boxes.size(), 3u);
     EXPECT_EQ(desktop.boxes[2].caption, "Info on A line 0");
     EXPECT_EQ(desktop.boxes[2].text, "Type:\t0\nHost:\tcache.invalid\nPort:\t70\nSelector:\t/A/0"

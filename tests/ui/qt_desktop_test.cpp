@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -61,62 +62,109 @@ TEST_F(QtDesktopTest, InstallsItselfAsTheDesktop) {
     EXPECT_EQ(GetDesktop(), &desktop);
 }
 
+// Runs `body` as an operation of the desktop and the event loop until every
+// operation has ended (false after five seconds).
+bool RunOperation(QtDesktop& desktop, std::function<void()> body) {
+    desktop.WindowOperations().Start(std::move(body));
+    QElapsedTimer clock;
+    clock.start();
+    while (desktop.WindowOperations().Running() > 0) {
+        if (clock.elapsed() > 5000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    }
+    return true;
+}
+
 TEST_F(QtDesktopTest, WaitPassEndsWhenTheSocketIsReady) {
-    // Data already there, and data that arrives during the pass.
-    ASSERT_EQ(::write(fds[1], "x", 1), 1);
-    EXPECT_TRUE(desktop.NetworkWaitPass(fds[0], POLLIN));
-    EXPECT_EQ(desktop.LastWaitEnd(), QtDesktop::WaitEnd::Ready);
-    char c;
-    ASSERT_EQ(::read(fds[0], &c, 1), 1);
-
-    QTimer::singleShot(10, [this] { ASSERT_EQ(::write(fds[1], "y", 1), 1); });
-    EXPECT_TRUE(desktop.NetworkWaitPass(fds[0], POLLIN));
-    EXPECT_EQ(desktop.LastWaitEnd(), QtDesktop::WaitEnd::Ready);
-
-    // A socket with room to write is ready for POLLOUT at once.
-    EXPECT_TRUE(desktop.NetworkWaitPass(fds[1], POLLOUT));
-    EXPECT_EQ(desktop.LastWaitEnd(), QtDesktop::WaitEnd::Ready);
-}
-
-TEST_F(QtDesktopTest, WaitPassEndsOnTheNextTick) {
-    bool insideWait = false;
-    QTimer::singleShot(10, [&] {
-        insideWait = desktop.InNetworkWait();
-        desktop.NotifyTick();
-    });
-    EXPECT_FALSE(desktop.InNetworkWait());
-    EXPECT_TRUE(desktop.NetworkWaitPass(fds[0], POLLIN));
-    EXPECT_EQ(desktop.LastWaitEnd(), QtDesktop::WaitEnd::Tick);
-    EXPECT_TRUE(insideWait);
-    EXPECT_FALSE(desktop.InNetworkWait());
-}
-
-TEST_F(QtDesktopTest, NestedWaitsEndInnerFirst) {
-    std::vector<int> order;
-    QTimer::singleShot(5, [&] {
-        // A command run inside the outer wait waits itself.
-        QTimer::singleShot(5, [&] { desktop.NotifyTick(); });
+    ASSERT_TRUE(RunOperation(desktop, [this] {
+        // Data already there, and data that arrives during the pass.
+        ASSERT_EQ(::write(fds[1], "x", 1), 1);
         EXPECT_TRUE(desktop.NetworkWaitPass(fds[0], POLLIN));
+        EXPECT_EQ(desktop.LastWaitEnd(), QtDesktop::WaitEnd::Ready);
+        char c;
+        ASSERT_EQ(::read(fds[0], &c, 1), 1);
+
+        QTimer::singleShot(10, [this] { ASSERT_EQ(::write(fds[1], "y", 1), 1); });
+        EXPECT_TRUE(desktop.NetworkWaitPass(fds[0], POLLIN));
+        EXPECT_EQ(desktop.LastWaitEnd(), QtDesktop::WaitEnd::Ready);
+
+        // A socket with room to write is ready for POLLOUT at once.
+        EXPECT_TRUE(desktop.NetworkWaitPass(fds[1], POLLOUT));
+        EXPECT_EQ(desktop.LastWaitEnd(), QtDesktop::WaitEnd::Ready);
+    }));
+}
+
+TEST_F(QtDesktopTest, WaitPassEndsOnTheNextTickOrAStop) {
+    ASSERT_TRUE(RunOperation(desktop, [this] {
+        QTimer::singleShot(10, [this] { desktop.NotifyTick(); });
+        EXPECT_TRUE(desktop.NetworkWaitPass(fds[0], POLLIN));
+        EXPECT_EQ(desktop.LastWaitEnd(), QtDesktop::WaitEnd::Tick);
+        // Abort or End of any transfer ends the waits at once.
+        QTimer::singleShot(10, [this] { desktop.StopRequested(); });
+        EXPECT_TRUE(desktop.NetworkWaitPass(fds[0], POLLIN));
+        EXPECT_EQ(desktop.LastWaitEnd(), QtDesktop::WaitEnd::Tick);
+    }));
+}
+
+TEST_F(QtDesktopTest, OperationsWaitSideBySideAndEndInTheOrderTheirDataComes) {
+    int other[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, other), 0);
+    std::vector<int> order;
+    // The first operation's data comes last: the second one ends first and
+    // the first goes on by itself, where nested waits ended inner first.
+    desktop.WindowOperations().Start([&] {
+        while (desktop.NetworkWaitPass(fds[0], POLLIN) &&
+               desktop.LastWaitEnd() != QtDesktop::WaitEnd::Ready) {
+        }
+        order.push_back(1);
+    });
+    desktop.WindowOperations().Start([&] {
+        while (desktop.NetworkWaitPass(other[0], POLLIN) &&
+               desktop.LastWaitEnd() != QtDesktop::WaitEnd::Ready) {
+        }
         order.push_back(2);
     });
-    EXPECT_TRUE(desktop.NetworkWaitPass(fds[0], POLLIN));
-    order.push_back(1);
+    EXPECT_EQ(desktop.WindowOperations().Running(), 2);
+    QTimer::singleShot(20, [&] { ASSERT_EQ(::write(other[1], "b", 1), 1); });
+    QTimer::singleShot(60, [&] { ASSERT_EQ(::write(fds[1], "a", 1), 1); });
+    ASSERT_TRUE(RunOperation(desktop, [] {}));
     EXPECT_EQ(order, (std::vector<int>{2, 1}));
+    ::close(other[0]);
+    ::close(other[1]);
 }
 
 TEST_F(QtDesktopTest, WithoutTicksAPassStillEnds) {
+    ASSERT_TRUE(RunOperation(desktop, [this] {
+        EXPECT_TRUE(desktop.NetworkWaitPass(fds[0], POLLIN));
+        EXPECT_EQ(desktop.LastWaitEnd(), QtDesktop::WaitEnd::Fallback);
+    }));
+}
+
+TEST_F(QtDesktopTest, OutsideAnOperationAPassPollsAndRunsNoEvents) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    ASSERT_EQ(::write(fds[1], "x", 1), 1);
     EXPECT_TRUE(desktop.NetworkWaitPass(fds[0], POLLIN));
-    EXPECT_EQ(desktop.LastWaitEnd(), QtDesktop::WaitEnd::Fallback);
+    EXPECT_EQ(desktop.LastWaitEnd(), QtDesktop::WaitEnd::Ready);
+    desktop.DispatchPendingEvents();
+    EXPECT_FALSE(ran);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(QtDesktopTest, WaitPassIsFalseOnceTheWindowIsGone) {
-    QTimer::singleShot(10, [this] { window.reset(); });
-    EXPECT_FALSE(desktop.NetworkWaitPass(fds[0], POLLIN));
-    EXPECT_EQ(desktop.LastWaitEnd(), QtDesktop::WaitEnd::Gone);
-    EXPECT_TRUE(desktop.WindowGone());
-    // Every later pass fails at once.
-    ASSERT_EQ(::write(fds[1], "x", 1), 1);
-    EXPECT_FALSE(desktop.NetworkWaitPass(fds[0], POLLIN));
+    ASSERT_TRUE(RunOperation(desktop, [this] {
+        QTimer::singleShot(10, [this] { window.reset(); });
+        EXPECT_FALSE(desktop.NetworkWaitPass(fds[0], POLLIN));
+        EXPECT_EQ(desktop.LastWaitEnd(), QtDesktop::WaitEnd::Gone);
+        EXPECT_TRUE(desktop.WindowGone());
+        // Every later pass fails at once, and no box is shown any more.
+        ASSERT_EQ(::write(fds[1], "x", 1), 1);
+        EXPECT_FALSE(desktop.NetworkWaitPass(fds[0], POLLIN));
+        EXPECT_EQ(desktop.MessageBox("lost", "", BoxIcon::Warning, BoxButtons::OkCancel),
+                  BoxAnswer::Cancel);
+    }));
 }
 
 TEST(QtDesktopNoWindow, WaitPassIsFalseWithoutAMainWindow) {
@@ -124,15 +172,37 @@ TEST(QtDesktopNoWindow, WaitPassIsFalseWithoutAMainWindow) {
     EXPECT_FALSE(desktop.NetworkWaitPass(-1, POLLIN));
 }
 
-TEST_F(QtDesktopTest, DispatchPendingEventsRunsPostedWorkInsideAWait) {
-    bool ran = false, inside = false;
-    QTimer::singleShot(0, [&] {
-        ran = true;
-        inside = desktop.InNetworkWait();
+TEST_F(QtDesktopTest, DispatchPendingEventsLetsTheWindowRunAndComesBack) {
+    bool ran = false, afterwards = false;
+    ASSERT_TRUE(RunOperation(desktop, [&] {
+        QTimer::singleShot(0, [&] { ran = true; });
+        desktop.DispatchPendingEvents();
+        afterwards = ran;
+    }));
+    EXPECT_TRUE(afterwards);
+}
+
+TEST_F(QtDesktopTest, ABoxAnOperationShowsStopsNoOtherOperation) {
+    int waits = 0;
+    bool waiting = true;
+    BoxAnswer answer = BoxAnswer::Ok;
+    desktop.WindowOperations().Start([&] {
+        answer = desktop.MessageBox("Save?", "", BoxIcon::Question, BoxButtons::YesNo);
+        waiting = false;
     });
-    desktop.DispatchPendingEvents();
-    EXPECT_TRUE(ran);
-    EXPECT_TRUE(inside);
+    desktop.WindowOperations().Start([&] {
+        // Ten ticks while the box stays open.
+        while (waiting && desktop.NetworkWaitPass(fds[0], POLLIN))
+            if (++waits == 10)
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                    QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+    });
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] { desktop.NotifyTick(); });
+    ticks.start(5);
+    ASSERT_TRUE(RunOperation(desktop, [] {}));
+    EXPECT_GE(waits, 10);
+    EXPECT_EQ(answer, BoxAnswer::Yes);
 }
 
 TEST_F(QtDesktopTest, MessageBoxShowsTheTextAsItIsAndMapsTheAnswer) {

@@ -4,6 +4,7 @@
 #include "items/gopher_menu.h"
 #include "platform/decimal.h"
 #include "ui/dialog_units.h"
+#include "ui/modal_run.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -107,7 +108,7 @@ void CGopherBookmarkEdit::AcceptBookmark() {
 bool RunBookmarkDialog(QWidget* parent, const CGopherItem* item, int index, CGopherMenu& bookmarks,
                        std::unique_ptr<CGopherItem>* replaced) {
     CGopherBookmarkEdit dialog(item, index, bookmarks, parent);
-    const bool accepted = dialog.exec() == QDialog::Accepted;
+    const bool accepted = ExecModal(dialog) == QDialog::Accepted;
     if (replaced)
         *replaced = dialog.TakeReplaced();
     return accepted;

@@ -2,6 +2,7 @@
 
 #include "retrieval/search_index.h"
 #include "ui/dialog_units.h"
+#include "ui/modal_run.h"
 #include "ui/qt_desktop.h"
 
 #include <QDialog>
@@ -60,7 +61,7 @@ std::optional<std::string> RunIndexSearchDialog(QWidget* parent, const std::stri
     QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
 
     edit->setFocus();
-    if (dialog.exec() != QDialog::Accepted)
+    if (ExecModal(dialog) != QDialog::Accepted)
         return std::nullopt;
     // Unchanged text keeps its bytes exactly, whatever their encoding.
     if (edit->text() == initial)

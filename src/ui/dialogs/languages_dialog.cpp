@@ -3,6 +3,7 @@
 #include "config/gopher_setup.h"
 #include "platform/ini_store.h"
 #include "ui/dialog_units.h"
+#include "ui/modal_run.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -95,7 +96,7 @@ void CGopherLanguagesDialog::AcceptSelected() {
 
 void RunLanguagesDialog(QWidget* parent) {
     CGopherLanguagesDialog dialog(parent);
-    dialog.exec();
+    ExecModal(dialog);
 }
 
 } // namespace corvane

@@ -6,6 +6,7 @@
 #include "platform/desktop.h"
 #include "platform/ini_store.h"
 #include "ui/dialog_units.h"
+#include "ui/modal_run.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -157,7 +158,7 @@ uint16_t NetworkSetUpResult::NetworkFlags() const {
 NetworkSetUpResult RunNetworkSetUp(QWidget* parent) {
     CGopherNetworkSetUp dialog(parent);
     NetworkSetUpResult result;
-    result.accepted = dialog.exec() == QDialog::Accepted;
+    result.accepted = ExecModal(dialog) == QDialog::Accepted;
     result.dlgUseVendor = dialog.dlgUseVendor;
     result.dlgUseDns = dialog.dlgUseDns;
     return result;

@@ -4,6 +4,7 @@
 #include "platform/desktop.h"
 #include "platform/ini_store.h"
 #include "ui/dialog_units.h"
+#include "ui/modal_run.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -114,7 +115,7 @@ void CGopherServersDialog::SelectionChanged(QListWidget* changed, QListWidget* o
 
 void CGopherServersDialog::AddServer(QListWidget* target) {
     CGopherAddServerDialog dialog(target, this);
-    dialog.exec();
+    ExecModal(dialog);
 }
 
 void CGopherServersDialog::DeleteSelected() {
@@ -197,7 +198,7 @@ void CGopherAddServerDialog::AddAndClose() {
 
 void RunServersDialog(QWidget* parent) {
     CGopherServersDialog dialog(parent);
-    dialog.exec();
+    ExecModal(dialog);
 }
 
 } // namespace corvane

@@ -5,6 +5,7 @@
 #include "platform/ini_store.h"
 #include "platform/paths.h"
 #include "ui/dialog_units.h"
+#include "ui/modal_run.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -260,7 +261,7 @@ uint16_t CGopherSetUpBox::AttributeBits() const {
 
 bool RunSetUpBox(QWidget* parent, CGopherSetup& settings) {
     CGopherSetUpBox dialog(settings, parent);
-    return dialog.exec() == QDialog::Accepted;
+    return ExecModal(dialog) == QDialog::Accepted;
 }
 
 } // namespace corvane

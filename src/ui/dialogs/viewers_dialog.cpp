@@ -3,6 +3,7 @@
 #include "config/gopher_setup.h"
 #include "platform/ini_store.h"
 #include "ui/dialog_units.h"
+#include "ui/modal_run.h"
 #include "viewers/viewer_table.h"
 
 #include <QButtonGroup>
@@ -168,7 +169,7 @@ void CGopherViewersDialog::SetText(int id, const std::string& value) {
 
 void RunViewersDialog(QWidget* parent) {
     CGopherViewersDialog dialog(parent);
-    dialog.exec();
+    ExecModal(dialog);
 }
 
 } // namespace corvane
