@@ -4,6 +4,7 @@
 #include "items/gopher_url.h"
 #include "items/item_images.h"
 #include "platform/desktop.h"
+#include "platform/fiber.h"
 
 #include <algorithm>
 
@@ -53,15 +54,18 @@ BrowserState::BrowserState(BrowserWindow& window) : window_(window) {
     history_->title = "History";
     bookmarks_ = std::make_unique<CGopherMenu>();
     bookmarks_->title = kUntitledBookmarksTitle;
+    SetListingWatcher(this);
 }
 
 BrowserState::~BrowserState() {
+    ClearListingWatcher(this);
     menuCache_.SetReleaser(nullptr);
     currentMenu_ = nullptr;
 }
 
 CGopherItem* BrowserState::LineItem(int line) const {
-    return currentMenu_ && line >= 0 ? currentMenu_->At(line) : nullptr;
+    CGopherMenu* shown = Shown();
+    return shown && line >= 0 ? shown->At(line) : nullptr;
 }
 
 // --- navigation ---
@@ -102,6 +106,22 @@ bool BrowserState::OpenLink(const std::string& url, bool withHistory, const std:
     return false;
 }
 
+// Marks the calling operation as fetching for a navigation while it lives.
+class NavigatingScope {
+public:
+    explicit NavigatingScope(std::vector<const void*>& list)
+        : list_(list), self_(Fiber::Current()) {
+        list_.push_back(self_);
+    }
+    ~NavigatingScope() { list_.erase(std::find(list_.begin(), list_.end(), self_)); }
+    NavigatingScope(const NavigatingScope&) = delete;
+    NavigatingScope& operator=(const NavigatingScope&) = delete;
+
+private:
+    std::vector<const void*>& list_;
+    const void* self_;
+};
+
 // Ends the window's fetch state on every path out of a fetch.
 class FetchScope {
 public:
@@ -125,6 +145,7 @@ bool BrowserState::NavigateOnce(const CGopherItem& item, bool withHistory, int v
     if (!menu) {
         ShowTitle(kGettingItemTitle);
         FetchScope fetching(window_);
+        NavigatingScope navigating(navigating_);
         menu = copy->OpenItem(settings_, viewIndex);
         if (closed_)
             return false; // the window closed during the fetch
@@ -136,6 +157,7 @@ bool BrowserState::NavigateOnce(const CGopherItem& item, bool withHistory, int v
         if (withHistory && !keepForward)
             forward_.clear(); // another item opened: the way forward is gone
         LeaveCurrentMenu();
+        EndPreview();
         Release(std::move(fetchedMenu_)); // none is left here; kept safe all the same
         fetchedMenu_ = std::move(menu);
         currentMenu_ = fetchedMenu_.get();
@@ -149,12 +171,62 @@ bool BrowserState::NavigateOnce(const CGopherItem& item, bool withHistory, int v
             previousShown_ = false;
         }
         specialDepth_ = 0;
-        cursor_.ShowMenu(currentMenu_->savedTopLine);
-        cursor_.ResetLeftColumn();
+        PlaceCursor(*currentMenu_);
     }
     Changed();
-    ShowTitle(currentMenu_->title);
+    ShowTitle(Previewing() ? std::string(kGettingItemTitle) : currentMenu_->title);
     return resulted;
+}
+
+void BrowserState::PlaceCursor(const CGopherMenu& menu) {
+    const MenuCursor left = lastPreview_.cursor;
+    const bool moved =
+        lastPreview_.menu == &menu && (left.SelectedLine() >= 0 || left.TopLine() > 0);
+    lastPreview_ = {};
+    if (!moved) {
+        cursor_.ShowMenu(menu.savedTopLine);
+        cursor_.ResetLeftColumn();
+        return;
+    }
+    // Where the reader was while it arrived, past the "Previous Menu" line
+    // that now leads the menu.
+    const int shift = previousShown_ ? 1 : 0;
+    cursor_ = left;
+    if (left.SelectedLine() >= 0)
+        cursor_.Select(left.SelectedLine() + shift);
+    if (left.TopLine() > 0)
+        cursor_.SetTopLine(left.TopLine() + shift);
+}
+
+void BrowserState::ListingStarted(CGopherMenu& menu) {
+    if (std::find(navigating_.begin(), navigating_.end(), Fiber::Current()) == navigating_.end())
+        return;
+    loading_.push_back({&menu, MenuCursor()});
+    previewShown_ = true;
+    Changed();
+}
+
+void BrowserState::ListingEnded(CGopherMenu& menu) {
+    auto it = std::find_if(loading_.begin(), loading_.end(),
+                           [&menu](const Loading& l) { return l.menu == &menu; });
+    if (it == loading_.end())
+        return;
+    if (Previewing() && &*it == &loading_.back())
+        lastPreview_ = *it;
+    loading_.erase(it);
+    if (loading_.empty())
+        previewShown_ = false;
+    Changed();
+}
+
+bool BrowserState::TakeShownChange() {
+    const CGopherMenu* shown = Shown();
+    const int count = shown ? shown->Count() : 0;
+    if (shown == drawnMenu_ && count == drawnCount_)
+        return false;
+    drawnMenu_ = shown;
+    drawnCount_ = count;
+    return true;
 }
 
 void BrowserState::LeaveCurrentMenu() {
@@ -223,6 +295,7 @@ void BrowserState::ShowList(CGopherMenu& list) {
     if (closed_)
         return;
     BusyScope busy(*this);
+    EndPreview();
     if (specialDepth_ == 0) {
         Release(std::move(flipItem_));
         if (currentMenu_ && currentMenu_->sourceItem)
@@ -267,53 +340,56 @@ void BrowserState::GoHome() {
 // --- selection and scrolling ---
 
 void BrowserState::Select(int line) {
-    cursor_.Select(line);
+    ActiveCursor().Select(line);
 }
 
 void BrowserState::Fit(int visibleLines, int maxLeftColumn) {
-    cursor_.Fit(LineCount(), visibleLines, maxLeftColumn);
+    ActiveCursor().Fit(LineCount(), visibleLines, maxLeftColumn);
 }
 
 void BrowserState::SaveTopLine() {
-    if (currentMenu_)
+    // A menu still arriving has no place of its own yet.
+    if (currentMenu_ && !Previewing())
         currentMenu_->savedTopLine = cursor_.TopLine();
 }
 
 int BrowserState::ScrollVertical(int code, int thumb) {
-    const int d = cursor_.ScrollVertical(code, thumb);
+    const int d = ActiveCursor().ScrollVertical(code, thumb);
     if (d != 0)
         SaveTopLine();
     return d;
 }
 
 int BrowserState::ScrollHorizontal(int code, int thumb) {
-    return cursor_.ScrollHorizontal(code, thumb);
+    return ActiveCursor().ScrollHorizontal(code, thumb);
 }
 
 bool BrowserState::IsSelectable(int line) const {
     // From the compact entry: stepping over lines makes no full items.
-    return currentMenu_ && line >= 0 && line < LineCount() &&
-           !IsTextType(currentMenu_->items.FieldsAt(static_cast<size_t>(line)).type);
+    const CGopherMenu* shown = Shown();
+    return shown && line >= 0 && line < LineCount() &&
+           !IsTextType(shown->items.FieldsAt(static_cast<size_t>(line)).type);
 }
 
 void BrowserState::MoveSelection(bool down) {
-    const MenuCursor before = cursor_;
+    MenuCursor& cursor = ActiveCursor();
+    const MenuCursor before = cursor;
     const int count = LineCount();
     // Each step is the plain arrow's; text lines are stepped over, and a
     // menu of text alone keeps nothing selected.
     int steps = 0;
     do {
         if (down)
-            cursor_.SelectNext(count);
+            cursor.SelectNext(count);
         else
-            cursor_.SelectPrevious(count);
-    } while (cursor_.SelectedLine() != -1 && !IsSelectable(cursor_.SelectedLine()) &&
+            cursor.SelectPrevious(count);
+    } while (cursor.SelectedLine() != -1 && !IsSelectable(cursor.SelectedLine()) &&
              ++steps <= count);
-    if (cursor_.SelectedLine() != -1 && !IsSelectable(cursor_.SelectedLine())) {
-        cursor_ = before;
-        cursor_.Select(-1);
+    if (cursor.SelectedLine() != -1 && !IsSelectable(cursor.SelectedLine())) {
+        cursor = before;
+        cursor.Select(-1);
     }
-    if (cursor_.TopLine() != before.TopLine())
+    if (cursor.TopLine() != before.TopLine())
         SaveTopLine();
     Changed();
 }
@@ -327,17 +403,18 @@ void BrowserState::SelectNextLine() {
 }
 
 bool BrowserState::FindNext(const std::function<bool(const ItemFields&)>& matches) {
+    MenuCursor& cursor = ActiveCursor();
+    const CGopherMenu* shown = Shown();
     const int count = LineCount();
     const int start = SelectedLine();
     for (int step = 1; step <= count; ++step) {
         const int line = ((start < 0 ? -1 : start) + step) % count;
-        if (!IsSelectable(line) ||
-            !matches(currentMenu_->items.FieldsAt(static_cast<size_t>(line))))
+        if (!IsSelectable(line) || !matches(shown->items.FieldsAt(static_cast<size_t>(line))))
             continue;
-        cursor_.Select(line);
-        const int visible = std::max(1, cursor_.VisibleLines());
-        if (line < cursor_.TopLine() || line >= cursor_.TopLine() + visible)
-            cursor_.SetTopLine(std::min(line, std::max(0, cursor_.MaxTopLine())));
+        cursor.Select(line);
+        const int visible = std::max(1, cursor.VisibleLines());
+        if (line < cursor.TopLine() || line >= cursor.TopLine() + visible)
+            cursor.SetTopLine(std::min(line, std::max(0, cursor.MaxTopLine())));
         SaveTopLine();
         Changed();
         return true;

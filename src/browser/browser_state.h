@@ -10,6 +10,7 @@
 #include "config/gopher_setup.h"
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
+#include "retrieval/listing_watch.h"
 #include "retrieval/menu_cache.h"
 
 #include <functional>
@@ -43,10 +44,14 @@ public:
     virtual void FetchRunning(bool /*running*/) {}
 };
 
-class BrowserState {
+// A navigation's menu is drawn while its listing arrives: the newest one
+// being read is shown (scrollable and selectable, titled as still loading)
+// until another menu is opened or it ends; it becomes current only once
+// complete, and a failed one leaves the earlier menu shown.
+class BrowserState : private ListingWatcher {
 public:
     explicit BrowserState(BrowserWindow& window);
-    ~BrowserState();
+    ~BrowserState() override;
     BrowserState(const BrowserState&) = delete;
     BrowserState& operator=(const BrowserState&) = delete;
 
@@ -80,12 +85,21 @@ public:
     const CGopherItem* FlipItem() const { return flipItem_.get(); }
     int SpecialDepth() const { return specialDepth_; }
     bool PreviousShown() const { return previousShown_; }
-    bool ShowingBookmarks() const { return currentMenu_ == bookmarks_.get(); }
-    bool ShowingHistory() const { return currentMenu_ == history_.get(); }
-    int LineCount() const { return currentMenu_ ? currentMenu_->Count() : 0; }
+    // The menu drawn: a navigation's menu still arriving, or the current one.
+    // The lines, the selection and the scrolling below are those it shows.
+    CGopherMenu* Shown() const { return Previewing() ? loading_.back().menu : currentMenu_; }
+    // The earlier menu stays until the first line of the new one is read.
+    bool Previewing() const {
+        return previewShown_ && !loading_.empty() && loading_.back().menu->Count() > 0;
+    }
+    // True once after the menu drawn changed or grew.
+    bool TakeShownChange();
+    bool ShowingBookmarks() const { return Shown() == bookmarks_.get(); }
+    bool ShowingHistory() const { return Shown() == history_.get(); }
+    int LineCount() const { return Shown() ? Shown()->Count() : 0; }
     CGopherItem* LineItem(int line) const;
     // Line 0 while it is the inserted "Previous Menu" line.
-    bool IsPreviousLine(int line) const { return line == 0 && previousShown_; }
+    bool IsPreviousLine(int line) const { return line == 0 && previousShown_ && !Previewing(); }
 
     // --- navigation ---
     // Opens `item` (a clone of it) with the view index (-1: default view);
@@ -112,9 +126,9 @@ public:
     void GoHome();
 
     // --- selection and scrolling ---
-    const MenuCursor& Cursor() const { return cursor_; }
-    int SelectedLine() const { return cursor_.SelectedLine(); }
-    int TopLine() const { return cursor_.TopLine(); }
+    const MenuCursor& Cursor() const { return Previewing() ? loading_.back().cursor : cursor_; }
+    int SelectedLine() const { return Cursor().SelectedLine(); }
+    int TopLine() const { return Cursor().TopLine(); }
     void Select(int line);
     void Fit(int visibleLines, int maxLeftColumn);
     // The step taken; the menu remembers its new top line.
@@ -146,6 +160,15 @@ public:
     static const std::vector<CommandId>& StatefulCommands();
 
 private:
+    // ListingWatcher
+    void ListingStarted(CGopherMenu& menu) override;
+    void ListingEnded(CGopherMenu& menu) override;
+    MenuCursor& ActiveCursor() { return Previewing() ? loading_.back().cursor : cursor_; }
+    // Another menu is current: a menu still arriving is no longer drawn.
+    void EndPreview() { previewShown_ = false; }
+    // The cursor a menu gets as it becomes current: where the reader left
+    // it while it arrived, else its saved top line.
+    void PlaceCursor(const CGopherMenu& menu);
     void ShowTitle(const std::string& title) { window_.ShowTitle(title); }
     void Changed() { window_.CommandStatesChanged(); }
     void SaveTopLine();
@@ -170,6 +193,19 @@ private:
     MenuCursor cursor_;
     std::vector<std::unique_ptr<CGopherItem>> forward_; // what PreviousMenu took, newest last
     WebOpener webOpener_ = OpenInWebBrowser;
+
+    // Listings read for navigations, oldest first; the operations whose
+    // navigation is fetching now.
+    struct Loading {
+        CGopherMenu* menu = nullptr;
+        MenuCursor cursor;
+    };
+    std::vector<Loading> loading_;
+    std::vector<const void*> navigating_;
+    bool previewShown_ = false;
+    Loading lastPreview_; // the cursor the last finished preview left
+    const CGopherMenu* drawnMenu_ = nullptr;
+    int drawnCount_ = -1;
 
     int busyDepth_ = 0;
     std::vector<std::unique_ptr<CGopherMenu>> menuGraveyard_;

@@ -5,6 +5,7 @@
 #include "net/connection_table.h"
 #include "net/item_request.h"
 #include "platform/desktop.h"
+#include "retrieval/listing_watch.h"
 #include "retrieval/menu_readers.h"
 #include "retrieval/new_menu.h"
 #include "retrieval/plus_memory.h"
@@ -34,9 +35,11 @@ Listing FetchListing(CGopherDirItem& item, CGopherSetup& settings, bool plus) {
     if (!EndRequest(item, settings, slot))
         return listing;
     listing.menu = NewMenuFor(item);
-    if (listing.menu)
+    if (listing.menu) {
+        WatchedListing watched(*listing.menu);
         listing.result =
             plus ? ReadPlusMenu(slot, *listing.menu) : ReadPlainMenu(slot, *listing.menu);
+    }
     listing.aborted = IsAborted(slot);
     CloseConnection(slot);
     return listing;

@@ -7,6 +7,7 @@
 #include "net/connection_table.h"
 #include "net/item_request.h"
 #include "platform/desktop.h"
+#include "retrieval/listing_watch.h"
 #include "retrieval/menu_readers.h"
 #include "retrieval/new_menu.h"
 
@@ -70,7 +71,11 @@ std::unique_ptr<CGopherMenu> CGopherIndexItem::SearchIndex(CGopherSetup& setting
         CloseConnection(slot);
         return nullptr;
     }
-    const int count = ReadPlainMenu(slot, *menu).count;
+    int count = 0;
+    {
+        WatchedListing watched(*menu);
+        count = ReadPlainMenu(slot, *menu).count;
+    }
     const bool aborted = IsAborted(slot);
     CloseConnection(slot);
 

@@ -579,7 +579,7 @@ void CGopherFrame::CmdStopTransfer() {
 void CGopherFrame::CmdItemPopup() {
     const int line = state_.SelectedLine();
     CGopherItem* item = LineItem(line);
-    if (!item) {
+    if (!item || state_.Previewing()) {
         Beep();
         return;
     }

@@ -374,6 +374,9 @@ void CGopherFrame::OnTimerTick() {
             }
         }
     }
+    // A menu that arrives is drawn as it grows.
+    if (!closed_ && state_.TakeShownChange())
+        RelayoutClient();
     // The tick also ends the pass of any network wait under way.
     if (qtDesktop_)
         qtDesktop_->NotifyTick();

@@ -205,7 +205,7 @@ void CGopherFrame::PaintMenu(QPainter& painter, const QRect& update) {
         painter.paintEngine() ? painter.paintEngine()->paintDevice() : painter.device();
     const qreal ratio = surface ? surface->devicePixelRatioF() : 1.0;
     ++paintPasses_;
-    const CGopherMenu* menu = state_.Current();
+    const CGopherMenu* menu = state_.Shown();
     if (!menu)
         return;
     const MenuMetrics& m = metrics_;
@@ -431,7 +431,8 @@ void CGopherFrame::DoubleClickAt(int x, int y) {
 void CGopherFrame::PopupAttributeMenu(int line) {
     BusyScope busy(state_);
     CGopherItem* item = LineItem(line);
-    if (!item || !item->GetIconPressed()) {
+    // A menu still arriving offers no pop-ups: its items may yet go away.
+    if (!item || state_.Previewing() || !item->GetIconPressed()) {
         Beep();
         return;
     }
@@ -454,7 +455,8 @@ void CGopherFrame::PopupAttributeMenu(int line) {
 void CGopherFrame::PopupMarkerMenu(int line) {
     BusyScope busy(state_);
     CGopherItem* item = LineItem(line);
-    if (!item || !item->GetMarkerPressed()) {
+    // A menu still arriving offers no pop-ups: its items may yet go away.
+    if (!item || state_.Previewing() || !item->GetMarkerPressed()) {
         Beep();
         return;
     }
