@@ -5,14 +5,19 @@ files (bench/prepared_server.py).
 
 Usage: bench/window/bench_window.py [path/to/corvane] [--runs N]
 
-Measures, as medians of N runs:
+Measures, as medians of N runs unless said otherwise:
 - a 256 MiB document opened from the window, from the start of the program
   until its viewer starts (the viewer records its own start time), against
   `corvane --fetch` of the same document (goal: ratio <= 1.5);
 - the start of the program until the window shows a 200 000-line menu (its
   title changes from "Getting requested item" to the menu's, seen with
   xdotool; the menu is painted in the same pass), and the same for a 1-line
-  menu (goals: <= 500 ms, and <= 5 times the 1-line figure).
+  menu (goals: <= 500 ms, and <= 5 times the 1-line figure);
+- and, over all runs, the worst delay from a key (Page Down or Page Up,
+  sent with XTest) to its first pixels in the menu (read with XGetImage)
+  while the window receives a 256 MiB document at full speed, for presses
+  sent while the server had not yet sent it all (goal: <= 50 ms); the
+  median is printed too, and that of the same keys before the transfer.
 
 Uses the X display in $DISPLAY when it answers (starting openbox on it when
 no window manager runs there), else starts Xvfb and openbox on a free
@@ -21,6 +26,7 @@ display; stops what it started. Settings live in a directory of their own.
 
 import argparse
 import ctypes
+import itertools
 import os
 import random
 import re
@@ -33,13 +39,17 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
-from prepared_server import PreparedServer  # noqa: E402
+from prepared_server import PreparedServer, read_progress  # noqa: E402
 
 DEFAULT_INI = os.path.join(HERE, "..", "..", "resources", "CORVANE.INI")
 DOCUMENT_SIZE = 256 * 1024 * 1024
 MENU_LINES = 200_000
 TRANSIENT_TITLES = {"", "Gopher", "Getting requested item"}
 TIMEOUT = 120
+KEY_MENU_LINES = 300
+KEY_WAIT = 2.0
+KEY_PRESSES = 25
+KEY_TRANSFERS = 60
 
 
 def quiet(args, **kwargs):
@@ -125,8 +135,10 @@ class XImage(ctypes.Structure):
                 ("bits_per_pixel", ctypes.c_int)]
 
 
-class Pixels:
-    """Reads a window's pixels from the X server (Xlib through ctypes)."""
+class XClient:
+    """Reads a window's pixels from the X server and sends it keys (Xlib and
+    XTest through ctypes). Both go through one connection, so a read that
+    follows a key is answered after the server has taken the key."""
 
     def __init__(self, display):
         self.x11 = ctypes.CDLL("libX11.so.6")
@@ -136,6 +148,16 @@ class Pixels:
         self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
                                        ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
         self.x11.XFree.argtypes = [ctypes.c_void_p]
+        self.x11.XFlush.argtypes = [ctypes.c_void_p]
+        self.x11.XStringToKeysym.restype = ctypes.c_ulong
+        self.x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        self.x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.xtst = ctypes.CDLL("libXtst.so.6")
+        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                                ctypes.c_ulong]
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_int, ctypes.c_ulong]
         # A window that goes away between two reads is normal here.
         handler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
         self._ignore = handler(lambda d, e: 0)
@@ -144,23 +166,41 @@ class Pixels:
         if not self.display:
             raise SystemExit(f"bench_window: cannot open display {display}")
 
-    def navy_pixels(self, window, x, y, width, height):
-        """Pixels of the navy of the text image's lines in that rectangle."""
+    def image(self, window, x, y, width, height):
+        """The rectangle's pixels as bytes (rows of 32-bit pixels: blue,
+        green, red, pad), or None when the window cannot be read."""
         image = self.x11.XGetImage(self.display, window, x, y, width, height, 0xFFFFFFFF, 2)
         if not image:
-            return 0
+            return None
         im = image.contents
-        navy = 0
+        raw = None
         if im.bits_per_pixel == 32:
             raw = ctypes.string_at(im.data, im.bytes_per_line * im.height)
-            for row in range(im.height):
-                line = raw[row * im.bytes_per_line: row * im.bytes_per_line + im.width * 4]
-                for i in range(0, len(line), 4):  # blue, green, red, pad
-                    if 100 <= line[i] <= 160 and line[i + 1] < 40 and line[i + 2] < 40:
-                        navy += 1
+            stride, row = im.bytes_per_line, im.width * 4
+            if stride != row:
+                raw = b"".join(raw[n * stride: n * stride + row] for n in range(im.height))
         self.x11.XFree(im.data)
         self.x11.XFree(image)
-        return navy
+        return raw
+
+    def navy_pixels(self, window, x, y, width, height):
+        """Pixels of the navy of the text image's lines in that rectangle."""
+        raw = self.image(window, x, y, width, height)
+        if raw is None:
+            return 0
+        return sum(1 for i in range(0, len(raw), 4)
+                   if 100 <= raw[i] <= 160 and raw[i + 1] < 40 and raw[i + 2] < 40)
+
+    def press(self, key):
+        """Presses and releases a key (an X keysym name) in the focused window."""
+        code = self.x11.XKeysymToKeycode(self.display, self.x11.XStringToKeysym(key.encode()))
+        self.xtst.XTestFakeKeyEvent(self.display, code, 1, 0)
+        self.xtst.XTestFakeKeyEvent(self.display, code, 0, 0)
+        self.x11.XFlush(self.display)
+
+    def move_pointer(self, x, y):
+        self.xtst.XTestFakeMotionEvent(self.display, -1, x, y, 0)
+        self.x11.XFlush(self.display)
 
 
 def window_id(pid, env):
@@ -195,7 +235,7 @@ def stop(process):
         process.wait()
 
 
-def until_menu_shown(corvane, url, env, pixels):
+def until_menu_shown(corvane, url, env, xclient):
     """Seconds from the start of the window until its title is the menu's,
     and until the menu's lines are painted."""
     start = time.time()
@@ -214,7 +254,7 @@ def until_menu_shown(corvane, url, env, pixels):
         # strip (whose buttons have navy digits) is navy.
         wid = window_id(window.pid, env)
         width, height = window_geometry(wid, env)
-        while pixels.navy_pixels(wid, 0, 0, min(120, width), height * 3 // 4) < 8:
+        while xclient.navy_pixels(wid, 0, 0, min(120, width), height * 3 // 4) < 8:
             if time.time() - start > TIMEOUT or window.poll() is not None:
                 raise SystemExit(f"bench_window: {url} never painted its lines")
         return titled, time.time() - start
@@ -236,6 +276,164 @@ def until_viewer_starts(corvane, url, env, stamp, cache):
             time.sleep(0.002)
         with open(stamp) as f:
             return float(f.read()) - start
+    finally:
+        stop(window)
+        shutil.rmtree(cache, ignore_errors=True)
+
+
+def write_key_menu(path, port):
+    """The document first, then lines whose numbers tell the pages apart."""
+    with open(path, "w", newline="") as f:
+        f.write(f"9Large document of 256 MiB\t/counted\t127.0.0.1\t{port}\r\n")
+        for n in range(1, KEY_MENU_LINES):
+            f.write(f"0{n:04d} document line\t/doc/{n}\t127.0.0.1\t{port}\r\n")
+
+
+def read_area(xclient, wid, area):
+    pixels = xclient.image(wid, *area)
+    if pixels is None:
+        raise SystemExit("bench_window: the window went away while keys were pressed")
+    return pixels
+
+
+def settled(xclient, wid, area, since, what):
+    """The area once it differs from `since` and two reads 20 ms apart agree."""
+    deadline = time.monotonic() + KEY_WAIT
+    last = since
+    while True:
+        time.sleep(0.02)
+        now = read_area(xclient, wid, area)
+        if now == last and now != since:
+            return now
+        if time.monotonic() > deadline:
+            raise SystemExit(f"bench_window: {what} changed nothing in the window "
+                             f"within {KEY_WAIT:.0f} s")
+        last = now
+
+
+def changed_corner(before, after, width, height):
+    """Top left corner of the pixels that differ between two images of the
+    whole window."""
+    row = width * 4
+    left, top = width, None
+    for y in range(height):
+        a, b = before[y * row:(y + 1) * row], after[y * row:(y + 1) * row]
+        if a != b:
+            top = y if top is None else top
+            left = min(left, next(i for i in range(0, row, 4) if a[i:i + 4] != b[i:i + 4]) // 4)
+    if top is None:
+        raise SystemExit("bench_window: Page Down left the window as it was")
+    return left, top
+
+
+def key_delay(xclient, wid, area, key, expected):
+    """Seconds from just before `key` is sent until the area's pixels first
+    change; the change must end in `expected`, the page the key scrolls to."""
+    before = read_area(xclient, wid, area)
+    pressed = time.perf_counter()
+    xclient.press(key)
+    while (now := read_area(xclient, wid, area)) == before:
+        if time.perf_counter() - pressed > KEY_WAIT:
+            raise SystemExit(f"bench_window: {key} showed nothing within {KEY_WAIT:.0f} s")
+        time.sleep(0.0005)
+    delay = time.perf_counter() - pressed
+    while now != expected:
+        if time.perf_counter() - pressed > KEY_WAIT:
+            raise SystemExit(f"bench_window: after {key} the menu did not show the page "
+                             f"it scrolls to within {KEY_WAIT:.0f} s")
+        time.sleep(0.001)
+        now = read_area(xclient, wid, area)
+    return delay
+
+
+def remove_documents(cache):
+    """The window's copies of the document, which it keeps a minute after
+    their viewer: one transfer after another would fill the disk."""
+    for folder, _, names in os.walk(cache):
+        for name in names:
+            path = os.path.join(folder, name)
+            try:
+                if os.path.getsize(path) == DOCUMENT_SIZE:
+                    os.remove(path)
+            except FileNotFoundError:
+                pass
+
+
+def key_delays(corvane, url, env, xclient, progress, stamp, cache, rng):
+    """Delays in seconds from a key to its first pixels in the window: ten
+    before the document is opened, and KEY_PRESSES sent while the server
+    was still sending it; and how many transfers those took.
+
+    Page Down and Page Up scroll the menu between its first two pages in
+    every state of the window (Down and Up are accelerators, which a network
+    wait ignores), so each press has an effect to see.
+
+    The document comes at full speed, opened again (Return) until enough
+    keys were pressed during its transfers: a slower server leaves the
+    client waiting most of the time, where keys are taken at once, while the
+    window is slowest to answer when data never stops coming."""
+    if os.path.exists(stamp):
+        os.remove(stamp)
+    start = time.monotonic()
+    window = subprocess.Popen([corvane, url], env=env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+
+    def check(what):
+        if time.monotonic() - start > TIMEOUT or window.poll() is not None:
+            raise SystemExit(f"bench_window: {what}")
+
+    try:
+        while (title := window_title(window.pid, env)) is None or title in TRANSIENT_TITLES:
+            check(f"{url} never showed")
+        wid = window_id(window.pid, env)
+        width, height = window_geometry(wid, env)
+        while xclient.navy_pixels(wid, 0, 0, min(120, width), height * 3 // 4) < 8:
+            check(f"{url} never painted its lines")
+        quiet(["xdotool", "windowactivate", "--sync", str(wid)], env=env, timeout=10)
+        xclient.move_pointer(0, 0)
+        whole = (0, 0, width, height)
+        # Down selects the document, the first line; the corner of what
+        # Page Down changes is where the menu's lines start.
+        blank = read_area(xclient, wid, whole)
+        xclient.press("Down")
+        selected = settled(xclient, wid, whole, blank, "Down")
+        xclient.press("Next")
+        scrolled = settled(xclient, wid, whole, selected, "Page Down")
+        left, top = changed_corner(selected, scrolled, width, height)
+        area = (left, top, min(160, width - left), min(48, height - top))
+        pages = {"Next": read_area(xclient, wid, area)}
+        xclient.press("Prior")
+        pages["Prior"] = settled(xclient, wid, area, pages["Next"], "Page Up")
+
+        keys = itertools.cycle(("Next", "Prior"))
+        idle = [key_delay(xclient, wid, area, key, pages[key])
+                for key in itertools.islice(keys, 10)]
+
+        busy = []
+        for transfers in range(1, KEY_TRANSFERS + 1):
+            for path in (stamp, progress):
+                if os.path.exists(path):
+                    os.remove(path)
+            xclient.press("Return")
+            asked = time.monotonic()
+            while read_progress(progress) is None:
+                check("the document was never asked for")
+                if time.monotonic() - asked > 10:
+                    raise SystemExit("bench_window: Return on the first line did not ask for "
+                                     "the document within 10 s")
+                time.sleep(0.001)
+            while len(busy) < KEY_PRESSES and read_progress(progress) < DOCUMENT_SIZE:
+                key = next(keys)
+                busy.append(key_delay(xclient, wid, area, key, pages[key]))
+                time.sleep(rng.uniform(0.01, 0.05))
+            while not os.path.exists(stamp):
+                check("no viewer started for the document")
+                time.sleep(0.01)
+            remove_documents(cache)
+            if len(busy) == KEY_PRESSES:
+                return idle, busy, transfers
+        raise SystemExit(f"bench_window: only {len(busy)} keys were pressed while the document "
+                         f"arrived, in {KEY_TRANSFERS} transfers")
     finally:
         stop(window)
         shutil.rmtree(cache, ignore_errors=True)
@@ -271,30 +469,41 @@ def main():
         os.chmod(viewer, 0o700)
         write_settings(home, viewer)
 
+        progress = os.path.join(work, "progress")
         served = {"/big.bin": os.path.join(files, "big.bin"),
+                  "/counted": os.path.join(files, "big.bin"),
+                  "/keys": os.path.join(files, "keys.menu"),
                   "/long": os.path.join(files, "long.menu"),
                   "/one": os.path.join(files, "one.menu")}
-        with Display() as display, PreparedServer(served) as server:
+        with Display() as display, PreparedServer(served, {"/counted": progress}) as server:
+            write_key_menu(served["/keys"], server.port)
             env = dict(display.env, CORVANE_HOME=home, XDG_CACHE_HOME=cache,
                        QT_QPA_PLATFORM="xcb")
             base = f"gopher://127.0.0.1:{server.port}"
             document = f"{base}/9/big.bin"
-            pixels = Pixels(env["DISPLAY"])
+            xclient = XClient(env["DISPLAY"])
             viewer_runs, fetch_runs = [], []
             long_titled, long_runs, one_titled, one_runs = [], [], [], []
+            keys_idle, keys_busy, key_transfers = [], [], 0
+            rng = random.Random(7)
             # Warm-up, as in bench/transfer: caches, first-run settings.
             until_viewer_starts(corvane, document, env, stamp, cache)
             fetch_time(corvane, document, env, os.path.join(work, "out"))
-            until_menu_shown(corvane, f"{base}/1/one", env, pixels)
+            until_menu_shown(corvane, f"{base}/1/one", env, xclient)
             for _ in range(args.runs):
                 viewer_runs.append(until_viewer_starts(corvane, document, env, stamp, cache))
                 fetch_runs.append(fetch_time(corvane, document, env, os.path.join(work, "out")))
-                titled, painted = until_menu_shown(corvane, f"{base}/1/long", env, pixels)
+                titled, painted = until_menu_shown(corvane, f"{base}/1/long", env, xclient)
                 long_titled.append(titled)
                 long_runs.append(painted)
-                titled, painted = until_menu_shown(corvane, f"{base}/1/one", env, pixels)
+                titled, painted = until_menu_shown(corvane, f"{base}/1/one", env, xclient)
                 one_titled.append(titled)
                 one_runs.append(painted)
+                idle, busy, transfers = key_delays(corvane, f"{base}/1/keys", env, xclient,
+                                                   progress, stamp, cache, rng)
+                keys_idle += idle
+                keys_busy += busy
+                key_transfers += transfers
 
     ms = lambda runs: statistics.median(runs) * 1000  # noqa: E731
     print(f"window document: {DOCUMENT_SIZE} bytes")
@@ -306,6 +515,10 @@ def main():
     print(f"window title 1-line menu median: {ms(one_titled):.1f} ms")
     print(f"window first paint 1-line menu median: {ms(one_runs):.1f} ms")
     print(f"paint ratio: {ms(long_runs) / ms(one_runs):.2f} (goal <= 5.0)")
+    print(f"window key to screen before the transfer median: {ms(keys_idle):.1f} ms")
+    print(f"window key to screen while receiving {DOCUMENT_SIZE} bytes: {len(keys_busy)} presses "
+          f"in {key_transfers} transfers, median {ms(keys_busy):.1f} ms, "
+          f"worst {max(keys_busy) * 1000:.1f} ms (goal <= 50)")
 
 
 if __name__ == "__main__":
