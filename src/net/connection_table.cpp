@@ -560,6 +560,7 @@ void SetSlotState(int slot, SlotState state, uint32_t count) {
     if (state == Receiving)
         s.receivedCount = count;
     if (state == Idle) {
+        s.receivedCount = 0;
         s.displayName.clear();
         s.host.clear();
         s.port.clear();

@@ -19,6 +19,8 @@ BoxAnswer ScriptedDesktop::MessageBox(const std::string& text, const std::string
 
 std::optional<std::string> ScriptedDesktop::ChooseFile(const FileDialogRequest& request) {
     fileRequests.push_back(request);
+    if (onChooseFile)
+        return onChooseFile(request);
     if (fileAnswers.empty())
         return std::nullopt;
     auto a = fileAnswers.front();

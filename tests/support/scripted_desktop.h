@@ -54,6 +54,8 @@ public:
     std::deque<std::optional<std::string>> indexAnswers;
     std::deque<std::optional<DialogValues>> dialogAnswers;
     std::deque<int> popupAnswers;
+    // When set, answers every file dialog in place of the queue.
+    std::function<std::optional<std::string>(const FileDialogRequest&)> onChooseFile;
 
     // Runs during each network-wait pass (after the poll), e.g. to press
     // Abort or End; returning false ends the wait as if the window had gone.
