@@ -21,25 +21,36 @@ std::unique_ptr<CGopherItem> MakeHomeItem(const CGopherSetup& settings) {
                                             settings.GopherServer, settings.GopherSelector);
 }
 
-BrowserState::BusyScope::BusyScope(BrowserState& state) : state_(state) {
-    ++state_.busyDepth_;
+BrowserState::BusyScope::BusyScope(BrowserState& state) : state_(state), start_(state.releases_) {
+    state_.busyStarts_.insert(start_);
 }
 
 BrowserState::BusyScope::~BusyScope() {
-    if (--state_.busyDepth_ == 0) {
-        state_.menuGraveyard_.clear();
-        state_.itemGraveyard_.clear();
-    }
+    state_.busyStarts_.erase(state_.busyStarts_.find(start_));
+    state_.FreeReleased();
+}
+
+// Frees what no scope under way can still hold: a scope started after a
+// release never saw the released object.
+void BrowserState::FreeReleased() {
+    const uint64_t oldest = busyStarts_.empty() ? UINT64_MAX : *busyStarts_.begin();
+    auto free = [oldest](auto& graveyard) {
+        graveyard.erase(std::remove_if(graveyard.begin(), graveyard.end(),
+                                       [oldest](const auto& r) { return r.at < oldest; }),
+                        graveyard.end());
+    };
+    free(menuGraveyard_);
+    free(itemGraveyard_);
 }
 
 void BrowserState::Release(std::unique_ptr<CGopherMenu> menu) {
-    if (menu && busyDepth_ > 0)
-        menuGraveyard_.push_back(std::move(menu));
+    if (menu && !busyStarts_.empty())
+        menuGraveyard_.push_back({releases_++, std::move(menu)});
 }
 
 void BrowserState::Release(std::unique_ptr<CGopherItem> item) {
-    if (item && busyDepth_ > 0)
-        itemGraveyard_.push_back(std::move(item));
+    if (item && !busyStarts_.empty())
+        itemGraveyard_.push_back({releases_++, std::move(item)});
 }
 
 BrowserState::BrowserState(BrowserWindow& window) : window_(window) {

@@ -13,8 +13,10 @@
 #include "retrieval/listing_watch.h"
 #include "retrieval/menu_cache.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,9 +57,10 @@ public:
     BrowserState(const BrowserState&) = delete;
     BrowserState& operator=(const BrowserState&) = delete;
 
-    // Keeps menus and items released during a command alive until the
-    // outermost command returns: a command nested in another's network wait
-    // must not free what the outer one still works on.
+    // Keeps menus and items released while a command runs alive until
+    // every command that was under way at their release has returned:
+    // operations run side by side, and one that waits may still hold what
+    // another released.
     class BusyScope {
     public:
         explicit BusyScope(BrowserState& state);
@@ -67,6 +70,7 @@ public:
 
     private:
         BrowserState& state_;
+        uint64_t start_;
     };
     void Release(std::unique_ptr<CGopherMenu> menu);
     void Release(std::unique_ptr<CGopherItem> item);
@@ -207,9 +211,17 @@ private:
     const CGopherMenu* drawnMenu_ = nullptr;
     int drawnCount_ = -1;
 
-    int busyDepth_ = 0;
-    std::vector<std::unique_ptr<CGopherMenu>> menuGraveyard_;
-    std::vector<std::unique_ptr<CGopherItem>> itemGraveyard_;
+    // Scopes under way by the release count at their start; what was
+    // released, with the count at its release.
+    void FreeReleased();
+    std::multiset<uint64_t> busyStarts_;
+    uint64_t releases_ = 0;
+    template <typename T> struct Released {
+        uint64_t at;
+        std::unique_ptr<T> owned;
+    };
+    std::vector<Released<CGopherMenu>> menuGraveyard_;
+    std::vector<Released<CGopherItem>> itemGraveyard_;
     bool closed_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "browser_state_fixture.h"
 
+#include "retrieval/listing_watch.h"
+
 namespace corvane::test {
 namespace {
 
@@ -234,6 +236,91 @@ TEST_F(BrowserStateTest, FindPassesOverTextLinesAndWraps) {
     EXPECT_TRUE(state->FindNext(apple));
     EXPECT_EQ(state->SelectedLine(), 0);
     EXPECT_FALSE(state->FindNext([](const ItemFields& item) { return item.type == 'i'; }));
+}
+
+// An item that is destroyed in plain view.
+class WatchedItem : public CGopherDocItem {
+public:
+    explicit WatchedItem(bool& destroyed)
+        : CGopherDocItem('0', "W", 70, "h", "/w"), destroyed_(destroyed) {}
+    ~WatchedItem() override { destroyed_ = true; }
+
+private:
+    bool& destroyed_;
+};
+
+TEST_F(BrowserStateTest, ReleasedItemsLiveUntilEveryScopeThatSawThemEnds) {
+    bool first = false, second = false;
+    auto older = std::make_unique<BrowserState::BusyScope>(*state);
+    state->Release(std::make_unique<WatchedItem>(first));
+    auto newer = std::make_unique<BrowserState::BusyScope>(*state);
+    state->Release(std::make_unique<WatchedItem>(second));
+    // The newer scope never saw the first item; both saw the second.
+    older.reset();
+    EXPECT_TRUE(first);
+    EXPECT_FALSE(second);
+    newer.reset();
+    EXPECT_TRUE(second);
+}
+
+// A menu item whose listing arrives in two halves, with a look in between.
+class ArrivingMenuItem : public CGopherDirItem {
+public:
+    ArrivingMenuItem(std::function<void()> between, bool completes)
+        : CGopherDirItem("Arriving", 70, "arriving.invalid", completes ? "/whole" : "/broken"),
+          between_(std::move(between)), completes_(completes) {}
+    std::unique_ptr<CGopherItem> Clone() const override {
+        return std::make_unique<ArrivingMenuItem>(between_, completes_);
+    }
+    std::unique_ptr<CGopherMenu> OpenItem(CGopherSetup&, int) override {
+        auto menu = std::make_unique<CGopherMenu>(*this);
+        {
+            WatchedListing listing(*menu);
+            between_();
+            CreateItem('0', "First", 70, "h", "/1", '\0', menu.get());
+            CreateItem('0', "Second", 70, "h", "/2", '\0', menu.get());
+            between_();
+        }
+        return completes_ ? std::move(menu) : nullptr;
+    }
+
+private:
+    std::function<void()> between_;
+    bool completes_;
+};
+
+TEST_F(BrowserStateTest, AMenuIsShownWhileItArrivesAndCurrentOnceComplete) {
+    const CGopherDirItem a = CachedMenu("A", 3);
+    ASSERT_TRUE(state->NavigateTo(a, true, -1));
+    CGopherMenu* earlier = state->Current();
+    for (bool completes : {true, false}) {
+        SCOPED_TRACE(completes);
+        std::vector<std::pair<bool, int>> seen; // previewing, lines shown
+        int look = 0;
+        ArrivingMenuItem item(
+            [&] {
+                seen.emplace_back(state->Previewing(), state->LineCount());
+                // The reader moves in what has arrived.
+                if (++look == 2)
+                    state->SelectNextLine();
+            },
+            completes);
+        look = 0;
+        EXPECT_EQ(state->NavigateTo(item, true, -1), completes);
+        // Nothing is shown of it before its first line; then its lines are.
+        EXPECT_EQ(seen, (std::vector<std::pair<bool, int>>{{false, 3}, {true, 2}}));
+        EXPECT_FALSE(state->Previewing());
+        if (completes) {
+            EXPECT_EQ(state->Current()->title, "Arriving");
+            // The place chosen while it arrived, past the Previous line.
+            EXPECT_EQ(state->SelectedLine(), 1);
+            EXPECT_TRUE(state->IsPreviousLine(0));
+            state->PreviousMenu();
+        } else {
+            EXPECT_EQ(state->Shown(), earlier);
+        }
+        EXPECT_EQ(state->Current(), earlier);
+    }
 }
 
 } // namespace
