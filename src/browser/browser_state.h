@@ -6,6 +6,7 @@
 
 #include "browser/command_id.h"
 #include "browser/menu_cursor.h"
+#include "browser/menu_lines.h"
 #include "browser/web_opener.h"
 #include "config/gopher_setup.h"
 #include "items/gopher_item.h"
@@ -101,6 +102,10 @@ public:
     bool ShowingBookmarks() const { return Shown() == bookmarks_.get(); }
     bool ShowingHistory() const { return Shown() == history_.get(); }
     int LineCount() const { return Shown() ? Shown()->Count() : 0; }
+    // A line of the menu shown as drawn, without making its full item.
+    MenuLine Line(int line) const { return Shown() ? LineOf(*Shown(), line) : MenuLine(); }
+    // The full item of a line (made now if need be): for opening, cloning
+    // or keeping it.
     CGopherItem* LineItem(int line) const;
     // Line 0 while it is the inserted "Previous Menu" line.
     bool IsPreviousLine(int line) const { return line == 0 && previousShown_ && !Previewing(); }

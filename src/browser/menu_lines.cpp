@@ -1,6 +1,7 @@
 #include "browser/menu_lines.h"
 
 #include "items/gopher_url.h"
+#include "items/item_images.h"
 
 #include <array>
 #include <cctype>
@@ -19,11 +20,69 @@ bool IsErrorLine(const CGopherItem& item) {
     return item.type == '3';
 }
 
+namespace {
+
+constexpr std::string_view kWebLinkPrefix = "URL:";
+
+LineKind KindOfType(char type) {
+    return type == 'i' ? LineKind::Info : type == '3' ? LineKind::Error : LineKind::Item;
+}
+
+// The images of a line made into a full item: its own, pressed as flagged.
+void TakeImages(const CGopherItem& item, MenuLine& line) {
+    const bool iconHeld = item.Has(IconPressed);
+    line.icon = iconHeld ? item.GetIconPressed() : item.GetIcon();
+    line.tag = item.tag;
+    if (!item.Has(GopherPlus))
+        return;
+    const bool markerHeld = item.Has(MarkerPressed);
+    if (item.Has(HasAsk))
+        line.marker = markerHeld ? kImageAskPressed : kImageAsk;
+    else
+        line.marker = markerHeld ? item.GetMarkerPressed() : item.GetMarker();
+}
+
+// The images a compact entry's item would get: its kind's, and the plus
+// or ASK marker of its mark.
+void TakeImages(const ItemFields& fields, MenuLine& line) {
+    const ItemKindLook& look = LookOfType(fields.type);
+    line.icon = look.icon;
+    line.tag = look.tag;
+    if (fields.mark == '?')
+        line.marker = kImageAsk;
+    else if (fields.mark == '+')
+        line.marker = kImagePlus;
+}
+
+} // namespace
+
+MenuLine LineOf(const CGopherMenu& menu, int index) {
+    MenuLine line;
+    if (index < 0 || index >= menu.Count())
+        return line;
+    const auto at = static_cast<size_t>(index);
+    line.fields = menu.items.FieldsAt(at);
+    if (const CGopherItem* item = menu.items.ExistingItem(at))
+        TakeImages(*item, line);
+    else
+        TakeImages(line.fields, line);
+    line.kind = KindOfType(line.fields.type);
+    // Web links wear an image of their own, held as their kind's is.
+    if (IsWebLink(line.fields.type, line.fields.selector)) {
+        const CGopherItem* item = menu.items.ExistingItem(at);
+        line.icon = item && item->Has(IconPressed) ? kImageWebLinkPressed : kImageWebLink;
+    }
+    return line;
+}
+
+bool IsWebLink(char type, std::string_view selector) {
+    return type == 'h' && selector.substr(0, kWebLinkPrefix.size()) == kWebLinkPrefix;
+}
+
 std::optional<std::string> WebLinkUrl(const CGopherItem& item) {
-    constexpr std::string_view prefix = "URL:";
-    if (item.type != 'h' || item.selector.compare(0, prefix.size(), prefix) != 0)
+    if (!IsWebLink(item.type, item.selector))
         return std::nullopt;
-    return item.selector.substr(prefix.size());
+    return item.selector.substr(kWebLinkPrefix.size());
 }
 
 std::string UrlScheme(std::string_view url) {

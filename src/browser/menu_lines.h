@@ -4,6 +4,7 @@
 #pragma once
 
 #include "items/gopher_item.h"
+#include "items/gopher_menu.h"
 
 #include <optional>
 #include <string>
@@ -15,6 +16,25 @@ namespace corvane {
 bool IsTextType(char type);
 bool IsTextLine(const CGopherItem& item);
 bool IsErrorLine(const CGopherItem& item);
+
+enum class LineKind { Item, Info, Error };
+
+// What the window draws for one line of a menu, taken from its compact
+// entry, or from its full item once one was made; drawing never makes one.
+// The views point into the menu and stay valid until it changes.
+struct MenuLine {
+    ItemFields fields;
+    LineKind kind = LineKind::Item;
+    ImageRef icon = nullptr;   // the pressed image while the icon is held
+    ImageRef marker = nullptr; // Gopher+ items only; pressed while held
+    const char* tag = "";      // drawn when the icon has no image
+};
+
+// Line `index` of `menu`; an empty item line past its end.
+MenuLine LineOf(const CGopherMenu& menu, int index);
+
+// Whether a selector makes an "h" item a web link ("URL:" and the URL).
+bool IsWebLink(char type, std::string_view selector);
 
 // The URL of a web link, or nothing for any other item.
 std::optional<std::string> WebLinkUrl(const CGopherItem& item);

@@ -52,6 +52,12 @@ public:
     // The full item; nullptr for an index that does not exist, or when
     // memory runs out making it.
     CGopherItem* At(size_t index) const;
+    // The entry's full item when one was made, else nullptr; never makes one.
+    const CGopherItem* ExistingItem(size_t index) const {
+        return index < slots_.size() ? FullItem(slots_[index]) : nullptr;
+    }
+    // How many entries hold a full item.
+    size_t FullItemCount() const { return fullItems_; }
     // The fields of an entry, without making its full item.
     ItemFields FieldsAt(size_t index) const {
         if (index >= slots_.size())

@@ -28,6 +28,10 @@ const char kImagePlus[] = "plus";
 const char kImagePlusPressed[] = "plusd";
 const char kImageViews[] = "views";
 const char kImageViewsPressed[] = "viewsd";
+const char kImageWebLink[] = "weblink";
+const char kImageWebLinkPressed[] = "weblinkd";
+const char kImageAsk[] = "ask";
+const char kImageAskPressed[] = "askd";
 
 const ImageRef kItemImageNames[kItemImageCount] = {
     kImageText,      kImageTextPressed,      kImageFile,       kImageFilePressed,

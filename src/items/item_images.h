@@ -32,6 +32,11 @@ extern const char kImagePlus[];
 extern const char kImagePlusPressed[];
 extern const char kImageViews[];
 extern const char kImageViewsPressed[];
+// Drawn in place of a kind's images: web links, and the marker of ASK items.
+extern const char kImageWebLink[];
+extern const char kImageWebLinkPressed[];
+extern const char kImageAsk[];
+extern const char kImageAskPressed[];
 
 // Every image the loader must provide, in load order.
 inline constexpr int kItemImageCount = 26;

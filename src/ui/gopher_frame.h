@@ -4,6 +4,7 @@
 
 #include "browser/browser_state.h"
 #include "browser/command_id.h"
+#include "ui/menu_metrics.h"
 
 #include <QMainWindow>
 #include <QRect>
@@ -39,26 +40,6 @@ inline constexpr const char* kFixedPitchKey = "FixedPitchFont";
 
 // Timer ticks since the last sweep of ended viewers' temporary files.
 extern uint16_t TickCounter;
-
-// The pixel layout of the text area (pixels unless said otherwise).
-struct MenuMetrics {
-    int charWidth = 0;
-    int capsWidth = 0;
-    int textHeight = 0;
-    int maxLineWidth = 0;
-    int textLeft = 0; // where the name text starts before any sideways scrolling
-    int cellWidth = 0;
-    int cellHeight = 0;
-    int lineHeight = 1;
-    int clientWidth = 0;
-    int clientHeight = 0;
-    int vBarWidth = 0;
-    int hBarHeight = 0;
-    int stripHeight = 0;
-    int textWidth = 0;
-    int textAreaHeight = 0;
-    int visibleLines = 0;
-};
 
 class CGopherFrame : public QMainWindow, private BrowserWindow {
     Q_OBJECT
@@ -125,7 +106,6 @@ public:
     void MeasureFont();
     void Relayout(int width, int height);
     void RelayoutClient();
-    void PaintMenu(QPainter& painter, const QRect& update);
     void ScrollVertical(int code, int thumb);
     void ScrollHorizontal(int code, int thumb);
     void InvalidateLine(int line);

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cmath>
+#include <deque>
 
 // The resources live in a static library: naming the initialiser keeps the
 // linker from dropping them.
@@ -44,6 +45,18 @@ QHash<QString, QPixmap>& Images() {
 QHash<QPair<QString, int>, QPixmap>& ScaledImages() {
     static QHash<QPair<QString, int>, QPixmap> images;
     return images;
+}
+
+// Found images by the reference they were asked for; a deque keeps the
+// pixmaps where they are as it grows.
+struct ImageByReference {
+    ImageRef name;
+    int percent; // the device pixel ratio, in hundredths
+    QPixmap pixmap;
+};
+std::deque<ImageByReference>& ImagesByReference() {
+    static std::deque<ImageByReference> known;
+    return known;
 }
 
 bool loaded = false;
@@ -134,6 +147,7 @@ bool LoadItemImages() {
 void ReleaseItemImages() {
     Images().clear();
     ScaledImages().clear();
+    ImagesByReference().clear();
     loaded = false;
 }
 
@@ -164,7 +178,17 @@ const QPixmap& ItemImage(ImageRef name, qreal ratio) {
     static const QPixmap none;
     if (!name)
         return none;
-    return ItemImage(QString::fromLatin1(name), ratio);
+    // Items share a few static names: each is looked up by its text once per
+    // ratio, then found by the reference alone.
+    const int percent = int(std::lround(ratio * 100));
+    for (const ImageByReference& known : ImagesByReference())
+        if (known.name == name && known.percent == percent)
+            return known.pixmap;
+    const QPixmap& found = ItemImage(QString::fromLatin1(name), ratio);
+    if (found.isNull())
+        return found; // not loaded (yet): asked by its text again next time
+    ImagesByReference().push_back({name, percent, found});
+    return ImagesByReference().back().pixmap;
 }
 
 const QPixmap& ItemImage(ImageRef name) {

@@ -1,10 +1,11 @@
-// Drawing, scrolling, hit-testing and selecting the lines of the current menu.
+// The text area widget, and the frame's scrolling, clicks and selecting of the lines shown.
 #include "ui/menu_view.h"
 
 #include "browser/menu_lines.h"
 #include "items/utf8_text.h"
 #include "ui/gopher_frame.h"
 #include "ui/item_images.h"
+#include "ui/menu_painter.h"
 #include "ui/qt_desktop.h"
 #include "ui/status_area.h"
 
@@ -12,7 +13,6 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -21,32 +21,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 #include <string>
 
 namespace corvane {
-
-namespace {
-
-const QColor kErrorText(0xb0, 0x00, 0x00);
-
-// Web links wear an image of their own; other items their kind's.
-const QPixmap& TypeImage(const CGopherItem& item, qreal ratio) {
-    const bool pressed = item.Has(IconPressed);
-    if (WebLinkUrl(item))
-        return ItemImage(QLatin1String(pressed ? "weblinkd" : "weblink"), ratio);
-    return ItemImage(pressed ? item.GetIconPressed() : item.GetIcon(), ratio);
-}
-
-// An ASK item's marker says that a form will come.
-const QPixmap& MarkerImage(const CGopherItem& item, qreal ratio) {
-    const bool pressed = item.Has(MarkerPressed);
-    if (item.Has(HasAsk))
-        return ItemImage(QLatin1String(pressed ? "askd" : "ask"), ratio);
-    return ItemImage(pressed ? item.GetMarkerPressed() : item.GetMarker(), ratio);
-}
-
-} // namespace
 
 QString MenuLineText(std::string_view bytes) {
     QString text = QString::fromStdU16String(DecodeName(bytes));
@@ -70,7 +47,8 @@ CGopherClientArea::CGopherClientArea(CGopherFrame& frame, QWidget* parent)
 
 void CGopherClientArea::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    frame_.PaintMenu(painter, event->rect());
+    ++frame_.paintPasses_;
+    PaintMenuLines(painter, event->rect(), *this, frame_.State(), frame_.Metrics(), frame_.TextX());
 }
 
 void CGopherClientArea::resizeEvent(QResizeEvent* event) {
@@ -196,81 +174,8 @@ void CGopherFrame::SetBarPosition(QScrollBar* bar, int position) {
     settingBar_ = was;
 }
 
-// --- painting ---
-
-void CGopherFrame::PaintMenu(QPainter& painter, const QRect& update) {
-    // The images for the surface painted on (a widget's backing store, or
-    // the image it is rendered into), crisp at that surface's pixel ratio.
-    const QPaintDevice* surface =
-        painter.paintEngine() ? painter.paintEngine()->paintDevice() : painter.device();
-    const qreal ratio = surface ? surface->devicePixelRatioF() : 1.0;
-    ++paintPasses_;
-    const CGopherMenu* menu = state_.Shown();
-    if (!menu)
-        return;
-    const MenuMetrics& m = metrics_;
-    const QPalette& palette = client_->palette();
-    const QColor windowText = palette.color(QPalette::Text);
-    const QColor windowBack = palette.color(QPalette::Base);
-    const QColor highlight = palette.color(QPalette::Highlight);
-    const QColor highlightText = palette.color(QPalette::HighlightedText);
-    const QFontMetrics fontMetrics(client_->font());
-
-    const int topLine = state_.TopLine();
-    const int updateTop = update.y();
-    const int updateBottom = update.y() + update.height();
-    const int first = std::max(0, updateTop / m.lineHeight + topLine - 1);
-    const int end = std::min(LineCount(), updateBottom / m.lineHeight + 1 + topLine);
-    const int textX = TextX();
-    const int fillLeft = m.textLeft;
-
-    painter.setBackgroundMode(Qt::OpaqueMode);
-    for (int i = first; i < end; ++i) {
-        const CGopherItem* item = menu->At(i);
-        if (!item)
-            continue;
-        const int y = (i - topLine) * m.lineHeight;
-        const bool selected = i == state_.SelectedLine();
-        const QColor& fill = selected ? highlight : windowBack;
-        painter.setPen(selected ? highlightText : windowText);
-        painter.setBackground(fill);
-        painter.fillRect(fillLeft, y, std::max(0, m.clientWidth - fillLeft), m.lineHeight, fill);
-
-        if (IsTextLine(*item)) {
-            // Info and error lines are text alone, never selected.
-            painter.setPen(IsErrorLine(*item) ? kErrorText : windowText);
-            painter.drawText(textX, y + fontMetrics.ascent(), LineText(i));
-            continue;
-        }
-
-        const QPixmap& iconImage = TypeImage(*item, ratio);
-        if (!iconImage.isNull()) {
-            painter.drawPixmap(QRect(textX - m.cellWidth, y, m.cellWidth, m.cellHeight), iconImage);
-            if (item->Has(GopherPlus)) {
-                const QPixmap& markerImage = MarkerImage(*item, ratio);
-                if (!markerImage.isNull())
-                    painter.drawPixmap(
-                        QRect(textX - 2 * m.cellWidth - 1, y, m.cellWidth, m.cellHeight),
-                        markerImage);
-            }
-        } else {
-            const QString tag = QLatin1Char(' ') + MenuLineText(item->tag);
-            painter.drawText(textX - fontMetrics.horizontalAdvance(tag), y + fontMetrics.ascent(),
-                             tag);
-        }
-
-        painter.drawText(textX, y + fontMetrics.ascent(), LineText(i));
-    }
-}
-
 QString CGopherFrame::LineText(int line) const {
-    const CGopherItem* item = state_.LineItem(line);
-    if (!item)
-        return QString();
-    if (state_.IsPreviousLine(line))
-        return QStringLiteral(" Previous Menu ( ") + MenuLineText(item->displayName) +
-               QStringLiteral(" )");
-    return QLatin1Char(' ') + MenuLineText(item->displayName);
+    return LineLabel(state_, line);
 }
 
 void CGopherFrame::InvalidateLine(int line) {
@@ -398,19 +303,17 @@ void CGopherFrame::ClickAt(int x, int y) {
         return;
     BusyScope busy(state_);
     InvalidateSelectedLine();
-    const int line = y / metrics_.lineHeight + state_.TopLine();
+    const MenuHit hit = HitTest(x, y, metrics_, TextX(), state_.TopLine());
+    const int line = hit.line;
     if (line == state_.SelectedLine() || line >= LineCount() || !state_.IsSelectable(line)) {
         state_.Select(-1); // text lines are never selected
-    } else {
-        const int textX = TextX();
-        if (x > textX) {
-            state_.Select(line);
-            InvalidateLine(line);
-        } else if (x >= textX - metrics_.cellWidth) {
-            PopupAttributeMenu(line);
-        } else if (x >= textX - 2 * metrics_.cellWidth - 1) {
-            PopupMarkerMenu(line);
-        }
+    } else if (hit.zone == HitZone::Text) {
+        state_.Select(line);
+        InvalidateLine(line);
+    } else if (hit.zone == HitZone::Icon) {
+        PopupAttributeMenu(line);
+    } else if (hit.zone == HitZone::Marker) {
+        PopupMarkerMenu(line);
     }
     if (!closed_)
         UpdateCommandStates();
@@ -420,7 +323,7 @@ void CGopherFrame::DoubleClickAt(int x, int y) {
     if (closed_)
         return;
     BusyScope busy(state_);
-    const int line = y / metrics_.lineHeight + state_.TopLine();
+    const int line = HitTest(x, y, metrics_, TextX(), state_.TopLine()).line;
     if (line < LineCount() && !state_.IsSelectable(line))
         return; // a text line opens nothing
     if (state_.SelectedLine() == -1)

@@ -386,6 +386,39 @@ TEST_F(FrameBrowser, LongMenusReachTheirLastLineAndPaintAtOnce) {
     }
 }
 
+// Lines are drawn from their compact entries: paging through a long menu
+// makes no full item of any line it shows.
+TEST_F(FrameBrowser, PagingThroughALongMenuMakesNoFullItem) {
+    Start();
+    frame->resize(480, 1000);
+    CGopherDirItem source("Long", 70, "cache.invalid", "/long");
+    auto menu = std::make_unique<CGopherMenu>(source);
+    constexpr int kLines = 40000;
+    for (int i = 0; i < kLines; ++i) {
+        const std::string name = "Entry " + std::to_string(i);
+        const std::string selector = "/e/" + std::to_string(i);
+        ASSERT_TRUE(menu->AppendFields({i % 7 == 3 ? 'i' : '0', name, selector, "cache.invalid", 70,
+                                        i % 5 == 0 ? '+' : '\0'}));
+    }
+    const CGopherMenu* raw = menu.get();
+    frame->State().Cache().PutMenu(std::move(menu));
+    ASSERT_TRUE(Navigate(source, true, -1));
+    frame->RelayoutClient();
+    ASSERT_EQ(frame->State().Current(), raw);
+    QWidget* client = frame->ClientArea();
+    client->repaint();
+    int presses = 0;
+    while (frame->State().TopLine() < frame->State().Cursor().MaxTopLine()) {
+        QTest::keyClick(client, Qt::Key_PageDown);
+        client->repaint();
+        ASSERT_LT(++presses, kLines);
+    }
+    EXPECT_GT(presses, 500);
+    EXPECT_EQ(raw->items.FullItemCount(), 0u);
+    EXPECT_EQ(frame->LineText(kLines - 1).toStdString(), " Entry 39999");
+    EXPECT_EQ(raw->items.FullItemCount(), 0u);
+}
+
 TEST_F(FrameBrowser, SmallWheelStepsAddUpAndNewMenusStartAtColumnZero) {
     Start();
     frame->resize(300, 300);

@@ -1,0 +1,106 @@
+#include "ui/menu_painter.h"
+
+#include "browser/browser_state.h"
+#include "browser/menu_lines.h"
+#include "ui/item_images.h"
+#include "ui/menu_view.h"
+
+#include <QFontMetrics>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace corvane {
+
+namespace {
+
+const QColor kErrorText(0xb0, 0x00, 0x00);
+
+} // namespace
+
+namespace {
+
+QString Label(const MenuLine& line, bool previous) {
+    const QString name = MenuLineText(line.fields.displayName);
+    if (previous)
+        return QStringLiteral(" Previous Menu ( ") + name + QStringLiteral(" )");
+    return QLatin1Char(' ') + name;
+}
+
+} // namespace
+
+QString LineLabel(const BrowserState& state, int line) {
+    if (line < 0 || line >= state.LineCount())
+        return QString();
+    return Label(state.Line(line), state.IsPreviousLine(line));
+}
+
+void PaintMenuLines(QPainter& painter, const QRect& update, const QWidget& area,
+                    const BrowserState& state, const MenuMetrics& m, int textX) {
+    // The images for the surface painted on (a widget's backing store, or
+    // the image it is rendered into), crisp at that surface's pixel ratio.
+    const QPaintDevice* surface =
+        painter.paintEngine() ? painter.paintEngine()->paintDevice() : painter.device();
+    const qreal ratio = surface ? surface->devicePixelRatioF() : 1.0;
+    const QPalette& palette = area.palette();
+    const QColor windowText = palette.color(QPalette::Text);
+    const QColor windowBack = palette.color(QPalette::Base);
+    const QColor highlight = palette.color(QPalette::Highlight);
+    const QColor highlightText = palette.color(QPalette::HighlightedText);
+    const QFontMetrics fontMetrics(area.font());
+
+    const int topLine = state.TopLine();
+    const int first = std::max(0, update.y() / m.lineHeight + topLine - 1);
+    const int end =
+        std::min(state.LineCount(), (update.y() + update.height()) / m.lineHeight + 1 + topLine);
+    const int fillLeft = m.textLeft;
+
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    for (int i = first; i < end; ++i) {
+        const MenuLine line = state.Line(i);
+        const int y = (i - topLine) * m.lineHeight;
+        const bool selected = i == state.SelectedLine();
+        const QColor& fill = selected ? highlight : windowBack;
+        painter.setPen(selected ? highlightText : windowText);
+        painter.setBackground(fill);
+        painter.fillRect(fillLeft, y, std::max(0, m.clientWidth - fillLeft), m.lineHeight, fill);
+        const int baseline = y + fontMetrics.ascent();
+
+        if (line.kind != LineKind::Item) {
+            // Info and error lines are text alone, never selected.
+            painter.setPen(line.kind == LineKind::Error ? kErrorText : windowText);
+            painter.drawText(textX, baseline, Label(line, state.IsPreviousLine(i)));
+            continue;
+        }
+        const QPixmap& icon = ItemImage(line.icon, ratio);
+        if (!icon.isNull()) {
+            painter.drawPixmap(QRect(textX - m.cellWidth, y, m.cellWidth, m.cellHeight), icon);
+            if (line.marker) {
+                const QPixmap& marker = ItemImage(line.marker, ratio);
+                if (!marker.isNull())
+                    painter.drawPixmap(
+                        QRect(textX - 2 * m.cellWidth - 1, y, m.cellWidth, m.cellHeight), marker);
+            }
+        } else {
+            const QString tag = QLatin1Char(' ') + MenuLineText(line.tag);
+            painter.drawText(textX - fontMetrics.horizontalAdvance(tag), baseline, tag);
+        }
+        painter.drawText(textX, baseline, Label(line, state.IsPreviousLine(i)));
+    }
+}
+
+MenuHit HitTest(int x, int y, const MenuMetrics& m, int textX, int topLine) {
+    MenuHit hit;
+    hit.line = y / std::max(1, m.lineHeight) + topLine;
+    if (x > textX)
+        hit.zone = HitZone::Text;
+    else if (x >= textX - m.cellWidth)
+        hit.zone = HitZone::Icon;
+    else if (x >= textX - 2 * m.cellWidth - 1)
+        hit.zone = HitZone::Marker;
+    return hit;
+}
+
+} // namespace corvane

@@ -1,0 +1,36 @@
+// Draws the lines of the menu shown and finds what a point of the text area
+// hits. Lines come from the model's compact fields: drawing makes no full
+// item, and each image is found once per reference.
+#pragma once
+
+#include "ui/menu_metrics.h"
+
+#include <QString>
+
+class QPainter;
+class QRect;
+class QWidget;
+
+namespace corvane {
+
+class BrowserState;
+
+// The name text drawn for a line (" Previous Menu ( ... )" for the line
+// back).
+QString LineLabel(const BrowserState& state, int line);
+
+// Paints the lines of `state` that `update` touches on `area`, whose text
+// starts at `textX`.
+void PaintMenuLines(QPainter& painter, const QRect& update, const QWidget& area,
+                    const BrowserState& state, const MenuMetrics& metrics, int textX);
+
+// What a point of the text area is over: a line's name, its type image, its
+// Gopher+ marker, or the margin left of them.
+enum class HitZone { Margin, Marker, Icon, Text };
+struct MenuHit {
+    int line = 0;
+    HitZone zone = HitZone::Margin;
+};
+MenuHit HitTest(int x, int y, const MenuMetrics& metrics, int textX, int topLine);
+
+} // namespace corvane
