@@ -176,10 +176,4 @@ void ConsoleDesktop::HandleInterrupt() {
     AbortBusySlots();
 }
 
-void ConsoleDesktop::AbortBusySlots() {
-    for (int slot = 0; slot < kSlotCount; ++slot)
-        if (GetSlotState(slot) != Idle)
-            SetSlotState(slot, Aborted);
-}
-
 } // namespace corvane

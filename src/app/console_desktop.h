@@ -55,7 +55,6 @@ private:
     void HandleInterrupt();
     // Counts a wait that found nothing; stops the transfer at the limit.
     void CountSilence(int fd, Clock::time_point waitStart, bool ready);
-    static void AbortBusySlots();
 
     Desktop* previous_;
     int silentFd_ = -1;

@@ -3,12 +3,16 @@
 #include "browser/menu_lines.h"
 #include "items/gopher_url.h"
 #include "items/item_images.h"
+#include "net/connection_table.h"
 #include "platform/desktop.h"
 #include "platform/fiber.h"
+#include "viewers/launched_viewers.h"
 
 #include <algorithm>
 
 namespace corvane {
+
+uint16_t TickCounter = 0;
 
 std::string BookmarkListTitle(const std::string& fileName) {
     return fileName.empty() ? std::string(kUntitledBookmarksTitle)
@@ -433,6 +437,63 @@ bool BrowserState::FindNext(const std::function<bool(const ItemFields&)>& matche
     return false;
 }
 
+// --- the pop-ups of a line ---
+
+namespace {
+
+// The admin or the abstract of an item, and the commands that reach it.
+struct AttributeItemCommands {
+    CommandId text;      // its text, shown in a box
+    CommandId firstView; // its views, in order, up to lastView
+    CommandId lastView;
+    std::shared_ptr<CGopherItem> GopherPlusAttributes::*item;
+    void (CGopherItem::*show)(CGopherSetup&, int);
+};
+
+const AttributeItemCommands kAttributeItems[] = {
+    {CommandId::AdminText, CommandId::FirstAdminView, CommandId::LastAdminView,
+     &GopherPlusAttributes::adminItem, &CGopherItem::ShowAdmin},
+    {CommandId::AbstractText, CommandId::FirstAbstractView, CommandId::LastAbstractView,
+     &GopherPlusAttributes::abstractItem, &CGopherItem::ShowAbstract},
+};
+
+} // namespace
+
+bool BrowserState::RunPopupCommand(int command) {
+    if (InCommandRange(command, CommandId::FirstView, CommandId::LastView)) {
+        if (IsPreviousLine(markerPopupLine_)) {
+            PreviousMenu();
+            return true;
+        }
+        CGopherItem* item = markerPopupLine_ == -1 ? nullptr : LineItem(markerPopupLine_);
+        if (!item)
+            Beep();
+        else
+            NavigateTo(*item, true, command - ToInt(CommandId::FirstView));
+        return true;
+    }
+    for (const AttributeItemCommands& kind : kAttributeItems) {
+        if (!InCommandRange(command, kind.text, kind.lastView))
+            continue;
+        CGopherItem* item = attributePopupLine_ == -1 ? nullptr : LineItem(attributePopupLine_);
+        if (!item) {
+            Beep();
+            return true;
+        }
+        const int view = command == ToInt(kind.text) ? -1 : command - ToInt(kind.firstView);
+        // The item of a view opens through the same navigation as any line.
+        if (view >= 0 && item->AttributesOrEmpty().*kind.item) {
+            const std::shared_ptr<CGopherItem> target = item->AttributesOrEmpty().*kind.item;
+            NavigateTo(*target, true, view);
+            return true;
+        }
+        std::unique_ptr<CGopherItem> copy = item->Clone();
+        ((*copy).*kind.show)(settings_, view);
+        return true;
+    }
+    return false;
+}
+
 // --- the bookmark list ---
 
 bool BrowserState::MarkItem() {
@@ -491,6 +552,47 @@ void BrowserState::RetitleBookmarks() {
     bookmarks_->title = BookmarkListTitle(bookmarks_->fileName);
     if (currentMenu_)
         ShowTitle(currentMenu_->title);
+}
+
+// --- exit and the timer ---
+
+ExitStep BrowserState::RequestExit() {
+    if (ClosingDown) {
+        ClosingDown = false; // Exit again while waiting: close at once
+        return ExitStep::CloseNow;
+    }
+    ClosingDown = true;
+    if (AbortBusySlots() > 0)
+        return ExitStep::WaitForTransfers; // the tick closes once all are idle
+    ClosingDown = false;
+    return ExitStep::CloseNow;
+}
+
+void BrowserState::CloseDown() {
+    CleanUpViewers();
+    ClosingDown = true;
+    AbortBusySlots();
+    MarkClosed();
+}
+
+TickJobs BrowserState::OnTick() {
+    TickJobs jobs;
+    if (closed_)
+        return jobs;
+    if (ClosingDown && !AnySlotBusy()) {
+        ClosingDown = false;
+        jobs.close = true;
+        return jobs;
+    }
+    // A viewer that failed at once is told on the next tick.
+    ReportFailedViewers();
+    TickCounter = static_cast<uint16_t>(TickCounter + 1u);
+    if (TickCounter > kSweepTicks) {
+        CleanUpViewers();
+        TickCounter = 0;
+    }
+    jobs.redraw = TakeShownChange();
+    return jobs;
 }
 
 // --- command states ---

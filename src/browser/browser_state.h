@@ -29,6 +29,20 @@ inline constexpr char kImagePreviousPressed[] = "previousd";
 inline constexpr const char* kGettingItemTitle = "Getting requested item";
 inline constexpr const char* kUntitledBookmarksTitle = "Book Marks [Untitled]";
 
+// Timer ticks since the last sweep of ended viewers' temporary files.
+extern uint16_t TickCounter;
+// Ticks between two sweeps (a minute of the window's 100 ms timer).
+inline constexpr int kSweepTicks = 600;
+
+// What Exit does: wait for the transfers it aborted, or close now.
+enum class ExitStep { WaitForTransfers, CloseNow };
+
+// What one tick of the window's timer asks of the window.
+struct TickJobs {
+    bool close = false;  // an Exit that waited: every transfer has stopped
+    bool redraw = false; // the menu shown changed or grew
+};
+
 // "Book Marks [Untitled]", or "Book Marks [" + the file name + "]".
 std::string BookmarkListTitle(const std::string& fileName);
 
@@ -78,6 +92,10 @@ public:
 
     // Once closed, navigation does nothing (and a fetch under way is dropped).
     void MarkClosed() { closed_ = true; }
+    // The window closes: ended viewers' files go, transfers still under way
+    // stop quietly (an aborted slot reports nothing), and it is closed. The
+    // menus stay until the state goes: operations unwinding may look at them.
+    void CloseDown();
     bool Closed() const { return closed_; }
 
     // --- what is shown ---
@@ -150,8 +168,19 @@ public:
     // Selects the next selectable line after the selection (wrapping) that
     // `matches`; false when none does.
     bool FindNext(const std::function<bool(const ItemFields&)>& matches);
-    int markerPopupLine = -1;
-    int attributePopupLine = -1;
+
+    // --- the pop-ups of a line ---
+    // The line whose type image (attribute) or Gopher+ marker pop-up opened
+    // last; -1 for none.
+    int AttributePopupLine() const { return attributePopupLine_; }
+    int MarkerPopupLine() const { return markerPopupLine_; }
+    void SetAttributePopupLine(int line) { attributePopupLine_ = line; }
+    void SetMarkerPopupLine(int line) { markerPopupLine_ = line; }
+    // Runs a command of those pop-ups: one of the marker line's views, or
+    // the attribute line's admin or abstract (a view of their item, or their
+    // text). Beeps when the line names no item; false when `command` is
+    // none of these.
+    bool RunPopupCommand(int command);
 
     // --- the bookmark list ---
     // False (with a beep) when nothing could be marked.
@@ -162,6 +191,15 @@ public:
     void ClearBookmarkList();
     // The list's title from its file name, then the window title.
     void RetitleBookmarks();
+
+    // --- exit and the timer ---
+    // Exit: transfers under way are aborted and waited for; with none, or
+    // chosen again while waiting, the window closes at once.
+    ExitStep RequestExit();
+    // One tick of the window's timer: ends a waiting Exit once every
+    // transfer has stopped, tells of viewers that failed at once, sweeps
+    // ended viewers' files every kSweepTicks ticks.
+    TickJobs OnTick();
 
     // Whether a menu entry is enabled now; entries that never gray are.
     bool CommandEnabled(CommandId id) const;
@@ -228,6 +266,8 @@ private:
     std::vector<Released<CGopherMenu>> menuGraveyard_;
     std::vector<Released<CGopherItem>> itemGraveyard_;
     bool closed_ = false;
+    int markerPopupLine_ = -1;
+    int attributePopupLine_ = -1;
 };
 
 } // namespace corvane

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -596,6 +597,22 @@ int NewestBusySlot() {
             (newest < 0 || table[slot].openOrder > table[newest].openOrder))
             newest = slot;
     return newest;
+}
+
+bool AnySlotBusy() {
+    return std::any_of(std::begin(status), std::end(status),
+                       [](const SlotStatus& s) { return s.state != Idle; });
+}
+
+int AbortBusySlots() {
+    int aborted = 0;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (status[slot].state != Idle) {
+            SetSlotState(slot, Aborted);
+            ++aborted;
+        }
+    }
+    return aborted;
 }
 
 SlotInfo GetSlotInfo(int slot) {

@@ -99,6 +99,10 @@ SlotState GetSlotState(int slot);
 SlotInfo GetSlotInfo(int slot);
 // The busy slot whose connection was opened last, or -1 when all are idle.
 int NewestBusySlot();
+// Whether any slot is other than idle.
+bool AnySlotBusy();
+// Marks every busy slot aborted; how many there were.
+int AbortBusySlots();
 
 // Set while Exit waits for connections to end.
 extern bool ClosingDown;

@@ -325,7 +325,7 @@ void CGopherFrame::RunCommand(CommandId id) {
         CmdCopyUrl(state_.SelectedLine());
         return;
     case CommandId::PopupCopyUrl:
-        CmdCopyUrl(state_.attributePopupLine);
+        CmdCopyUrl(state_.AttributePopupLine());
         return;
     case CommandId::FocusAddress:
         toolbar_->FocusAddress();
@@ -387,13 +387,8 @@ void CGopherFrame::RunCommand(CommandId id) {
     default:
         break;
     }
-    const int number = ToInt(id);
-    if (InCommandRange(number, CommandId::FirstView, CommandId::LastView))
-        CmdOpenView(number);
-    else if (InCommandRange(number, CommandId::AdminText, CommandId::LastAdminView))
-        CmdAdmin(number);
-    else if (InCommandRange(number, CommandId::AbstractText, CommandId::LastAbstractView))
-        CmdAbstract(number);
+    if (state_.RunPopupCommand(ToInt(id)) && !closed_)
+        RelayoutClient();
 }
 
 void CGopherFrame::CmdFetchItem() {
@@ -428,22 +423,22 @@ void CGopherFrame::CmdCopyMode() {
 }
 
 void CGopherFrame::CmdPopupInfo() {
-    if (state_.attributePopupLine == -1) {
+    if (state_.AttributePopupLine() == -1) {
         Beep();
         return;
     }
-    if (CGopherItem* item = LineItem(state_.attributePopupLine))
+    if (CGopherItem* item = LineItem(state_.AttributePopupLine()))
         ShowItemInfo(*item);
     else
         Beep();
 }
 
 void CGopherFrame::CmdFetchAttributes() {
-    if (state_.markerPopupLine == -1) {
+    if (state_.MarkerPopupLine() == -1) {
         ShowBox("Internal error - OnFetchAttributes", "", BoxIcon::None, BoxButtons::Ok);
         return;
     }
-    const int line = state_.markerPopupLine;
+    const int line = state_.MarkerPopupLine();
     CGopherItem* item = LineItem(line);
     if (!item) {
         Beep();
@@ -452,62 +447,6 @@ void CGopherFrame::CmdFetchAttributes() {
     item->FetchItemAttributes(state_.Settings());
     if (!closed_)
         InvalidateLine(line); // the marker may have changed
-}
-
-void CGopherFrame::CmdOpenView(int id) {
-    if (state_.markerPopupLine == -1) {
-        Beep();
-        return;
-    }
-    if (state_.IsPreviousLine(state_.markerPopupLine)) {
-        PreviousMenu();
-        return;
-    }
-    CGopherItem* item = LineItem(state_.markerPopupLine);
-    if (!item) {
-        Beep();
-        return;
-    }
-    state_.NavigateTo(*item, true, id - ToInt(CommandId::FirstView));
-    RelayoutClient();
-}
-
-void CGopherFrame::CmdAdmin(int id) {
-    CGopherItem* item =
-        state_.attributePopupLine == -1 ? nullptr : LineItem(state_.attributePopupLine);
-    if (!item) {
-        Beep();
-        return;
-    }
-    // An admin item opens through the same navigation as any menu line.
-    if (id != ToInt(CommandId::AdminText) && item->AttributesOrEmpty().adminItem) {
-        const std::shared_ptr<CGopherItem> admin = item->AttributesOrEmpty().adminItem;
-        state_.NavigateTo(*admin, true, id - ToInt(CommandId::FirstAdminView));
-        RelayoutClient();
-        return;
-    }
-    std::unique_ptr<CGopherItem> copy = item->Clone();
-    copy->ShowAdmin(state_.Settings(),
-                    id == ToInt(CommandId::AdminText) ? -1 : id - ToInt(CommandId::FirstAdminView));
-}
-
-void CGopherFrame::CmdAbstract(int id) {
-    CGopherItem* item =
-        state_.attributePopupLine == -1 ? nullptr : LineItem(state_.attributePopupLine);
-    if (!item) {
-        Beep();
-        return;
-    }
-    if (id != ToInt(CommandId::AbstractText) && item->AttributesOrEmpty().abstractItem) {
-        const std::shared_ptr<CGopherItem> abstract = item->AttributesOrEmpty().abstractItem;
-        state_.NavigateTo(*abstract, true, id - ToInt(CommandId::FirstAbstractView));
-        RelayoutClient();
-        return;
-    }
-    std::unique_ptr<CGopherItem> copy = item->Clone();
-    copy->ShowAbstract(state_.Settings(), id == ToInt(CommandId::AbstractText)
-                                              ? -1
-                                              : id - ToInt(CommandId::FirstAbstractView));
 }
 
 void CGopherFrame::ShowItemInfo(const CGopherItem& item) {
@@ -594,8 +533,8 @@ void CGopherFrame::CmdItemPopup() {
     }
     const QPoint anchor = ClientArea()->mapToGlobal(
         QPoint(TextX(), (line - state_.TopLine() + 1) * metrics_.lineHeight));
-    state_.attributePopupLine = line;
-    state_.markerPopupLine = line;
+    state_.SetAttributePopupLine(line);
+    state_.SetMarkerPopupLine(line);
     Desktop* desktop = GetDesktop();
     const int command = desktop ? desktop->PopupMenu(anchor.x(), anchor.y(), entries) : 0;
     if (command > 0 && !closed_)

@@ -1,6 +1,7 @@
 #include "ui/gopher_frame.h"
 
 #include "browser/menu_lines.h"
+#include "browser/typed_address.h"
 #include "net/connection_table.h"
 #include "platform/desktop.h"
 #include "platform/ini_store.h"
@@ -11,7 +12,6 @@
 #include "ui/qt_desktop.h"
 #include "ui/status_area.h"
 #include "ui/window_position.h"
-#include "viewers/launched_viewers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,8 +29,6 @@
 #include <cstdlib>
 
 namespace corvane {
-
-uint16_t TickCounter = 0;
 
 namespace {
 
@@ -133,10 +131,7 @@ CGopherFrame::CGopherFrame(Desktop* dialogs) : QMainWindow(nullptr), state_(*thi
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
         BusyScope busy(state_);
         if (!manager.allowsInteraction()) {
-            bool busySlots = false;
-            for (int slot = 0; slot < kSlotCount; ++slot)
-                busySlots = busySlots || GetSlotState(slot) != Idle;
-            if (busySlots || state_.Bookmarks().changeCount != 0)
+            if (AnySlotBusy() || state_.Bookmarks().changeCount != 0)
                 manager.cancel();
             return;
         }
@@ -315,16 +310,11 @@ void CGopherFrame::SetFixedPitchMenus(bool fixed) {
 void CGopherFrame::OpenAddress(const QString& typed) {
     if (closed_)
         return;
-    QString text = typed.trimmed();
-    if (text.isEmpty())
+    const std::string url = TypedAddressUrl(typed.toStdString());
+    if (url.empty())
         return;
-    // A bare host (and path) means a gopher address.
-    if (!text.contains(QLatin1String("://")) &&
-        !text.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive) &&
-        !text.startsWith(QLatin1String("news:"), Qt::CaseInsensitive))
-        text.prepend(QLatin1String("gopher://"));
     FocusMenu();
-    RunOperation([this, url = text.toStdString()] {
+    RunOperation([this, url] {
         state_.OpenLink(url, true);
         if (closed_)
             return;
@@ -353,52 +343,20 @@ void CGopherFrame::CmdStartTimer() {
 }
 
 void CGopherFrame::OnTimerTick() {
-    {
-        BusyScope busy(state_);
-        if (!closed_) {
-            bool allIdle = true;
-            for (int slot = 0; slot < kSlotCount; ++slot)
-                allIdle = allIdle && GetSlotState(slot) == Idle;
-            if (ClosingDown && allIdle) {
-                ClosingDown = false;
-                CloseMainWindow();
-            }
-        }
-        if (!closed_) {
-            // A viewer that failed at once is told on the next tick.
-            ReportFailedViewers();
-            TickCounter = static_cast<uint16_t>(TickCounter + 1u);
-            if (TickCounter > kSweepTicks) {
-                CleanUpViewers();
-                TickCounter = 0;
-            }
-        }
-    }
-    // A menu that arrives is drawn as it grows.
-    if (!closed_ && state_.TakeShownChange())
-        RelayoutClient();
+    BusyScope busy(state_);
+    const TickJobs jobs = state_.OnTick();
+    if (jobs.close)
+        CloseMainWindow();
+    else if (jobs.redraw && !closed_)
+        RelayoutClient(); // a menu that arrives is drawn as it grows
     // The tick also ends the pass of any network wait under way.
     if (qtDesktop_)
         qtDesktop_->NotifyTick();
 }
 
 void CGopherFrame::RequestExit() {
-    if (!ClosingDown) {
-        ClosingDown = true;
-        int counted = 0;
-        for (int slot = 0; slot < kSlotCount; ++slot) {
-            if (GetSlotState(slot) != Idle) {
-                SetSlotState(slot, Aborted);
-                ++counted;
-            }
-        }
-        if (counted > 0)
-            return; // the timer closes once every slot is idle
-        ClosingDown = false;
-    } else {
-        ClosingDown = false; // Exit again while waiting: close at once
-    }
-    CloseMainWindow();
+    if (state_.RequestExit() == ExitStep::CloseNow)
+        CloseMainWindow();
 }
 
 bool CGopherFrame::CloseMainWindow() {
@@ -416,20 +374,10 @@ bool CGopherFrame::CloseMainWindow() {
     const QRect outer = OuterRectangle(this);
     WriteWindowPosition(outer.x(), outer.y(), outer.x() + outer.width(),
                         outer.y() + outer.height());
-    // The menus, the home and flip items are released with the window object:
-    // commands still unwinding from a network wait may look at them.
-    CleanUpViewers();
     if (timer_)
         timer_->stop();
-    // Transfers still under way stop quietly: their waits end below, and an
-    // aborted slot reports nothing.
-    ClosingDown = true;
-    for (int slot = 0; slot < kSlotCount; ++slot) {
-        if (GetSlotState(slot) != Idle)
-            SetSlotState(slot, Aborted);
-    }
     closed_ = true;
-    state_.MarkClosed();
+    state_.CloseDown();
     // Every network wait under way now ends, and no new one starts.
     qtDesktop_->SetMainWindow(nullptr);
     if (!inCloseEvent_)
@@ -452,14 +400,10 @@ void CGopherFrame::closeEvent(QCloseEvent* event) {
 }
 
 bool CGopherFrame::ShutdownQuery() {
-    if (!ClosingDown) {
-        for (int slot = 0; slot < kSlotCount; ++slot) {
-            if (GetSlotState(slot) != Idle) {
-                ShowBox("Corvane has active connections\nShut them down first", "", BoxIcon::None,
-                        BoxButtons::Ok);
-                return false;
-            }
-        }
+    if (!ClosingDown && AnySlotBusy()) {
+        ShowBox("Corvane has active connections\nShut them down first", "", BoxIcon::None,
+                BoxButtons::Ok);
+        return false;
     }
     if (!ResetBookmarks())
         return false;

@@ -38,9 +38,6 @@ class FrameToolbar;
 // the proportional one (0).
 inline constexpr const char* kFixedPitchKey = "FixedPitchFont";
 
-// Timer ticks since the last sweep of ended viewers' temporary files.
-extern uint16_t TickCounter;
-
 class CGopherFrame : public QMainWindow, private BrowserWindow {
     Q_OBJECT
 public:
@@ -48,7 +45,6 @@ public:
     static constexpr int kHorizontalBarId = 351;
     static constexpr int kTimerId = 1;
     static constexpr int kTimerMilliseconds = 100;
-    static constexpr int kSweepTicks = 600;
 
     // `dialogs` answers boxes, file dialogs and pop-up menus; without one the
     // window's own Qt desktop does. Network waits always run the window's
@@ -185,9 +181,6 @@ private:
     void CmdInitialBookmarks();
     void CmdPopupInfo();
     void CmdFetchAttributes();
-    void CmdOpenView(int id);
-    void CmdAdmin(int id);
-    void CmdAbstract(int id);
     void CmdAbout();
     void CmdGopherSetUp();
     void CmdNetworkSetUp();

@@ -344,7 +344,7 @@ void CGopherFrame::PopupAttributeMenu(int line) {
     const QPoint anchor =
         client_->mapToGlobal(QPoint(TextX() - m.cellWidth + m.cellWidth / 2,
                                     m.cellHeight / 2 + (line - state_.TopLine()) * m.lineHeight));
-    state_.attributePopupLine = line;
+    state_.SetAttributePopupLine(line);
     RepaintLine(line);
     const int command = item->ShowAttributeMenu(anchor.x(), anchor.y());
     item->flags &= static_cast<uint16_t>(~IconPressed);
@@ -368,7 +368,7 @@ void CGopherFrame::PopupMarkerMenu(int line) {
     const QPoint anchor =
         client_->mapToGlobal(QPoint(TextX() - 2 * m.cellWidth - 1 + m.cellWidth / 2,
                                     m.cellHeight / 2 + (line - state_.TopLine()) * m.lineHeight));
-    state_.markerPopupLine = line;
+    state_.SetMarkerPopupLine(line);
     RepaintLine(line);
     const int command = item->ShowMarkerMenu(anchor.x(), anchor.y());
     item->flags &= static_cast<uint16_t>(~MarkerPressed);

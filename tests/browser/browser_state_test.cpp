@@ -1,6 +1,10 @@
 #include "browser_state_fixture.h"
 
+#include "net/connection_table.h"
 #include "retrieval/listing_watch.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace corvane::test {
 namespace {
@@ -321,6 +325,26 @@ TEST_F(BrowserStateTest, AMenuIsShownWhileItArrivesAndCurrentOnceComplete) {
         }
         EXPECT_EQ(state->Current(), earlier);
     }
+}
+
+TEST_F(BrowserStateTest, ExitWaitsForTheTransfersItAbortsAndTheTickCloses) {
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    const int slot = AttachConnectionForTesting(pair[0], "busy");
+    ASSERT_GE(slot, 0);
+    SetSlotState(slot, Receiving, 10);
+    EXPECT_EQ(state->RequestExit(), ExitStep::WaitForTransfers);
+    EXPECT_EQ(GetSlotState(slot), Aborted);
+    EXPECT_FALSE(state->OnTick().close); // still busy
+    CloseConnection(slot);
+    EXPECT_TRUE(state->OnTick().close);
+    EXPECT_FALSE(ClosingDown);
+    // With nothing under way, or chosen again while waiting: at once.
+    EXPECT_EQ(state->RequestExit(), ExitStep::CloseNow);
+    ClosingDown = true;
+    EXPECT_EQ(state->RequestExit(), ExitStep::CloseNow);
+    EXPECT_FALSE(ClosingDown);
+    close(pair[1]);
 }
 
 } // namespace

@@ -167,7 +167,7 @@ TEST_F(FrameHeaderItems, DirectoryHeaderItemsOpenTheirMenu) {
             line->Attributes().abstractItem = header;
         else
             line->Attributes().adminItem = header;
-        frame->State().attributePopupLine = 1;
+        frame->State().SetAttributePopupLine(1);
         const int historyBefore = frame->State().History().Count();
         Command(static_cast<CommandId>(command));
         EXPECT_EQ(server.Received(0), "/more\r\n");

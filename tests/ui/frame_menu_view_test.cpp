@@ -182,7 +182,7 @@ TEST_F(FrameMenuView, TheTypeImageOpensTheAttributeMenuAndItsChoiceRuns) {
     Settle();
     ASSERT_EQ(desktop.popups.size(), 1u);
     EXPECT_EQ(desktop.popups[0].front().text, "Info");
-    EXPECT_EQ(frame->State().attributePopupLine, 1);
+    EXPECT_EQ(frame->State().AttributePopupLine(), 1);
     EXPECT_EQ(frame->State().SelectedLine(), -1);
     EXPECT_FALSE(item->Has(IconPressed));
     // The chosen command arrives afterwards.

@@ -313,7 +313,7 @@ TEST_F(FrameNavigation, AMenuLeftDuringAPopupLivesUntilTheClickEnds) {
     EXPECT_TRUE(record.pressedDuring);
     EXPECT_TRUE(record.aliveAfterDuring);
     EXPECT_TRUE(record.destroyed);
-    EXPECT_EQ(frame->State().markerPopupLine, 0);
+    EXPECT_EQ(frame->State().MarkerPopupLine(), 0);
     EXPECT_EQ(frame->State().Current(), &frame->State().History());
     EXPECT_EQ(frame->State().Cache().Count(), 0u);
 }

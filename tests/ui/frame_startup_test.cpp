@@ -34,8 +34,8 @@ TEST_F(FrameStartUp, BuildsTheWindowInOrderAndRunsThePostedCommands) {
     frame = std::make_unique<CGopherFrame>(&desktop);
     EXPECT_EQ(WindowTitle(), "Gopher");
     EXPECT_EQ(frame->State().SelectedLine(), -1);
-    EXPECT_EQ(frame->State().markerPopupLine, -1);
-    EXPECT_EQ(frame->State().attributePopupLine, -1);
+    EXPECT_EQ(frame->State().MarkerPopupLine(), -1);
+    EXPECT_EQ(frame->State().AttributePopupLine(), -1);
     ASSERT_TRUE(frame->State().HomeItem());
     EXPECT_EQ(frame->State().HomeItem()->type, '1');
     EXPECT_EQ(frame->State().HomeItem()->displayName, "Home Menu");
