@@ -10,7 +10,7 @@
 
 namespace corvane {
 
-std::FILE* OpenBookmarkFile(const std::string& path) {
+BookmarkFileHandle OpenBookmarkFile(const std::string& path) {
     // A pipe or device must not hold up the window.
     const int fd = OpenRegularFile(path);
     if (fd < 0)
@@ -19,21 +19,18 @@ std::FILE* OpenBookmarkFile(const std::string& path) {
     std::FILE* file = fdopen(fd, "rb");
     if (!file)
         ::close(fd);
-    return file;
+    return BookmarkFileHandle(file);
 }
 
-std::FILE* ReopenIfReplaced(std::FILE* file, const std::string& path) {
+BookmarkFileHandle ReopenIfReplaced(BookmarkFileHandle file, const std::string& path) {
     struct stat opened {};
     struct stat now {};
-    if (fstat(fileno(file), &opened) != 0 || stat(path.c_str(), &now) != 0)
+    if (!file || fstat(fileno(file.get()), &opened) != 0 || stat(path.c_str(), &now) != 0)
         return file;
     if (opened.st_dev == now.st_dev && opened.st_ino == now.st_ino)
         return file;
-    std::FILE* fresh = OpenBookmarkFile(path);
-    if (!fresh)
-        return file;
-    std::fclose(file);
-    return fresh;
+    BookmarkFileHandle fresh = OpenBookmarkFile(path);
+    return fresh ? std::move(fresh) : std::move(file);
 }
 
 void ReadBookmarks(std::FILE* file, CGopherMenu& list) {

@@ -2,20 +2,27 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace corvane {
 
 class CGopherMenu;
 
-// Opens a bookmark file for reading; nullptr when it cannot be opened or is
+// A bookmark file open for reading; closed when it goes.
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using BookmarkFileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens a bookmark file for reading; empty when it cannot be opened or is
 // no regular file (a directory or a device holds no bookmarks, and a pipe
 // would stall the window).
-std::FILE* OpenBookmarkFile(const std::string& path);
+BookmarkFileHandle OpenBookmarkFile(const std::string& path);
 
 // The same file opened afresh when `path` now names another file than the
 // one `file` reads (it was replaced meanwhile); else `file` itself.
-std::FILE* ReopenIfReplaced(std::FILE* file, const std::string& path);
+BookmarkFileHandle ReopenIfReplaced(BookmarkFileHandle file, const std::string& path);
 
 // Appends every complete record of the file to `list`.
 void ReadBookmarks(std::FILE* file, CGopherMenu& list);

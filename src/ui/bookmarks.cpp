@@ -1,123 +1,36 @@
-// The bookmark list of the window: its commands and the save offer. The
-// files themselves are read and written by browser/bookmark_file.
-#include "ui/bookmarks.h"
+// The Bookmarks commands of the window: the list's file work is
+// browser/bookmark_list's, the window lays itself out anew after it.
+#include "browser/bookmark_list.h"
 
-#include "browser/bookmark_file.h"
 #include "items/gopher_menu.h"
-#include "items/item_images.h"
-#include "platform/paths.h"
 #include "ui/dialogs/bookmark_edit_dialog.h"
 #include "ui/gopher_frame.h"
 
 namespace corvane {
 
-FileDialogRequest BookmarkFileRequest(bool save) {
-    FileDialogRequest request;
-    request.save = save;
-    request.filters = {{"Gopher Book Marks (*.gbm)", "*.gbm"}};
-    request.defaultExtension = "gbm";
-    request.initialDirectory = WindowsDirectory();
-    request.overwritePrompt = save;
-    request.hideReadOnly = true;
-    return request;
-}
-
-std::optional<std::string> ChooseBookmarkFile(bool save) {
-    Desktop* desktop = GetDesktop();
-    if (!desktop)
-        return std::nullopt;
-    return desktop->ChooseFile(BookmarkFileRequest(save));
-}
-
-// --- the frame's bookmark operations ---
+// --- the frame's bookmark operations: the list's file work, then the view ---
 
 bool CGopherFrame::OfferSave() {
-    const BoxAnswer answer = ShowBox("Do you wish to save the menu " + state_.Bookmarks().title,
-                                     "Menu not Saved", BoxIcon::None, BoxButtons::YesNoCancel);
-    if (answer == BoxAnswer::Yes)
-        return SaveBookmarks(false);
-    return answer == BoxAnswer::No;
+    return OfferBookmarkSave(state_);
 }
 
 bool CGopherFrame::ResetBookmarks() {
-    if (state_.Bookmarks().changeCount != 0 && !OfferSave())
-        return false;
-    state_.ClearBookmarkList();
-    if (state_.ShowingBookmarks())
+    const bool reset = corvane::ResetBookmarks(state_);
+    if (reset && state_.ShowingBookmarks())
         RelayoutClient();
-    return true;
+    return reset;
 }
 
 bool CGopherFrame::SaveBookmarks(bool alwaysAsk) {
-    CGopherMenu& bookmarks = state_.Bookmarks();
-    if (alwaysAsk || bookmarks.fileName.empty()) {
-        std::optional<std::string> path = ChooseBookmarkFile(true);
-        if (!path)
-            return false;
-        bookmarks.fileName = *path;
-    }
-    if (!WriteBookmarkFile(bookmarks.fileName, bookmarks)) {
-        ShowBox("Could not open that file", kInternalErrorCaption, BoxIcon::Warning,
-                BoxButtons::Ok);
-        return false;
-    }
-    bookmarks.changeCount = 0;
-    return true;
-}
-
-namespace {
-
-// The file opened for reading, or nothing after telling the user.
-std::FILE* OpenBookmarkFileToRead(const std::string& path) {
-    std::FILE* file = OpenBookmarkFile(path);
-    if (!file)
-        ShowBox("Could not open menu file: " + path, kInternalErrorCaption, BoxIcon::Warning,
-                BoxButtons::Ok);
-    return file;
-}
-
-} // namespace
-
-std::optional<std::string> CGopherFrame::BookmarkFilePath(const std::string* path) {
-    if (path)
-        return *path;
-    return ChooseBookmarkFile(false);
+    return corvane::SaveBookmarks(state_, alwaysAsk);
 }
 
 bool CGopherFrame::LoadBookmarks(const std::string* path) {
-    const std::optional<std::string> chosen = BookmarkFilePath(path);
-    if (!chosen)
-        return false;
-    std::FILE* file = OpenBookmarkFileToRead(*chosen);
-    if (!file)
-        return false;
-    if (!ResetBookmarks()) {
-        std::fclose(file);
-        return false;
-    }
-    // "Yes" in the save offer may just have replaced this very file; the
-    // list is to hold what the file holds now.
-    file = ReopenIfReplaced(file, *chosen);
-    CGopherMenu& bookmarks = state_.Bookmarks();
-    ReadBookmarks(file, bookmarks);
-    std::fclose(file);
-    bookmarks.fileName = *chosen;
-    bookmarks.changeCount = 0;
-    bookmarks.savedTopLine = 0;
-    return true;
+    return corvane::LoadBookmarks(state_, path);
 }
 
 bool CGopherFrame::AppendBookmarks(const std::string* path) {
-    const std::optional<std::string> chosen = BookmarkFilePath(path);
-    if (!chosen)
-        return false;
-    std::FILE* file = OpenBookmarkFileToRead(*chosen);
-    if (!file)
-        return false;
-    ReadBookmarks(file, state_.Bookmarks());
-    std::fclose(file);
-    state_.Bookmarks().changeCount = 1;
-    return true;
+    return corvane::AppendBookmarks(state_, path);
 }
 
 void CGopherFrame::RetitleBookmarks() {

@@ -1,11 +1,11 @@
 #include "ui/gopher_frame.h"
 
+#include "browser/bookmark_list.h"
 #include "browser/menu_lines.h"
 #include "browser/typed_address.h"
 #include "net/connection_table.h"
 #include "platform/desktop.h"
 #include "platform/ini_store.h"
-#include "ui/bookmarks.h"
 #include "ui/frame_toolbar.h"
 #include "ui/item_images.h"
 #include "ui/menu_view.h"

@@ -203,7 +203,6 @@ private:
     void CmdEditBookmark();
     void CmdLoadBookmarks(bool append);
     void CmdSaveBookmarks(bool alwaysAsk);
-    std::optional<std::string> BookmarkFilePath(const std::string* path);
 
     BrowserState state_;
     MenuMetrics metrics_;

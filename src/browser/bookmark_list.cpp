@@ -1,0 +1,109 @@
+#include "browser/bookmark_list.h"
+
+#include "browser/bookmark_file.h"
+#include "browser/browser_state.h"
+#include "items/gopher_menu.h"
+#include "platform/paths.h"
+
+namespace corvane {
+
+namespace {
+
+// The file opened for reading, or nothing after telling the user.
+BookmarkFileHandle OpenToRead(const std::string& path) {
+    BookmarkFileHandle file = OpenBookmarkFile(path);
+    if (!file)
+        ShowBox("Could not open menu file: " + path, kInternalErrorCaption, BoxIcon::Warning,
+                BoxButtons::Ok);
+    return file;
+}
+
+std::optional<std::string> PathOrAsk(const std::string* path) {
+    if (path)
+        return *path;
+    return ChooseBookmarkFile(false);
+}
+
+} // namespace
+
+FileDialogRequest BookmarkFileRequest(bool save) {
+    FileDialogRequest request;
+    request.save = save;
+    request.filters = {{"Gopher Book Marks (*.gbm)", "*.gbm"}};
+    request.defaultExtension = "gbm";
+    request.initialDirectory = WindowsDirectory();
+    request.overwritePrompt = save;
+    request.hideReadOnly = true;
+    return request;
+}
+
+std::optional<std::string> ChooseBookmarkFile(bool save) {
+    Desktop* desktop = GetDesktop();
+    if (!desktop)
+        return std::nullopt;
+    return desktop->ChooseFile(BookmarkFileRequest(save));
+}
+
+bool OfferBookmarkSave(BrowserState& state) {
+    const BoxAnswer answer = ShowBox("Do you wish to save the menu " + state.Bookmarks().title,
+                                     "Menu not Saved", BoxIcon::None, BoxButtons::YesNoCancel);
+    if (answer == BoxAnswer::Yes)
+        return SaveBookmarks(state, false);
+    return answer == BoxAnswer::No;
+}
+
+bool ResetBookmarks(BrowserState& state) {
+    if (state.Bookmarks().changeCount != 0 && !OfferBookmarkSave(state))
+        return false;
+    state.ClearBookmarkList();
+    return true;
+}
+
+bool SaveBookmarks(BrowserState& state, bool alwaysAsk) {
+    CGopherMenu& bookmarks = state.Bookmarks();
+    if (alwaysAsk || bookmarks.fileName.empty()) {
+        std::optional<std::string> path = ChooseBookmarkFile(true);
+        if (!path)
+            return false;
+        bookmarks.fileName = *path;
+    }
+    if (!WriteBookmarkFile(bookmarks.fileName, bookmarks)) {
+        ShowBox("Could not open that file", kInternalErrorCaption, BoxIcon::Warning,
+                BoxButtons::Ok);
+        return false;
+    }
+    bookmarks.changeCount = 0;
+    return true;
+}
+
+bool LoadBookmarks(BrowserState& state, const std::string* path) {
+    const std::optional<std::string> chosen = PathOrAsk(path);
+    if (!chosen)
+        return false;
+    BookmarkFileHandle file = OpenToRead(*chosen);
+    if (!file || !ResetBookmarks(state))
+        return false;
+    // "Yes" in the save offer may just have replaced this very file; the
+    // list is to hold what the file holds now.
+    file = ReopenIfReplaced(std::move(file), *chosen);
+    CGopherMenu& bookmarks = state.Bookmarks();
+    ReadBookmarks(file.get(), bookmarks);
+    bookmarks.fileName = *chosen;
+    bookmarks.changeCount = 0;
+    bookmarks.savedTopLine = 0;
+    return true;
+}
+
+bool AppendBookmarks(BrowserState& state, const std::string* path) {
+    const std::optional<std::string> chosen = PathOrAsk(path);
+    if (!chosen)
+        return false;
+    BookmarkFileHandle file = OpenToRead(*chosen);
+    if (!file)
+        return false;
+    ReadBookmarks(file.get(), state.Bookmarks());
+    state.Bookmarks().changeCount = 1;
+    return true;
+}
+
+} // namespace corvane
