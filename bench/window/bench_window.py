@@ -17,7 +17,11 @@ Measures, as medians of N runs unless said otherwise:
   sent with XTest) to its first pixels in the menu (read with XGetImage)
   while the window receives a 256 MiB document at full speed, for presses
   sent while the server had not yet sent it all (goal: <= 50 ms); the
-  median is printed too, and that of the same keys before the transfer.
+  median is printed too, and that of the same keys before the transfer;
+- once, the window's resident memory (VmRSS) after it paged with Page Down
+  from the top of the 200 000-line menu to its last page, each press seen
+  on the screen before the next, against that at the menu's first paint
+  (goal: ratio <= 1.1). Drawing a line must not keep anything of its own.
 
 Uses the X display in $DISPLAY when it answers (starting openbox on it when
 no window manager runs there), else starts Xvfb and openbox on a free
@@ -50,6 +54,7 @@ KEY_MENU_LINES = 300
 KEY_WAIT = 2.0
 KEY_PRESSES = 25
 KEY_TRANSFERS = 60
+PAGING_TIMEOUT = 900
 
 
 def quiet(args, **kwargs):
@@ -99,15 +104,15 @@ class Display:
             time.sleep(0.05)
 
 
-def write_settings(home, viewer):
+def write_settings(home, viewer, position=(40, 40, 840, 640)):
     """The shipped settings with every external viewer, and every save to a
-    file, replaced by ours."""
+    file, replaced by ours; the window's outer rectangle at `position`."""
     with open(DEFAULT_INI, newline="") as f:
         text = f.read()
     text = re.sub(r"^([^;\[\r\n][^=\r\n]*)=(xdg-open %f|save-to-file)", rf"\1={viewer} %f", text,
                   flags=re.M)
     text = text.replace("[InitialConnection]", "[InitialConnection]\nGopherServer=", 1)
-    text += "\n[Position]\nLeft=40\nTop=40\nRight=840\nBottom=640\n"
+    text += "\n[Position]\nLeft={}\nTop={}\nRight={}\nBottom={}\n".format(*position)
     with open(os.path.join(home, "CORVANE.INI"), "w", newline="") as f:
         f.write(text)
 
@@ -439,6 +444,114 @@ def key_delays(corvane, url, env, xclient, progress, stamp, cache, rng):
         shutil.rmtree(cache, ignore_errors=True)
 
 
+def resident_kib(pid):
+    """The process's resident memory (VmRSS) in KiB."""
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+    except FileNotFoundError:
+        pass
+    raise SystemExit(f"bench_window: no VmRSS for the window's process {pid}")
+
+
+def screen_size(env):
+    out = subprocess.run(["xdotool", "getdisplaygeometry"], env=env, capture_output=True,
+                         text=True).stdout.split()
+    if len(out) != 2:
+        raise SystemExit("bench_window: xdotool gave no size for the screen")
+    return int(out[0]), int(out[1])
+
+
+def menu_window(corvane, url, env, xclient):
+    """Starts the window on `url`; the process, its X window and size, once
+    the menu's title and lines show and the window is active with the
+    pointer away from it."""
+    start = time.monotonic()
+    window = subprocess.Popen([corvane, url], env=env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    try:
+        def check(what):
+            if time.monotonic() - start > TIMEOUT or window.poll() is not None:
+                raise SystemExit(f"bench_window: {url} {what}")
+
+        while (title := window_title(window.pid, env)) is None or title in TRANSIENT_TITLES:
+            check(f"never showed (title {title!r})")
+        wid = window_id(window.pid, env)
+        width, height = window_geometry(wid, env)
+        while xclient.navy_pixels(wid, 0, 0, min(120, width), height * 3 // 4) < 8:
+            check("never painted its lines")
+        quiet(["xdotool", "windowactivate", "--sync", str(wid)], env=env, timeout=10)
+        screen = screen_size(env)
+        xclient.move_pointer(screen[0] - 1, screen[1] - 1)
+        return window, wid, width, height
+    except BaseException:
+        stop(window)
+        raise
+
+
+def paging_area(width, height):
+    """The left of the menu's lines, with the icons and the line numbers
+    (the strip and the scroll bar lie below three quarters of the height)."""
+    return (0, 0, min(320, width), height * 3 // 4)
+
+
+def paging_memory(corvane, url, env, xclient, home, viewer):
+    """Resident memory of the window in KiB at the first paint of `url`,
+    and after paging with Page Down to its last page; and the presses.
+
+    The last page's pixels come first from another start of the window,
+    sent End. Each press must change the lines before the next is sent,
+    and the paging ends when they are that last page. The window is as tall
+    as the screen, for fewer presses."""
+    screen_width, screen_height = screen_size(env)
+    write_settings(home, viewer, (0, 0, min(screen_width, 800), screen_height))
+    window, wid, width, height = menu_window(corvane, url, env, xclient)
+    try:
+        area = paging_area(width, height)
+        top = read_area(xclient, wid, area)
+        xclient.press("End")
+        last = settled(xclient, wid, area, top, "End")
+    finally:
+        stop(window)
+
+    write_settings(home, viewer, (0, 0, min(screen_width, 800), screen_height))
+    window, wid, width, height = menu_window(corvane, url, env, xclient)
+    try:
+        first = resident_kib(window.pid)
+        if paging_area(width, height) != area:
+            raise SystemExit(f"bench_window: the window came up at {width}x{height}, "
+                             f"not at the size where its last page was read")
+        page = read_area(xclient, wid, area)
+        if page == last:
+            raise SystemExit("bench_window: the menu's first page looks like its last")
+        start = time.monotonic()
+        presses = 0
+        while page != last:
+            if presses == MENU_LINES:
+                raise SystemExit(f"bench_window: {MENU_LINES} presses of Page Down did not "
+                                 f"reach the menu's last page")
+            xclient.press("Next")
+            presses += 1
+            pressed = time.monotonic()
+            while (now := read_area(xclient, wid, area)) == page:
+                if window.poll() is not None:
+                    raise SystemExit("bench_window: the window ended while paging")
+                if time.monotonic() - pressed > KEY_WAIT:
+                    raise SystemExit(f"bench_window: Page Down {presses} changed nothing within "
+                                     f"{KEY_WAIT:.0f} s, short of the menu's last page")
+                time.sleep(0.0005)
+            page = now
+            if time.monotonic() - start > PAGING_TIMEOUT:
+                raise SystemExit(f"bench_window: {presses} presses of Page Down in "
+                                 f"{PAGING_TIMEOUT} s did not reach the menu's last page")
+        return first, resident_kib(window.pid), presses
+    finally:
+        stop(window)
+        write_settings(home, viewer)
+
+
 def fetch_time(corvane, url, env, output):
     start = time.time()
     subprocess.run([corvane, "--fetch", url, "--output", output], env=env, check=True,
@@ -504,6 +617,8 @@ def main():
                 keys_idle += idle
                 keys_busy += busy
                 key_transfers += transfers
+            rss_first, rss_paged, paged = paging_memory(corvane, f"{base}/1/long", env, xclient,
+                                                        home, viewer)
 
     ms = lambda runs: statistics.median(runs) * 1000  # noqa: E731
     print(f"window document: {DOCUMENT_SIZE} bytes")
@@ -519,6 +634,10 @@ def main():
     print(f"window key to screen while receiving {DOCUMENT_SIZE} bytes: {len(keys_busy)} presses "
           f"in {key_transfers} transfers, median {ms(keys_busy):.1f} ms, "
           f"worst {max(keys_busy) * 1000:.1f} ms (goal <= 50)")
+    print(f"window RSS at first paint of the {MENU_LINES}-line menu: {rss_first} KiB, "
+          f"after {paged} presses of Page Down to its last page: {rss_paged} KiB")
+    print(f"window: RSS after paging through the {MENU_LINES}-line menu / RSS at first paint: "
+          f"{rss_paged / rss_first:.2f} (goal <= 1.1)")
 
 
 if __name__ == "__main__":
