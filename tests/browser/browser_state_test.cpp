@@ -1,5 +1,6 @@
 #include "browser_state_fixture.h"
 
+#include "browser/bookmark_list.h"
 #include "net/connection_table.h"
 #include "retrieval/listing_watch.h"
 
@@ -345,6 +346,32 @@ TEST_F(BrowserStateTest, ExitWaitsForTheTransfersItAbortsAndTheTickCloses) {
     EXPECT_EQ(state->RequestExit(), ExitStep::CloseNow);
     EXPECT_FALSE(ClosingDown);
     close(pair[1]);
+}
+
+TEST_F(BrowserStateTest, BookmarksAreSavedAndLoadedByTheModel) {
+    const CGopherDirItem a = CachedMenu("A", 2);
+    ASSERT_TRUE(state->NavigateTo(a, true, -1));
+    ASSERT_TRUE(state->MarkMenu());
+    const std::string path = home.File("marks.gbm");
+    desktop.fileAnswers = {path};
+    EXPECT_TRUE(SaveBookmarks(*state, false));
+    EXPECT_EQ(state->Bookmarks().changeCount, 0);
+    // Another mark, then Load: a cancelled save offer changes nothing.
+    ASSERT_TRUE(state->MarkMenu());
+    desktop.boxAnswers = {BoxAnswer::Cancel};
+    EXPECT_FALSE(LoadBookmarks(*state, &path));
+    EXPECT_EQ(state->Bookmarks().Count(), 2);
+    // Not saving: the file's one bookmark replaces the list.
+    desktop.boxAnswers = {BoxAnswer::No};
+    EXPECT_TRUE(LoadBookmarks(*state, &path));
+    EXPECT_EQ(state->Bookmarks().Count(), 1);
+    EXPECT_EQ(state->Bookmarks().fileName, path);
+    EXPECT_EQ(state->Bookmarks().changeCount, 0);
+    // A file that is not there: a box, and nothing changes.
+    const std::string missing = home.File("none.gbm");
+    EXPECT_FALSE(AppendBookmarks(*state, &missing));
+    EXPECT_EQ(desktop.boxes.back().text, "Could not open menu file: " + missing);
+    EXPECT_EQ(state->Bookmarks().Count(), 1);
 }
 
 } // namespace
