@@ -5,6 +5,7 @@
 #include "browser/browser_state.h"
 #include "browser/command_id.h"
 #include "ui/menu_metrics.h"
+#include "ui/menu_view.h"
 
 #include <QMainWindow>
 #include <QRect>
@@ -30,7 +31,6 @@ class Desktop;
 class QtDesktop;
 class CGopherStatusArea;
 class CGopherFillArea;
-class CGopherClientArea;
 class FrameDesktop;
 class FrameToolbar;
 
@@ -38,7 +38,7 @@ class FrameToolbar;
 // the proportional one (0).
 inline constexpr const char* kFixedPitchKey = "FixedPitchFont";
 
-class CGopherFrame : public QMainWindow, private BrowserWindow {
+class CGopherFrame : public QMainWindow, private BrowserWindow, private MenuViewHost {
     Q_OBJECT
 public:
     static constexpr int kVerticalBarId = 350;
@@ -147,13 +147,21 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    friend class CGopherClientArea;
     friend class FrameDesktop;
 
     using BusyScope = BrowserState::BusyScope;
     template <typename T> void Release(std::unique_ptr<T> owned) {
         state_.Release(std::move(owned));
     }
+
+    // MenuViewHost: the text area's paints and input.
+    void PaintArea(QPainter& painter, const QRect& update) override;
+    void AreaResized(int width, int height) override;
+    void AreaClicked(int x, int y) override;
+    void AreaDoubleClicked(int x, int y) override;
+    void AreaRightClicked() override;
+    bool AreaKeyPressed(int qtKey, const QString& text, Qt::KeyboardModifiers modifiers) override;
+    void AreaWheel(int angleDelta) override;
 
     // BrowserWindow
     void ShowTitle(const std::string& title) override;

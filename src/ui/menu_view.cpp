@@ -1,27 +1,15 @@
-// The text area widget, and the frame's scrolling, clicks and selecting of the lines shown.
+// The text area widget of the browser window; it hands its paints and
+// input to its host.
 #include "ui/menu_view.h"
 
-#include "browser/menu_lines.h"
 #include "items/utf8_text.h"
-#include "ui/gopher_frame.h"
-#include "ui/item_images.h"
-#include "ui/menu_painter.h"
-#include "ui/qt_desktop.h"
-#include "ui/status_area.h"
 
-#include <QFontInfo>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QScrollBar>
 #include <QWheelEvent>
-
-#include <algorithm>
-#include <cstdlib>
-#include <string>
 
 namespace corvane {
 
@@ -37,8 +25,8 @@ QString MenuLineText(std::string_view bytes) {
 
 // --- the client area widget ---
 
-CGopherClientArea::CGopherClientArea(CGopherFrame& frame, QWidget* parent)
-    : QWidget(parent), frame_(frame) {
+CGopherClientArea::CGopherClientArea(MenuViewHost& host, QWidget* parent)
+    : QWidget(parent), host_(host) {
     setObjectName(QStringLiteral("GopherTextArea"));
     setFocusPolicy(Qt::StrongFocus);
     setBackgroundRole(QPalette::Base);
@@ -47,21 +35,20 @@ CGopherClientArea::CGopherClientArea(CGopherFrame& frame, QWidget* parent)
 
 void CGopherClientArea::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    ++frame_.paintPasses_;
-    PaintMenuLines(painter, event->rect(), *this, frame_.State(), frame_.Metrics(), frame_.TextX());
+    host_.PaintArea(painter, event->rect());
 }
 
 void CGopherClientArea::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    frame_.Relayout(width(), height());
+    host_.AreaResized(width(), height());
 }
 
 void CGopherClientArea::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     if (event->button() == Qt::LeftButton)
-        frame_.ClickAt(at.x(), at.y());
+        host_.AreaClicked(at.x(), at.y());
     else if (event->button() == Qt::RightButton)
-        frame_.Flip();
+        host_.AreaRightClicked();
     else
         QWidget::mousePressEvent(event);
 }
@@ -70,334 +57,19 @@ void CGopherClientArea::mouseDoubleClickEvent(QMouseEvent* event) {
     // A right double click is not a second right button down.
     const QPoint at = event->position().toPoint();
     if (event->button() == Qt::LeftButton)
-        frame_.DoubleClickAt(at.x(), at.y());
+        host_.AreaDoubleClicked(at.x(), at.y());
     else
         QWidget::mouseDoubleClickEvent(event);
 }
 
 void CGopherClientArea::keyPressEvent(QKeyEvent* event) {
-    if (!frame_.KeyPressed(event->key(), event->text(), event->modifiers()))
+    if (!host_.AreaKeyPressed(event->key(), event->text(), event->modifiers()))
         QWidget::keyPressEvent(event);
 }
 
 void CGopherClientArea::wheelEvent(QWheelEvent* event) {
-    frame_.WheelScrolled(event->angleDelta().y());
+    host_.AreaWheel(event->angleDelta().y());
     event->accept();
-}
-
-// Three lines per notch of 120; what a touchpad sends in smaller steps adds
-// up until it makes a line.
-void CGopherFrame::WheelScrolled(int angleDelta) {
-    constexpr int kPerLine = 120 / 3;
-    wheelRemainder_ += angleDelta;
-    const int lines = wheelRemainder_ / kPerLine;
-    wheelRemainder_ -= lines * kPerLine;
-    if (lines != 0)
-        ScrollPixels(state_.ScrollVertical(ThumbTrack, state_.TopLine() - lines));
-}
-
-// --- measuring and layout ---
-
-int CGopherFrame::TextX() const {
-    return metrics_.textLeft - metrics_.charWidth * state_.Cursor().LeftColumn();
-}
-
-void CGopherFrame::MeasureFont() {
-    const QFont font = client_->font();
-    const QFontMetrics fontMetrics(font);
-    MenuMetrics& m = metrics_;
-    m.charWidth = std::max(1, fontMetrics.averageCharWidth());
-    const bool variablePitch = !QFontInfo(font).fixedPitch();
-    m.capsWidth = (variablePitch ? 3 : 2) * m.charWidth / 2;
-    m.textHeight = fontMetrics.height() + std::max(0, fontMetrics.leading());
-    m.maxLineWidth = 81 * m.capsWidth;
-    // Five caps widths leave room for the marker and the type image in a
-    // proportional font; a narrow fixed-pitch font gets that room all the same.
-    m.textLeft = std::max(5 * m.capsWidth, 2 * m.cellWidth + 3);
-    m.lineHeight = std::max({m.cellHeight, m.textHeight, 1});
-}
-
-void CGopherFrame::RelayoutClient() {
-    if (client_ && !closed_)
-        Relayout(client_->width(), client_->height());
-}
-
-void CGopherFrame::Relayout(int width, int height) {
-    MenuMetrics& m = metrics_;
-    m.clientWidth = width;
-    m.clientHeight = height;
-    m.stripHeight = m.cellHeight + 3;
-    m.textWidth = m.clientWidth - m.vBarWidth;
-    m.textAreaHeight = m.clientHeight - m.stripHeight - m.hBarHeight;
-    m.visibleLines = m.textAreaHeight / m.lineHeight;
-
-    if (vBar_)
-        vBar_->setGeometry(m.textWidth, 0, m.vBarWidth, std::max(0, m.textAreaHeight));
-    if (hBar_)
-        hBar_->setGeometry(0, m.textAreaHeight, std::max(0, m.textWidth), m.hBarHeight);
-
-    state_.Fit(m.visibleLines, (m.maxLineWidth - m.textWidth) / m.charWidth);
-    const MenuCursor& cursor = state_.Cursor();
-    if (vBar_) {
-        settingBar_ = true;
-        vBar_->setRange(0, cursor.MaxTopLine());
-        vBar_->setPageStep(std::max(1, m.visibleLines));
-        settingBar_ = false;
-        SetBarPosition(vBar_, cursor.TopLine());
-    }
-    if (hBar_) {
-        settingBar_ = true;
-        hBar_->setRange(0, cursor.MaxLeftColumn());
-        hBar_->setPageStep(8);
-        settingBar_ = false;
-        SetBarPosition(hBar_, cursor.LeftColumn());
-    }
-
-    if (strip_)
-        strip_->LayoutStrip(0, m.clientHeight - m.stripHeight, m.clientWidth, m.stripHeight);
-    if (filler_)
-        filler_->setGeometry(m.textWidth, m.textAreaHeight, m.vBarWidth, m.hBarHeight);
-
-    if (client_->isVisible())
-        client_->repaint();
-    else
-        client_->update();
-}
-
-void CGopherFrame::SetBarPosition(QScrollBar* bar, int position) {
-    if (!bar)
-        return;
-    const bool was = settingBar_;
-    settingBar_ = true;
-    bar->setSliderPosition(position);
-    bar->setValue(position);
-    settingBar_ = was;
-}
-
-QString CGopherFrame::LineText(int line) const {
-    return LineLabel(state_, line);
-}
-
-void CGopherFrame::InvalidateLine(int line) {
-    if (client_)
-        client_->update(0, (line - state_.TopLine()) * metrics_.lineHeight, metrics_.clientWidth,
-                        metrics_.lineHeight);
-}
-
-void CGopherFrame::RepaintLine(int line) {
-    if (client_ && client_->isVisible())
-        client_->repaint(0, (line - state_.TopLine()) * metrics_.lineHeight, metrics_.clientWidth,
-                         metrics_.lineHeight);
-    else
-        InvalidateLine(line);
-}
-
-// --- scrolling ---
-
-// The text area's pixels follow a move of the top line by `lines`; a move
-// of a page or more repaints it whole.
-void CGopherFrame::ScrollPixels(int lines) {
-    if (lines == 0 || !client_)
-        return;
-    const QRect area(0, 0, metrics_.textWidth, metrics_.textAreaHeight);
-    if (std::abs(lines) >= std::max(1, metrics_.visibleLines))
-        client_->update(area);
-    else
-        client_->scroll(0, -lines * metrics_.lineHeight, area);
-    SetBarPosition(vBar_, state_.TopLine());
-}
-
-void CGopherFrame::ScrollVertical(int code, int thumb) {
-    ScrollPixels(state_.ScrollVertical(code, thumb));
-}
-
-void CGopherFrame::ScrollHorizontal(int code, int thumb) {
-    const int d = state_.ScrollHorizontal(code, thumb);
-    if (d == 0)
-        return;
-    client_->scroll(-d * metrics_.charWidth, 0,
-                    QRect(0, 0, metrics_.textWidth, metrics_.textAreaHeight));
-    SetBarPosition(hBar_, state_.Cursor().LeftColumn());
-}
-
-namespace {
-
-int ScrollCodeOf(int action) {
-    switch (action) {
-    case QAbstractSlider::SliderSingleStepSub:
-        return LineUp;
-    case QAbstractSlider::SliderSingleStepAdd:
-        return LineDown;
-    case QAbstractSlider::SliderPageStepSub:
-        return PageUp;
-    case QAbstractSlider::SliderPageStepAdd:
-        return PageDown;
-    case QAbstractSlider::SliderToMinimum:
-        return ScrollTop;
-    case QAbstractSlider::SliderToMaximum:
-        return ScrollBottom;
-    case QAbstractSlider::SliderMove:
-        return ThumbTrack;
-    default:
-        return EndScroll;
-    }
-}
-
-} // namespace
-
-void CGopherFrame::OnVerticalAction(int action) {
-    if (settingBar_)
-        return;
-    ScrollVertical(ScrollCodeOf(action), vBar_->sliderPosition());
-    SetBarPosition(vBar_, state_.TopLine());
-}
-
-void CGopherFrame::OnHorizontalAction(int action) {
-    if (settingBar_)
-        return;
-    int code = ScrollCodeOf(action);
-    // A move without a held thumb (the wheel) is final at once.
-    if (code == ThumbTrack && !hBar_->isSliderDown())
-        code = ThumbPosition;
-    ScrollHorizontal(code, hBar_->sliderPosition());
-    if (code != ThumbTrack)
-        SetBarPosition(hBar_, state_.Cursor().LeftColumn());
-}
-
-void CGopherFrame::OnHorizontalReleased() {
-    if (settingBar_)
-        return;
-    ScrollHorizontal(ThumbPosition, hBar_->sliderPosition());
-    SetBarPosition(hBar_, state_.Cursor().LeftColumn());
-}
-
-bool CGopherFrame::ScrollKey(int qtKey) {
-    switch (qtKey) {
-    case Qt::Key_PageUp:
-        ScrollVertical(PageUp, 0);
-        return true;
-    case Qt::Key_PageDown:
-        ScrollVertical(PageDown, 0);
-        return true;
-    case Qt::Key_Home:
-        ScrollVertical(ScrollTop, 0);
-        return true;
-    case Qt::Key_End:
-        ScrollVertical(ScrollBottom, 0);
-        return true;
-    case Qt::Key_Left:
-        ScrollHorizontal(PageUp, 0);
-        return true;
-    case Qt::Key_Right:
-        ScrollHorizontal(PageDown, 0);
-        return true;
-    default:
-        return false;
-    }
-}
-
-// --- mouse ---
-
-void CGopherFrame::ClickAt(int x, int y) {
-    if (closed_)
-        return;
-    BusyScope busy(state_);
-    InvalidateSelectedLine();
-    const MenuHit hit = HitTest(x, y, metrics_, TextX(), state_.TopLine());
-    const int line = hit.line;
-    if (line == state_.SelectedLine() || line >= LineCount() || !state_.IsSelectable(line)) {
-        state_.Select(-1); // text lines are never selected
-    } else if (hit.zone == HitZone::Text) {
-        state_.Select(line);
-        InvalidateLine(line);
-    } else if (hit.zone == HitZone::Icon) {
-        PopupAttributeMenu(line);
-    } else if (hit.zone == HitZone::Marker) {
-        PopupMarkerMenu(line);
-    }
-    if (!closed_)
-        UpdateCommandStates();
-}
-
-void CGopherFrame::DoubleClickAt(int x, int y) {
-    if (closed_)
-        return;
-    BusyScope busy(state_);
-    const int line = HitTest(x, y, metrics_, TextX(), state_.TopLine()).line;
-    if (line < LineCount() && !state_.IsSelectable(line))
-        return; // a text line opens nothing
-    if (state_.SelectedLine() == -1)
-        ClickAt(x, y);
-    OnCommand(CommandId::FetchItem);
-}
-
-void CGopherFrame::PopupAttributeMenu(int line) {
-    BusyScope busy(state_);
-    CGopherItem* item = LineItem(line);
-    // A menu still arriving offers no pop-ups: its items may yet go away.
-    if (!item || state_.Previewing() || !item->GetIconPressed()) {
-        Beep();
-        return;
-    }
-    const MenuMetrics& m = metrics_;
-    item->flags |= IconPressed;
-    const QPoint anchor =
-        client_->mapToGlobal(QPoint(TextX() - m.cellWidth + m.cellWidth / 2,
-                                    m.cellHeight / 2 + (line - state_.TopLine()) * m.lineHeight));
-    state_.SetAttributePopupLine(line);
-    RepaintLine(line);
-    const int command = item->ShowAttributeMenu(anchor.x(), anchor.y());
-    item->flags &= static_cast<uint16_t>(~IconPressed);
-    if (closed_)
-        return;
-    RepaintLine(line);
-    if (command > 0)
-        PostCommand(static_cast<CommandId>(command));
-}
-
-void CGopherFrame::PopupMarkerMenu(int line) {
-    BusyScope busy(state_);
-    CGopherItem* item = LineItem(line);
-    // A menu still arriving offers no pop-ups: its items may yet go away.
-    if (!item || state_.Previewing() || !item->GetMarkerPressed()) {
-        Beep();
-        return;
-    }
-    const MenuMetrics& m = metrics_;
-    item->flags |= MarkerPressed;
-    const QPoint anchor =
-        client_->mapToGlobal(QPoint(TextX() - 2 * m.cellWidth - 1 + m.cellWidth / 2,
-                                    m.cellHeight / 2 + (line - state_.TopLine()) * m.lineHeight));
-    state_.SetMarkerPopupLine(line);
-    RepaintLine(line);
-    const int command = item->ShowMarkerMenu(anchor.x(), anchor.y());
-    item->flags &= static_cast<uint16_t>(~MarkerPressed);
-    if (closed_)
-        return;
-    RepaintLine(line);
-    if (command > 0)
-        PostCommand(static_cast<CommandId>(command));
-}
-
-// --- keyboard selection ---
-
-void CGopherFrame::SelectPreviousLine() {
-    MoveSelection(false);
-}
-
-void CGopherFrame::SelectNextLine() {
-    MoveSelection(true);
-}
-
-void CGopherFrame::MoveSelection(bool down) {
-    InvalidateSelectedLine();
-    const int top = state_.TopLine();
-    if (down)
-        state_.SelectNextLine();
-    else
-        state_.SelectPreviousLine();
-    ScrollPixels(state_.TopLine() - top);
-    InvalidateSelectedLine();
 }
 
 } // namespace corvane

@@ -1,5 +1,6 @@
-// The text area of the browser window: the lines of the current menu, drawn,
-// scrolled, hit-tested and selected by the CGopherFrame.
+// The text area of the browser window: a widget that hands its paints and
+// its input to its host (the CGopherFrame), which draws the lines shown and
+// routes the input to the model.
 #pragma once
 
 #include <QString>
@@ -7,21 +8,37 @@
 
 #include <string>
 
-namespace corvane {
+class QPainter;
+class QRect;
 
-class CGopherFrame;
+namespace corvane {
 
 // A display name as text: valid UTF-8 as UTF-8, anything else as Latin-1;
 // control characters (NUL included) become U+FFFD so that nothing a server
 // sends can disturb the drawing.
 QString MenuLineText(std::string_view bytes);
 
-// The client area of the CGopherFrame. It paints the menu lines itself and
-// hosts the two scroll bars, the filler and the status strip as children.
+// What the text area hands to its host.
+class MenuViewHost {
+public:
+    virtual ~MenuViewHost() = default;
+    virtual void PaintArea(QPainter& painter, const QRect& update) = 0;
+    virtual void AreaResized(int width, int height) = 0;
+    virtual void AreaClicked(int x, int y) = 0;
+    virtual void AreaDoubleClicked(int x, int y) = 0;
+    virtual void AreaRightClicked() = 0;
+    // False when the key is not the host's.
+    virtual bool AreaKeyPressed(int qtKey, const QString& text,
+                                Qt::KeyboardModifiers modifiers) = 0;
+    virtual void AreaWheel(int angleDelta) = 0;
+};
+
+// The client area of the CGopherFrame. It hosts the two scroll bars, the
+// filler and the status strip as children.
 class CGopherClientArea : public QWidget {
     Q_OBJECT
 public:
-    CGopherClientArea(CGopherFrame& frame, QWidget* parent);
+    CGopherClientArea(MenuViewHost& host, QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -32,7 +49,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    CGopherFrame& frame_;
+    MenuViewHost& host_;
 };
 
 } // namespace corvane
