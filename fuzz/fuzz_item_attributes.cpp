@@ -32,8 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (length != LengthFailure && length != LengthPlainReply) {
         char infoLine[512];
         ReadLine(slot, infoLine, sizeof infoLine);
-        const int16_t result = item.ParseAttributeBlocks(slot, length, nullptr, nullptr);
-        Check(result == 0 || result == -1 || result == -2 || result == kAttributesCut,
+        const AttributeBlocksEnd result = item.ParseAttributeBlocks(slot, length, nullptr, nullptr);
+        Check(result == AttributeBlocksEnd::ReplyEnded || result == AttributeBlocksEnd::Failed ||
+                  result == AttributeBlocksEnd::NextItem || result == AttributeBlocksEnd::Cut,
               "parse result");
         if (!IsAborted(slot))
             item.MarkAttributesFetched();

@@ -4,13 +4,13 @@
 // The window paints this state and routes its events here.
 #pragma once
 
-#include "browser/command_id.h"
 #include "browser/menu_cursor.h"
 #include "browser/menu_lines.h"
 #include "browser/web_opener.h"
 #include "config/gopher_setup.h"
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
+#include "platform/command_id.h"
 #include "retrieval/listing_watch.h"
 #include "retrieval/menu_cache.h"
 

@@ -27,7 +27,7 @@ const char* const kAskDisabled =
     "This item requires ASK Block processing\nWhich is currently disabled";
 
 bool Send(int slot, const std::string& text) {
-    return SendBytes(slot, text.data(), text.size()) == text.size();
+    return SendString(slot, text) == SendResult::Sent;
 }
 
 bool SendBinaryFile(int slot, std::FILE* file, const std::string& name, int64_t remaining) {
@@ -226,7 +226,7 @@ int32_t AskDataSize(const AskBlock& block, const AskFile* file) {
         total += file->size;
     if (total > std::numeric_limits<int32_t>::max()) {
         ShowSorry("Size Error on file:" + (file ? file->name : std::string()));
-        return -1;
+        return kAskSizeTooLarge;
     }
     return static_cast<int32_t>(total);
 }
@@ -283,14 +283,14 @@ bool CGopherItem::SendAskData(CGopherSetup& settings, int slot) {
     // No byte of a local file leaves without the user's word.
     if (chosen && !ConfirmAskFile(chosen->path, host))
         return false;
-    if (SendString(slot, "\t") != 0 || SendString(slot, "1") != 0 || SendString(slot, "\r\n") != 0)
+    if (!Send(slot, "\t") || !Send(slot, "1") || !Send(slot, "\r\n"))
         return false;
-    if (SendString(slot, binary ? "+" + std::to_string(total) : std::string("+-1")) != 0 ||
-        SendString(slot, "\r\n") != 0)
+    if (!Send(slot, binary ? "+" + std::to_string(total) : std::string("+-1")) ||
+        !Send(slot, "\r\n"))
         return false;
     if (!SendAskAnswers(slot, askBlock, total, binary, chosen))
         return false;
-    if (text && (SendString(slot, ".") != 0 || SendString(slot, "\r\n") != 0))
+    if (text && (!Send(slot, ".") || !Send(slot, "\r\n")))
         return false;
     return true;
 }

@@ -40,8 +40,10 @@ struct AskFile {
 // regular file.
 std::optional<AskFile> OpenAskFile(const std::string& answer, bool binary);
 
-// Bytes of the answer lines (each with CR LF) plus the size of `file`; -1
-// after a message when the total does not fit in 32 bits.
+// AskDataSize: the total does not fit in 32 bits.
+inline constexpr int32_t kAskSizeTooLarge = -1;
+// Bytes of the answer lines (each with CR LF) plus the size of `file`;
+// kAskSizeTooLarge after a message when the total does not fit in 32 bits.
 int32_t AskDataSize(const AskBlock& block, const AskFile* file);
 
 // Sends the answer lines, then `file` if any: exactly `remaining` bytes in

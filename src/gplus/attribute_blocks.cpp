@@ -66,8 +66,8 @@ std::shared_ptr<CGopherItem> ReadHeaderItem(int slot, std::shared_ptr<CGopherIte
 
 } // namespace
 
-int16_t CGopherItem::ParseAttributeBlocks(int slot, int32_t replyLength, int16_t* blockCount,
-                                          int16_t* askCount) {
+AttributeBlocksEnd CGopherItem::ParseAttributeBlocks(int slot, int32_t replyLength,
+                                                     int16_t* blockCount, int16_t* askCount) {
     if (blockCount)
         *blockCount = 0;
     if (askCount)
@@ -75,9 +75,9 @@ int16_t CGopherItem::ParseAttributeBlocks(int slot, int32_t replyLength, int16_t
     char ch = 0;
     int r = ReadBytes(slot, &ch, 1);
     if (r < 0)
-        return -1;
-    if (r == 0)
-        return 0;
+        return AttributeBlocksEnd::Failed;
+    if (r == ToInt(ReadResult::EndOfData))
+        return AttributeBlocksEnd::ReplyEnded;
 
     BlockState state = BlockState::Header;
     char line[kAttributeLineBuffer];
@@ -90,15 +90,16 @@ int16_t CGopherItem::ParseAttributeBlocks(int slot, int32_t replyLength, int16_t
                 break;
             }
             if (ch == '.')
-                return replyLength == LengthDotTerminated ? 0 : -1;
-            return -1;
+                return replyLength == LengthDotTerminated ? AttributeBlocksEnd::ReplyEnded
+                                                          : AttributeBlocksEnd::Failed;
+            return AttributeBlocksEnd::Failed;
 
         case BlockState::Name: {
             r = ReadUntil(slot, line, sizeof line, ':');
             const std::string_view name(line, r > 0 ? static_cast<size_t>(r - 1) : 0);
             if (name == "INFO") {
                 ReadBytes(slot, &ch, 1);
-                return -2;
+                return AttributeBlocksEnd::NextItem;
             }
             Count(blockCount);
             if (name == "ADMIN") {
@@ -128,17 +129,17 @@ int16_t CGopherItem::ParseAttributeBlocks(int slot, int32_t replyLength, int16_t
                 break;
             }
             r = ReadLine(slot, line, sizeof line);
-            if (r == 0)
-                return 0;
+            if (r == ToInt(ReadResult::EndOfData))
+                return AttributeBlocksEnd::ReplyEnded;
             if (r < 0)
-                return -1;
+                return AttributeBlocksEnd::Failed;
             const std::string_view text = CutLine(line, r);
             if (state != BlockState::Skip && HasAttributes()) {
                 const GopherPlusAttributes& a = AttributesOrEmpty();
                 if (TextSize(a) + askText + text.size() + 1 > kAttributeTextLimit ||
                     a.views.size() >= kAttributeListLimit ||
                     a.askBlock.size() >= kAttributeListLimit)
-                    return kAttributesCut;
+                    return AttributeBlocksEnd::Cut;
             }
             if (state == BlockState::Admin) {
                 Attributes().adminText.append(text).push_back('\n');
@@ -159,7 +160,7 @@ int16_t CGopherItem::ParseAttributeBlocks(int slot, int32_t replyLength, int16_t
 
         default:
             ShowInternalError("Bad gopher plus state machine");
-            return -1;
+            return AttributeBlocksEnd::Failed;
         }
     }
 }

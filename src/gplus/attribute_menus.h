@@ -1,8 +1,8 @@
 // The entries of the Gopher+ pop-up menus and the commands they give.
 #pragma once
 
-#include "browser/command_id.h"
 #include "items/gopher_item.h"
+#include "platform/command_id.h"
 #include "platform/desktop.h"
 
 #include <vector>

@@ -20,7 +20,8 @@ void CGopherItem::FetchItemAttributes(CGopherSetup& settings) {
     const int slot = OpenItemConnection(*this, settings);
     if (slot < 0)
         return;
-    if (SendRequestField(slot, selector) != 0 || SendString(slot, "\t!\r\n") != 0) {
+    if (SendRequestField(slot, selector) != SendResult::Sent ||
+        SendString(slot, "\t!\r\n") != SendResult::Sent) {
         CloseConnection(slot);
         return;
     }

@@ -49,9 +49,14 @@ using AskBlock = std::vector<CGopherAskItem>;
 
 class CGopherItem;
 
-// ParseAttributeBlocks: the item's attribute text or views reached their
-// bound; the reading stopped there.
-inline constexpr int16_t kAttributesCut = -3;
+// How ParseAttributeBlocks ended (the design's values).
+enum class AttributeBlocksEnd : int16_t {
+    ReplyEnded = 0, // the data, or the dot-terminated reply, ended
+    Failed = -1,    // a read failed or stopped, or a line broke the block form
+    NextItem = -2,  // "+INFO:": the next item and its blocks follow
+    Cut = -3,       // the item's attribute text or views reached their bound;
+                    // the reading stopped there
+};
 
 // The Gopher+ attribute data of an item. Most items of a menu never have
 // any, so an item holds this part only once something is written to it.
@@ -101,8 +106,8 @@ public:
     // Position of the best usable view in `views`, or -1.
     virtual int ChooseBestView();
     virtual void FetchItemAttributes(CGopherSetup& settings);
-    virtual int16_t ParseAttributeBlocks(int slot, int32_t replyLength, int16_t* blockCount,
-                                         int16_t* askCount);
+    virtual AttributeBlocksEnd ParseAttributeBlocks(int slot, int32_t replyLength,
+                                                    int16_t* blockCount, int16_t* askCount);
 
     // Asks for a file name to save into; true with the path when chosen.
     virtual bool ChooseSaveFile(std::string& path, size_t bufferSize);

@@ -51,8 +51,6 @@ using Clock = std::chrono::steady_clock;
 Clock::time_point lastDispatch;
 constexpr auto kDispatchInterval = std::chrono::milliseconds(10);
 
-enum FillResult { kFilled = 1, kEndOfData = 0, kNetworkError = -1, kStopped = -2 };
-
 bool ValidSlot(int slot) {
     return slot >= 0 && slot < kSlotCount;
 }
@@ -95,12 +93,12 @@ bool WaitPass(int slot, int fd, short events, bool markWaiting) {
 }
 
 // Receives into `into` (the slot's empty receive buffer unless a reader
-// takes a large run directly); the count received, or a FillResult <= 0.
+// takes a large run directly); the count received, or ToInt of a ReadResult.
 int Receive(int slot, char* into, size_t size) {
     Connection& c = table[slot];
     for (;;) {
         if (!KeepWindowAlive(slot))
-            return kStopped;
+            return ToInt(ReadResult::Stopped);
         ssize_t n = recv(c.socket, into, size, 0);
         if (n > 0) {
             c.bytesReceived += static_cast<uint32_t>(n);
@@ -108,25 +106,25 @@ int Receive(int slot, char* into, size_t size) {
             return static_cast<int>(n);
         }
         if (n == 0)
-            return kEndOfData;
+            return ToInt(ReadResult::EndOfData);
         if (errno == EINTR)
             continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK)
-            return kNetworkError;
+            return ToInt(ReadResult::Error);
         if (!WaitPass(slot, c.socket, POLLIN, true))
-            return kStopped;
+            return ToInt(ReadResult::Stopped);
     }
 }
 
-// Refills the slot's empty receive buffer.
-FillResult Fill(int slot) {
+// Refills the slot's empty receive buffer; the result as Receive's.
+int Fill(int slot) {
     Connection& c = table[slot];
-    int n = Receive(slot, c.ReceiveBuffer, kReceiveBufferSize);
-    if (n <= 0)
-        return static_cast<FillResult>(n);
-    c.readPosition = 0;
-    c.endPosition = n;
-    return kFilled;
+    const int n = Receive(slot, c.ReceiveBuffer, kReceiveBufferSize);
+    if (n > 0) {
+        c.readPosition = 0;
+        c.endPosition = n;
+    }
+    return n;
 }
 
 void Advance(Connection& c, int count) {
@@ -137,23 +135,24 @@ void Advance(Connection& c, int count) {
 
 // ReadLine and ReadField: up to `delimiter`, which is stored (keep) or
 // replaced by the terminator.
-int ReadDelimited(int slot, char* buffer, int size, char delimiter, bool keep, int stopResult) {
+int ReadDelimited(int slot, char* buffer, int size, char delimiter, bool keep,
+                  ReadResult stopResult) {
     if (!OpenSlot(slot) || !buffer || size <= 0)
-        return -1;
+        return ToInt(ReadResult::Error);
     Connection& c = table[slot];
     int count = 1;
     while (count < size) {
         if (c.readPosition < 0) {
-            FillResult r = Fill(slot);
-            if (r == kEndOfData) {
+            const int r = Fill(slot);
+            if (r == ToInt(ReadResult::EndOfData)) {
                 if (count == 1)
-                    return 0;
+                    return r;
                 break;
             }
-            if (r == kNetworkError)
-                return -1;
-            if (r == kStopped)
-                return stopResult;
+            if (r == ToInt(ReadResult::Error))
+                return r;
+            if (r == ToInt(ReadResult::Stopped))
+                return ToInt(stopResult);
         }
         const char* from = c.ReceiveBuffer + c.readPosition;
         int take = std::min(c.endPosition - c.readPosition, size - count);
@@ -179,19 +178,21 @@ int ReadDelimited(int slot, char* buffer, int size, char delimiter, bool keep, i
     return count;
 }
 
-int Fail(int slot, int code) {
+// Frees the slot of a failed open; the open's result. An Abort while the
+// slot was opening outweighs the failure it caused.
+int Fail(int slot, OpenFailure failure) {
     bool aborted = status[slot].state == Aborted;
     SetSlotState(slot, Idle);
     table[slot].inUse = 0;
-    return aborted ? -7 : code;
+    return ToInt(aborted ? OpenFailure::Aborted : failure);
 }
 
 // A nonblocking TCP socket for `address` with lingering off and address
-// reuse on; -1 with `code` set to -3 or -5 when it cannot be made.
-int NewSocket(const HostAddress& address, int& code) {
+// reuse on; -1 with `failure` set when it cannot be made.
+int NewSocket(const HostAddress& address, OpenFailure& failure) {
     int fd = socket(address.family, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
-        code = -3;
+        failure = OpenFailure::NoSocket;
         return -1;
     }
     linger noLinger{0, 0};
@@ -201,7 +202,7 @@ int NewSocket(const HostAddress& address, int& code) {
     int fileFlags = fcntl(fd, F_GETFL);
     if (fileFlags < 0 || fcntl(fd, F_SETFL, fileFlags | O_NONBLOCK) < 0) {
         close(fd);
-        code = -5;
+        failure = OpenFailure::NonblockingRefused;
         return -1;
     }
     return fd;
@@ -222,9 +223,9 @@ public:
     ConnectRace(const ConnectRace&) = delete;
     ConnectRace& operator=(const ConnectRace&) = delete;
 
-    // The connected socket, or -1 with the open's failure code in `code`
-    // (-7 when the wait reported a stop).
-    int Run(int& code) {
+    // The connected socket, or -1 with the open's failure in `failure`
+    // (Aborted when the wait reported a stop).
+    int Run(OpenFailure& failure) {
         StartNext();
         while (winner_ < 0 && !(pending_.empty() && next_ >= addresses_.size())) {
             if (pending_.empty()) {
@@ -232,7 +233,7 @@ public:
                 continue;
             }
             if (!WaitOnce()) {
-                code = -7;
+                failure = OpenFailure::Aborted;
                 return -1;
             }
             if (winner_ < 0 && next_ < addresses_.size() &&
@@ -240,7 +241,7 @@ public:
                 StartNext();
         }
         if (winner_ < 0)
-            code = connectTried_ ? -4 : setupCode_;
+            failure = connectTried_ ? OpenFailure::ConnectFailed : setupFailure_;
         return winner_;
     }
 
@@ -250,7 +251,7 @@ private:
     void StartNext() {
         while (next_ < addresses_.size()) {
             const HostAddress& address = addresses_[next_++];
-            int fd = NewSocket(address, setupCode_);
+            int fd = NewSocket(address, setupFailure_);
             if (fd < 0)
                 continue;
             SetSlotState(slot_, Connecting);
@@ -315,7 +316,7 @@ private:
     std::vector<int> pending_; // connects under way, oldest first
     int winner_ = -1;
     bool connectTried_ = false;
-    int setupCode_ = -3;
+    OpenFailure setupFailure_ = OpenFailure::NoSocket;
     Clock::time_point nextStart_;
 };
 
@@ -331,7 +332,7 @@ int OpenConnection(const std::string& host, const std::string& displayName, uint
         }
     }
     if (slot < 0)
-        return -6;
+        return ToInt(OpenFailure::AllSlotsBusy);
     Connection& c = table[slot];
     // Taken at once: another operation may open one while this one waits.
     c.inUse = 1;
@@ -347,12 +348,12 @@ int OpenConnection(const std::string& host, const std::string& displayName, uint
     else
         addresses = LookUpHost(host, networkFlags);
     if (addresses.empty())
-        return Fail(slot, -2);
+        return Fail(slot, OpenFailure::UnknownHost);
 
-    int code = 0;
-    int fd = ConnectRace(slot, addresses, port).Run(code);
+    OpenFailure failure = OpenFailure::ConnectFailed;
+    int fd = ConnectRace(slot, addresses, port).Run(failure);
     if (fd < 0)
-        return Fail(slot, code);
+        return Fail(slot, failure);
     c.socket = fd;
     c.bytesReceived = 0;
     return slot;
@@ -365,7 +366,7 @@ int AttachConnectionForTesting(int fd, const std::string& displayName) {
             continue;
         int fileFlags = fcntl(fd, F_GETFL);
         if (fileFlags < 0 || fcntl(fd, F_SETFL, fileFlags | O_NONBLOCK) < 0)
-            return -5;
+            return ToInt(OpenFailure::NonblockingRefused);
         c.inUse = 1;
         c.openOrder = ++slotsTaken;
         c.readPosition = -1;
@@ -375,32 +376,32 @@ int AttachConnectionForTesting(int fd, const std::string& displayName) {
         SetSlotPeer(slot, displayName, "attached", "0");
         return slot;
     }
-    return -6;
+    return ToInt(OpenFailure::AllSlotsBusy);
 }
 
-const std::string& ConnectFailureText(int code, const std::string& host, uint16_t port) {
+const std::string& ConnectFailureText(OpenFailure failure, const std::string& host, uint16_t port) {
     static std::string text;
     text = "Cannot establish a network connection";
-    switch (code) {
-    case -6:
+    switch (failure) {
+    case OpenFailure::AllSlotsBusy:
         text += "\n(Max number of connections in use)";
         break;
-    case -5:
+    case OpenFailure::NonblockingRefused:
         text += "\n(could not set socket to nonblocking mode)";
         break;
-    case -4:
+    case OpenFailure::ConnectFailed:
         text += "\n(could not connect to remote computer '" + host + "'";
         if (port != 0)
             text += " at port " + std::to_string(port);
         text += ")";
         break;
-    case -3:
+    case OpenFailure::NoSocket:
         text += "\n(because socket failed)";
         break;
-    case -2:
+    case OpenFailure::UnknownHost:
         text += "\n(could not identify the remote host computer '" + host + "')";
         break;
-    default:
+    case OpenFailure::Aborted:
         break;
     }
     return text;
@@ -442,42 +443,43 @@ size_t SendBytes(int slot, const char* data, size_t length) {
     return sent;
 }
 
-int SendString(int slot, const std::string& text) {
-    return SendBytes(slot, text.data(), text.size()) == text.size() ? 0 : -1;
+SendResult SendString(int slot, const std::string& text) {
+    return SendBytes(slot, text.data(), text.size()) == text.size() ? SendResult::Sent
+                                                                    : SendResult::Failed;
 }
 
 int ReadLine(int slot, char* buffer, int size) {
-    return ReadDelimited(slot, buffer, size, '\n', true, -2);
+    return ReadDelimited(slot, buffer, size, '\n', true, ReadResult::Stopped);
 }
 
 int ReadField(int slot, char* buffer, int size) {
-    return ReadDelimited(slot, buffer, size, '\t', false, -1);
+    return ReadDelimited(slot, buffer, size, '\t', false, ReadResult::Error);
 }
 
 int ReadBytes(int slot, char* buffer, int count) {
     if (!OpenSlot(slot) || (!buffer && count > 0))
-        return -1;
+        return ToInt(ReadResult::Error);
     Connection& c = table[slot];
     int stored = 0;
     while (stored < count) {
         if (c.readPosition < 0 && count - stored >= static_cast<int>(kReceiveBufferSize)) {
             // A run at least a buffer long goes straight to the caller.
             int n = Receive(slot, buffer + stored, static_cast<size_t>(count - stored));
-            if (n == kEndOfData)
+            if (n == ToInt(ReadResult::EndOfData))
                 return stored;
             // Bytes already stored are handed out before the error or stop,
             // which the next call reports: End keeps everything received.
             if (n < 0)
-                return stored > 0 ? stored : -1;
+                return stored > 0 ? stored : ToInt(ReadResult::Error);
             stored += n;
             continue;
         }
         if (c.readPosition < 0) {
-            FillResult r = Fill(slot);
-            if (r == kEndOfData)
+            const int r = Fill(slot);
+            if (r == ToInt(ReadResult::EndOfData))
                 return stored;
-            if (r != kFilled)
-                return stored > 0 ? stored : -1;
+            if (r < 0)
+                return stored > 0 ? stored : ToInt(ReadResult::Error);
         }
         int take = std::min(c.endPosition - c.readPosition, count - stored);
         std::memcpy(buffer + stored, c.ReceiveBuffer + c.readPosition, static_cast<size_t>(take));
@@ -489,18 +491,18 @@ int ReadBytes(int slot, char* buffer, int count) {
 
 int ReadUntil(int slot, char* buffer, int size, char stop) {
     if (!buffer || size <= 0)
-        return -1;
+        return ToInt(ReadResult::Error);
     int count = 1;
     while (count < size) {
         char byte = 0;
         int r = ReadBytes(slot, &byte, 1);
-        if (r == 0) {
+        if (r == ToInt(ReadResult::EndOfData)) {
             if (count == 1)
-                return 0;
+                return r;
             break;
         }
         if (r != 1)
-            return -1;
+            return ToInt(ReadResult::Error);
         if (byte == stop) {
             buffer[count - 1] = '\0';
             return count;
@@ -514,11 +516,11 @@ int ReadUntil(int slot, char* buffer, int size, char stop) {
 
 int PeekReceived(int slot, const char** data) {
     if (!OpenSlot(slot) || !data)
-        return -1;
+        return ToInt(ReadResult::Error);
     Connection& c = table[slot];
     if (c.readPosition < 0) {
-        FillResult r = Fill(slot);
-        if (r != kFilled)
+        const int r = Fill(slot);
+        if (r <= 0)
             return r;
     }
     *data = c.ReceiveBuffer + c.readPosition;

@@ -2,6 +2,7 @@
 // byte reads over nonblocking sockets.
 #pragma once
 
+#include "net/connection_results.h"
 #include "net/host_address.h"
 
 #include <cstddef>
@@ -42,9 +43,8 @@ public:
     virtual void OnSlotChanged(int slot, SlotState before, SlotState after) = 0;
 };
 
-// Opens a connection: the slot number (0..2), or -2 unknown host, -3 no
-// socket, -4 connect failed, -5 nonblocking refused, -6 all slots busy,
-// -7 aborted while opening. Every address of the host is tried in order:
+// Opens a connection: the slot number (0..2), or ToInt of the OpenFailure
+// that kept it from opening. Every address of the host is tried in order:
 // each connect runs nonblocking through the network wait in state
 // Connecting, and the next address starts when one fails or has not
 // connected within kNextAddressDelayMilliseconds (earlier attempts stay open; the first
@@ -53,35 +53,37 @@ inline constexpr int kNextAddressDelayMilliseconds = 250;
 int OpenConnection(const std::string& host, const std::string& displayName, uint16_t port,
                    uint16_t networkFlags);
 // The message for a failed open (valid until the next call).
-const std::string& ConnectFailureText(int code, const std::string& host, uint16_t port);
+const std::string& ConnectFailureText(OpenFailure failure, const std::string& host, uint16_t port);
 void CloseConnection(int slot);
 // Tests and fuzzing only: takes an already connected stream socket into the
 // first free slot as OpenConnection would have left it (nonblocking, peer
-// texts set, state unchanged). The slot number, -5 when nonblocking mode is
-// refused, or -6 when all slots are busy; CloseConnection closes the socket.
+// texts set, state unchanged). The slot number, or ToInt of
+// NonblockingRefused or AllSlotsBusy; CloseConnection closes the socket.
 int AttachConnectionForTesting(int fd, const std::string& displayName);
 
 // The count sent (== length when all went out).
 size_t SendBytes(int slot, const char* data, size_t length);
-// 0 when all went out, -1 otherwise.
-int SendString(int slot, const std::string& text);
+// Sent when all went out, Failed otherwise.
+SendResult SendString(int slot, const std::string& text);
 
-// Reads up to a line feed into `buffer` of `size` bytes (at most size-1
-// stored, then a terminator): count + 1, 0 at the end of data, -1 on error,
-// -2 on a stop.
+// The reads return a count or ToInt of a ReadResult.
+// ReadLine reads up to a line feed into `buffer` of `size` bytes (at most
+// size-1 stored, then a terminator): count + 1, EndOfData, Error, or Stopped
+// on a stop.
 int ReadLine(int slot, char* buffer, int size);
-// The same up to a tab (replaced by the terminator); -1 for error or stop.
+// The same up to a tab (replaced by the terminator); Error for error or stop.
 int ReadField(int slot, char* buffer, int size);
-// Up to `count` bytes: the count stored, 0 at the end of data, -1 on error/stop.
-// Bytes stored before an error or a stop come back first; the next call
-// gives the -1.
+// Up to `count` bytes: the count stored, EndOfData, or Error on error or
+// stop. Bytes stored before an error or a stop come back first; the next
+// call gives the Error.
 int ReadBytes(int slot, char* buffer, int count);
-// Up to `stop` (replaced by the terminator), counted like ReadLine.
+// Up to `stop` (replaced by the terminator), counted like ReadLine; Error
+// for error or stop.
 int ReadUntil(int slot, char* buffer, int size, char stop);
 
 // The received bytes not yet read, receiving more when there are none:
 // their count with `*data` pointing into the slot's buffer (valid until the
-// next read on the slot), 0 at the end of data, -1 on error, -2 on a stop.
+// next read on the slot), EndOfData, Error, or Stopped on a stop.
 // Nothing is read until ConsumeReceived says how much was used.
 int PeekReceived(int slot, const char** data);
 // Marks the first `count` bytes that PeekReceived gave as read.

@@ -99,10 +99,11 @@ void ShowErrorReply(int slot, const std::string& line) {
     ShowSorry(heading + text);
 }
 
+// How a transfer ended whose read gave `r`, EndOfData or a failure.
 TransferEnd EndOfData(int r) {
-    if (r == 0)
+    if (r == ToInt(ReadResult::EndOfData))
         return TransferEnd::PeerClosed;
-    return r == -1 ? TransferEnd::NetworkError : TransferEnd::Stopped;
+    return r == ToInt(ReadResult::Error) ? TransferEnd::NetworkError : TransferEnd::Stopped;
 }
 
 int32_t PlainLength(int transferType) {

@@ -11,8 +11,8 @@ namespace corvane {
 int OpenItemConnection(const CGopherItem& item, const CGopherSetup& settings) {
     SetResolverPath(settings.ResolvPath);
     const int slot = OpenConnection(item.host, item.displayName, item.port, settings.NetworkFlags);
-    if (slot < 0 && slot != -7)
-        ShowSorry(ConnectFailureText(slot, item.host, item.port));
+    if (slot < 0 && OpenFailureOf(slot) != OpenFailure::Aborted)
+        ShowSorry(ConnectFailureText(OpenFailureOf(slot), item.host, item.port));
     return slot;
 }
 
@@ -20,9 +20,10 @@ std::string_view RequestField(std::string_view text) {
     return text.substr(0, text.find_first_of("\r\n"));
 }
 
-int SendRequestField(int slot, std::string_view text) {
+SendResult SendRequestField(int slot, std::string_view text) {
     const std::string_view field = RequestField(text);
-    return SendBytes(slot, field.data(), field.size()) == field.size() ? 0 : -1;
+    return SendBytes(slot, field.data(), field.size()) == field.size() ? SendResult::Sent
+                                                                       : SendResult::Failed;
 }
 
 bool EndRequest(CGopherItem& item, CGopherSetup& settings, int slot) {

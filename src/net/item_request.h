@@ -1,6 +1,8 @@
 // The start and the end of every request an item makes of its server.
 #pragma once
 
+#include "net/connection_results.h"
+
 #include <string_view>
 
 namespace corvane {
@@ -8,16 +10,17 @@ namespace corvane {
 class CGopherItem;
 class CGopherSetup;
 
-// Opens a connection to the item's server: the slot, or a negative code
-// when none could be opened (the user has been told, unless it was aborted).
+// Opens a connection to the item's server: the slot, or ToInt of the
+// OpenFailure when none could be opened (the user has been told, unless it
+// was Aborted).
 int OpenItemConnection(const CGopherItem& item, const CGopherSetup& settings);
 
 // A piece of the request line (selector, search words, Gopher+ view) as it
 // goes out: cut at its first CR or LF, as other clients send it, so that
 // no text from a server, a file or a URL ever adds a line to the request.
 std::string_view RequestField(std::string_view text);
-// Sends RequestField(text): 0 when it all went out, -1 otherwise.
-int SendRequestField(int slot, std::string_view text);
+// Sends RequestField(text): Sent when it all went out, Failed otherwise.
+SendResult SendRequestField(int slot, std::string_view text);
 
 // Ends the request line: the ASK answers when the item carries a filled-in
 // form, CR LF otherwise. False, with the connection closed, when the answers

@@ -202,7 +202,7 @@ LineEnd ListingLine::Read(int slot) {
         const int buffered = PeekReceived(slot, &data);
         if (buffered <= 0) {
             Clear();
-            return buffered == 0 ? LineEnd::NoLine : LineEnd::NoLineStop;
+            return buffered == ToInt(ReadResult::EndOfData) ? LineEnd::NoLine : LineEnd::NoLineStop;
         }
         window_ = data;
         windowSize_ = static_cast<size_t>(buffered);
@@ -224,7 +224,7 @@ LineEnd ListingLine::Read(int slot) {
         return LineEnd::LineFeed;
     }
     Clear();
-    if (r == 0)
+    if (r == ToInt(ReadResult::EndOfData))
         return LineEnd::NoLine;
     if (r < 0)
         return LineEnd::NoLineStop;
@@ -237,7 +237,7 @@ LineEnd ListingLine::ReadRest(int slot) {
         const int r = ReadLine(slot, piece_, sizeof piece_);
         if (r <= 0) {
             UseFieldBuffers();
-            return r == 0 ? LineEnd::EndOfData : LineEnd::Stopped;
+            return r == ToInt(ReadResult::EndOfData) ? LineEnd::EndOfData : LineEnd::Stopped;
         }
         const size_t n = static_cast<size_t>(r - 1);
         const bool lineFeed = piece_[n] == '\n';

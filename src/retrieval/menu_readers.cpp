@@ -94,7 +94,8 @@ ListingResult ReadPlusMenu(int slot, CGopherMenu& menu) {
             break;
         int16_t blockCount = 0;
         int16_t askCount = 0;
-        const int16_t parsed = item->ParseAttributeBlocks(slot, length, &blockCount, &askCount);
+        const AttributeBlocksEnd parsed =
+            item->ParseAttributeBlocks(slot, length, &blockCount, &askCount);
         if (askCount > 0)
             item->flags |= HasAsk;
         if (blockCount > 0) {
@@ -103,12 +104,12 @@ ListingResult ReadPlusMenu(int slot, CGopherMenu& menu) {
             item->MarkAttributesFetched();
         }
         ++result.count;
-        if (parsed == kAttributesCut) {
+        if (parsed == AttributeBlocksEnd::Cut) {
             ReportMenuCut(result.count);
             result.cut = true;
             break;
         }
-        if (parsed != -2)
+        if (parsed != AttributeBlocksEnd::NextItem)
             break;
     }
     return result;

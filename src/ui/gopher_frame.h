@@ -3,7 +3,7 @@
 #pragma once
 
 #include "browser/browser_state.h"
-#include "browser/command_id.h"
+#include "platform/command_id.h"
 #include "ui/menu_metrics.h"
 #include "ui/menu_view.h"
 

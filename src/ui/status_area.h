@@ -4,8 +4,8 @@
 // the corner between the two scroll bars.
 #pragma once
 
-#include "browser/command_id.h"
 #include "net/connection_table.h"
+#include "platform/command_id.h"
 
 #include <QAbstractButton>
 #include <QDialog>

@@ -3,6 +3,7 @@
 #include "gplus/ask_line.h"
 #include "items/gopher_item.h"
 #include "net/connection_table.h"
+#include "support/result_printers.h"
 #include "support/scripted_desktop.h"
 #include "support/scripted_server.h"
 #include "support/temp_home.h"
@@ -68,7 +69,7 @@ protected:
         item.port = server.port();
         const int slot = OpenConnection(item.host, item.displayName, item.port, 1);
         EXPECT_GE(slot, 0);
-        EXPECT_EQ(SendString(slot, item.selector), 0);
+        EXPECT_EQ(SendString(slot, item.selector), SendResult::Sent);
         CGopherSetup settings;
         settings.FetchAttributes = attributes;
         sent = item.SendAskData(settings, slot);

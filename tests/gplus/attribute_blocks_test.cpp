@@ -4,6 +4,7 @@
 #include "net/connection_table.h"
 #include "net/document_transfer.h"
 #include "retrieval/plus_memory.h"
+#include "support/result_printers.h"
 #include "support/scripted_desktop.h"
 #include "support/scripted_server.h"
 #include "support/temp_home.h"
@@ -22,14 +23,15 @@ protected:
 
     // Parses `blocks` as served after a request; `after` gets what the
     // connection still holds.
-    int16_t Parse(CGopherItem& item, const std::string& blocks, int32_t length,
-                  std::string* after = nullptr) {
+    AttributeBlocksEnd Parse(CGopherItem& item, const std::string& blocks, int32_t length,
+                             std::string* after = nullptr) {
         ScriptedServer server(Reply(blocks));
         const int slot = OpenConnection("127.0.0.1", "t", server.port(), NetUseVendor);
         EXPECT_GE(slot, 0);
         SendString(slot, "x\r\n");
         blockCount = askCount = -5;
-        const int16_t result = item.ParseAttributeBlocks(slot, length, &blockCount, &askCount);
+        const AttributeBlocksEnd result =
+            item.ParseAttributeBlocks(slot, length, &blockCount, &askCount);
         if (after) {
             char rest[256];
             const int r = ReadBytes(slot, rest, sizeof rest);
@@ -46,30 +48,35 @@ protected:
 };
 
 TEST_F(AttributeBlocksTest, ResultsAndCounters) {
+    constexpr AttributeBlocksEnd kEnded = AttributeBlocksEnd::ReplyEnded;
+    constexpr AttributeBlocksEnd kFailed = AttributeBlocksEnd::Failed;
+    constexpr AttributeBlocksEnd kNext = AttributeBlocksEnd::NextItem;
     struct Case {
         const char* what;
         std::string blocks;
         int32_t length;
-        int16_t result, blocks_, asks;
+        AttributeBlocksEnd result;
+        int16_t blocks_, asks;
     } cases[] = {
-        {"dot with a dot-terminated reply", ".\r\n", LengthDotTerminated, 0, 0, 0},
-        {"dot with a byte count", ".\r\n", 100, -1, 0, 0},
-        {"dot until close", ".\r\n", LengthToClose, -1, 0, 0},
-        {"empty line for a header", "\r\n+VIEWS:\r\n", LengthDotTerminated, -1, 0, 0},
-        {"nothing at all", "", LengthDotTerminated, 0, 0, 0},
+        {"dot with a dot-terminated reply", ".\r\n", LengthDotTerminated, kEnded, 0, 0},
+        {"dot with a byte count", ".\r\n", 100, kFailed, 0, 0},
+        {"dot until close", ".\r\n", LengthToClose, kFailed, 0, 0},
+        {"empty line for a header", "\r\n+VIEWS:\r\n", LengthDotTerminated, kFailed, 0, 0},
+        {"nothing at all", "", LengthDotTerminated, kEnded, 0, 0},
         {"unknown block is skipped but counted", "+FOO:\r\n bar\r\n baz\r\n.\r\n",
-         LengthDotTerminated, 0, 1, 0},
-        {"end of data inside a block", "+VIEWS:\r\n text/plain: <1k>\r\n", LengthToClose, 0, 1, 0},
-        {"end of data after a blank", "+VIEWS:\r\n ", LengthToClose, 0, 1, 0},
+         LengthDotTerminated, kEnded, 1, 0},
+        {"end of data inside a block", "+VIEWS:\r\n text/plain: <1k>\r\n", LengthToClose, kEnded, 1,
+         0},
+        {"end of data after a blank", "+VIEWS:\r\n ", LengthToClose, kEnded, 1, 0},
         {"header without colon swallows the rest", "+VIEWS\r\n text/plain: <1k>\r\n", LengthToClose,
-         0, 1, 0},
+         kEnded, 1, 0},
         {"ASK lines: unknown keywords dropped",
          "+ASK:\r\n Ask: Name?\r\n Bogus: x\r\n Choose: Pick\tA\tB\r\n.\r\n", LengthDotTerminated,
-         0, 1, 2},
+         kEnded, 1, 2},
         {"next entry", "+VIEWS:\r\n text/plain: <1k>\r\n+INFO: 0Next\t/n\th\t70\r\n", LengthToClose,
-         -2, 1, 0},
+         kNext, 1, 0},
         {"garbage where a header is due", "+VIEWS:\r\n text/plain: <1k>\r\nxyz\r\n", LengthToClose,
-         -1, 1, 0},
+         kFailed, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -85,7 +92,8 @@ TEST_F(AttributeBlocksTest, ResultsAndCounters) {
 TEST_F(AttributeBlocksTest, InfoHeaderConsumesItsBlank) {
     CGopherItem item;
     std::string after;
-    EXPECT_EQ(Parse(item, "+INFO: 0Next\t/n\th\t70\r\n", LengthToClose, &after), -2);
+    EXPECT_EQ(Parse(item, "+INFO: 0Next\t/n\th\t70\r\n", LengthToClose, &after),
+              AttributeBlocksEnd::NextItem);
     EXPECT_EQ(after, "0Next\t/n\th\t70\r\n");
     EXPECT_EQ(blockCount, 0);
 }
@@ -102,7 +110,7 @@ TEST_F(AttributeBlocksTest, TextsViewsAndHeaderItems) {
                                " text/plain: <12K>\r\n"
                                " application/postscript En_US: <1.5M>\r\n"
                                ".\r\n";
-    EXPECT_EQ(Parse(item, blocks, LengthDotTerminated), 0);
+    EXPECT_EQ(Parse(item, blocks, LengthDotTerminated), AttributeBlocksEnd::ReplyEnded);
     EXPECT_EQ(blockCount, 3);
     EXPECT_EQ(item.AttributesOrEmpty().adminText, "Admin: A\nMod-Date: B\n");
     EXPECT_EQ(item.AttributesOrEmpty().abstractText, "First line\n\n");
@@ -140,7 +148,8 @@ TEST_F(AttributeBlocksTest, HeaderItemsNeverReadPastTheirLine) {
         const std::string blocks =
             c.header + (cut ? "" : " Admin: A\r\n+INFO: 0Next\t/n\th\t70\r\n");
         std::string after;
-        EXPECT_EQ(Parse(item, blocks, LengthToClose, &after), cut ? 0 : -2);
+        EXPECT_EQ(Parse(item, blocks, LengthToClose, &after),
+                  cut ? AttributeBlocksEnd::ReplyEnded : AttributeBlocksEnd::NextItem);
         EXPECT_FALSE(item.AttributesOrEmpty().adminItem);
         EXPECT_EQ(item.AttributesOrEmpty().adminText, cut ? "" : "Admin: A\n");
         EXPECT_EQ(after, cut ? "" : "0Next\t/n\th\t70\r\n");
@@ -154,14 +163,14 @@ TEST_F(AttributeBlocksTest, AttributeTextIsBounded) {
     std::string blocks = "+ABSTRACT:\r\n";
     for (int i = 0; i < 2200; ++i)
         blocks += line;
-    EXPECT_EQ(Parse(item, blocks + ".\r\n", LengthDotTerminated), kAttributesCut);
+    EXPECT_EQ(Parse(item, blocks + ".\r\n", LengthDotTerminated), AttributeBlocksEnd::Cut);
     EXPECT_EQ(item.AttributesOrEmpty().abstractText.size(), (1024u * 1024u / 501u) * 501u);
 }
 
 TEST_F(AttributeBlocksTest, LineFeedOnlyHeadersLoseNoLine) {
     CGopherItem item;
     const std::string blocks = "+ADMIN:\n Admin: A\n+ABSTRACT:\n+VIEWS:\n text/plain: <1k>\n.\n";
-    EXPECT_EQ(Parse(item, blocks, LengthDotTerminated), 0);
+    EXPECT_EQ(Parse(item, blocks, LengthDotTerminated), AttributeBlocksEnd::ReplyEnded);
     EXPECT_EQ(item.AttributesOrEmpty().adminText, "Admin: A\n");
     EXPECT_EQ(item.AttributesOrEmpty().abstractText, "");
     ASSERT_EQ(item.AttributesOrEmpty().views.size(), 1u);
@@ -172,7 +181,7 @@ TEST_F(AttributeBlocksTest, LongLinesComeInPieces) {
     // A line longer than 511 characters ends the parse at its next piece.
     CGopherItem item;
     const std::string blocks = "+ABSTRACT:\r\n " + std::string(600, 'a') + "\r\n.\r\n";
-    EXPECT_EQ(Parse(item, blocks, LengthDotTerminated), -1);
+    EXPECT_EQ(Parse(item, blocks, LengthDotTerminated), AttributeBlocksEnd::Failed);
     EXPECT_EQ(item.AttributesOrEmpty().abstractText, std::string(511, 'a') + "\n");
 }
 

@@ -4,6 +4,7 @@
 #include "net/resolver.h"
 #include "net_fixture.h"
 #include "support/free_port.h"
+#include "support/result_printers.h"
 #include "support/scripted_server.h"
 #include "support/temp_home.h"
 
@@ -46,7 +47,7 @@ TEST_P(ReadTest, GivesTheDocumentedResults) {
     ScriptedServer server(Reply(c.reply, c.pieceSize, c.pieceSize ? 20 : 0));
     int slot = Open(server.port());
     ASSERT_GE(slot, 0);
-    ASSERT_EQ(SendString(slot, "request\r\n"), 0);
+    ASSERT_EQ(SendString(slot, "request\r\n"), SendResult::Sent);
     for (size_t i = 0; i < c.reads.size(); ++i) {
         const Read& r = c.reads[i];
         char buffer[64];
@@ -156,7 +157,7 @@ TEST_F(NetTest, OpenShowsResolvingThenConnecting) {
     EXPECT_EQ(recorder.changes, expected);
 }
 
-TEST_F(NetTest, FourthOpenGivesMinusSixAndChangesNoStatus) {
+TEST_F(NetTest, FourthOpenFindsAllSlotsBusyAndChangesNoStatus) {
     ScriptedServer server(ServerScript{HoldOpen()});
     int slots[3];
     for (int& s : slots)
@@ -166,20 +167,20 @@ TEST_F(NetTest, FourthOpenGivesMinusSixAndChangesNoStatus) {
     EXPECT_EQ(slots[2], 2);
     SlotRecorder recorder;
     SetSlotObserver(&recorder);
-    EXPECT_EQ(Open(server.port()), -6);
+    EXPECT_EQ(Open(server.port()), ToInt(OpenFailure::AllSlotsBusy));
     EXPECT_TRUE(recorder.changes.empty());
     // A closed slot is taken again first.
     CloseConnection(1);
     EXPECT_EQ(Open(server.port()), 1);
 }
 
-TEST_F(NetTest, FailedOpensGiveTheirCodesAndFreeTheSlot) {
+TEST_F(NetTest, FailedOpensGiveTheirFailuresAndFreeTheSlot) {
     // Refused: nothing listens.
-    EXPECT_EQ(Open(UnusedLoopbackPort(SOCK_STREAM)), -4);
+    EXPECT_EQ(Open(UnusedLoopbackPort(SOCK_STREAM)), ToInt(OpenFailure::ConnectFailed));
     EXPECT_EQ(GetSlotState(0), Idle);
     // Unknown host: no service knows it.
     SetStackLookupForTesting([](const std::string&) { return HostAddresses(); });
-    EXPECT_EQ(OpenConnection("no.such.host", "x", 70, 1), -2);
+    EXPECT_EQ(OpenConnection("no.such.host", "x", 70, 1), ToInt(OpenFailure::UnknownHost));
     SetStackLookupForTesting({});
     EXPECT_EQ(GetSlotState(0), Idle);
     EXPECT_EQ(GetSlotInfo(0).host, "");
@@ -188,19 +189,24 @@ TEST_F(NetTest, FailedOpensGiveTheirCodesAndFreeTheSlot) {
 TEST_F(NetTest, ConnectFailureTexts) {
     const std::string first = "Cannot establish a network connection\n";
     struct {
-        int code;
+        OpenFailure failure;
         uint16_t port;
         std::string text;
     } cases[] = {
-        {-6, 70, first + "(Max number of connections in use)"},
-        {-5, 70, first + "(could not set socket to nonblocking mode)"},
-        {-4, 7070, first + "(could not connect to remote computer 'h.example' at port 7070)"},
-        {-4, 0, first + "(could not connect to remote computer 'h.example')"},
-        {-3, 70, first + "(because socket failed)"},
-        {-2, 70, first + "(could not identify the remote host computer 'h.example')"},
+        {OpenFailure::AllSlotsBusy, 70, first + "(Max number of connections in use)"},
+        {OpenFailure::NonblockingRefused, 70, first + "(could not set socket to nonblocking mode)"},
+        {OpenFailure::ConnectFailed, 7070,
+         first + "(could not connect to remote computer 'h.example' at port 7070)"},
+        {OpenFailure::ConnectFailed, 0,
+         first + "(could not connect to remote computer 'h.example')"},
+        {OpenFailure::NoSocket, 70, first + "(because socket failed)"},
+        {OpenFailure::UnknownHost, 70,
+         first + "(could not identify the remote host computer 'h.example')"},
+        // Never shown (an abort is the user's own doing), but still a sentence.
+        {OpenFailure::Aborted, 70, "Cannot establish a network connection"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ConnectFailureText(c.code, "h.example", c.port), c.text) << c.code;
+        EXPECT_EQ(ConnectFailureText(c.failure, "h.example", c.port), c.text) << ToInt(c.failure);
 }
 
 TEST_F(NetTest, SlotStateRules) {
@@ -231,17 +237,17 @@ TEST_F(NetTest, SlotStateRules) {
     SetSlotState(2, Idle);
 }
 
-TEST_F(NetTest, OpenWhileClosingDownReportsAbortedAndGivesMinusSeven) {
+TEST_F(NetTest, OpenWhileClosingDownReportsAbortedAndFailsAsAborted) {
     SlotRecorder recorder;
     SetSlotObserver(&recorder);
     ClosingDown = true;
-    EXPECT_EQ(Open(UnusedLoopbackPort(SOCK_STREAM)), -7);
+    EXPECT_EQ(Open(UnusedLoopbackPort(SOCK_STREAM)), ToInt(OpenFailure::Aborted));
     ASSERT_GE(recorder.changes.size(), 2u);
     EXPECT_EQ(recorder.changes[1], (SlotChange{0, Idle, Aborted}));
     EXPECT_EQ(GetSlotState(0), Idle);
 }
 
-TEST_F(NetTest, AbortWhileConnectingGivesMinusSeven) {
+TEST_F(NetTest, AbortWhileConnectingFailsAsAborted) {
     StalledListener listener;
     int passes = 0;
     desktop.onWaitPass = [&] {
@@ -251,7 +257,7 @@ TEST_F(NetTest, AbortWhileConnectingGivesMinusSeven) {
         return true;
     };
     auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(Open(listener.port()), -7);
+    EXPECT_EQ(Open(listener.port()), ToInt(OpenFailure::Aborted));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
     EXPECT_EQ(passes, 2);
     EXPECT_EQ(GetSlotState(0), Idle);
@@ -268,7 +274,7 @@ TEST_F(NetTest, SlotIsTakenWhileItsConnectWaits) {
         }
         return true;
     };
-    EXPECT_EQ(Open(listener.port()), -7);
+    EXPECT_EQ(Open(listener.port()), ToInt(OpenFailure::Aborted));
     EXPECT_EQ(nested, 1);
     EXPECT_EQ(GetSlotState(1), Connecting);
 }
@@ -316,8 +322,9 @@ TEST_F(Ipv6ConnectTest, OpensByAddressAndByNameOverEitherFamily) {
     }
     ScriptedServer v4only(Reply("hi\r\n"), Loopback::Ipv4);
     // Nothing on ::1 at this port: the design's failure and text.
-    EXPECT_EQ(Exchange("v6only.test", v4only.port()), "open failed: -4");
-    EXPECT_EQ(ConnectFailureText(-4, "v6only.test", 70),
+    EXPECT_EQ(Exchange("v6only.test", v4only.port()),
+              "open failed: " + std::to_string(ToInt(OpenFailure::ConnectFailed)));
+    EXPECT_EQ(ConnectFailureText(OpenFailure::ConnectFailed, "v6only.test", 70),
               "Cannot establish a network connection\n"
               "(could not connect to remote computer 'v6only.test' at port 70)");
 }
@@ -358,7 +365,8 @@ TEST_F(Ipv6ConnectTest, AbortStopsEveryAttempt) {
             SetSlotState(0, Aborted);
         return true;
     };
-    EXPECT_EQ(OpenConnection("dual.test", "x", dead.port(), NetUseDns), -7);
+    EXPECT_EQ(OpenConnection("dual.test", "x", dead.port(), NetUseDns),
+              ToInt(OpenFailure::Aborted));
     EXPECT_EQ(passes, 20);
     EXPECT_EQ(GetSlotState(0), Idle);
 }
@@ -375,11 +383,11 @@ TEST_F(NetTest, StopDuringReadsGivesTheStopResults) {
         return true;
     };
     char buffer[64];
-    EXPECT_EQ(ReadLine(slot, buffer, sizeof buffer), -2);
+    EXPECT_EQ(ReadLine(slot, buffer, sizeof buffer), ToInt(ReadResult::Stopped));
     EXPECT_TRUE(IsAborted(slot));
-    EXPECT_EQ(ReadField(slot, buffer, sizeof buffer), -1);
-    EXPECT_EQ(ReadBytes(slot, buffer, 4), -1);
-    EXPECT_EQ(ReadUntil(slot, buffer, sizeof buffer, ';'), -1);
+    EXPECT_EQ(ReadField(slot, buffer, sizeof buffer), ToInt(ReadResult::Error));
+    EXPECT_EQ(ReadBytes(slot, buffer, 4), ToInt(ReadResult::Error));
+    EXPECT_EQ(ReadUntil(slot, buffer, sizeof buffer, ';'), ToInt(ReadResult::Error));
 }
 
 TEST_F(NetTest, WindowGoneStopsTheWait) {
@@ -388,7 +396,7 @@ TEST_F(NetTest, WindowGoneStopsTheWait) {
     ASSERT_GE(slot, 0);
     desktop.onWaitPass = [] { return false; };
     char buffer[16];
-    EXPECT_EQ(ReadLine(slot, buffer, sizeof buffer), -2);
+    EXPECT_EQ(ReadLine(slot, buffer, sizeof buffer), ToInt(ReadResult::Stopped));
     EXPECT_FALSE(IsAborted(slot));
 }
 
@@ -399,7 +407,7 @@ TEST_F(NetTest, WithoutDesktopEveryWaitGivesUp) {
     SetDesktop(nullptr);
     char buffer[16];
     EXPECT_FALSE(WaitForNetwork(slot));
-    EXPECT_EQ(ReadLine(slot, buffer, sizeof buffer), -2);
+    EXPECT_EQ(ReadLine(slot, buffer, sizeof buffer), ToInt(ReadResult::Stopped));
     SetDesktop(&desktop);
 }
 
@@ -425,7 +433,7 @@ TEST_F(NetTest, EndlessDataWithoutLineFeedStaysBoundedAndCanBeEnded) {
         ASSERT_EQ(std::strlen(buffer), 99u);
         ++pieces;
     }
-    EXPECT_EQ(r, -2);
+    EXPECT_EQ(r, ToInt(ReadResult::Stopped));
     EXPECT_GT(pieces, 0);
     EXPECT_EQ(GetSlotState(slot), Ended);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
@@ -459,7 +467,7 @@ TEST_F(NetTest, DataThatNeverBlocksStillDispatchesEventsAndHonoursEnd) {
            std::chrono::steady_clock::now() - start < 5s) {
         std::this_thread::sleep_for(1ms);
     }
-    EXPECT_EQ(r, -1);
+    EXPECT_EQ(r, ToInt(ReadResult::Error));
     EXPECT_GE(counting.dispatches, 1);
     EXPECT_EQ(GetSlotState(slot), Ended);
     EXPECT_GT(GetSlotInfo(slot).receivedCount, 0u);
@@ -471,18 +479,18 @@ TEST_F(NetTest, ResetAndEarlyCloseAreNoCrash) {
     ASSERT_GE(slot, 0);
     SendString(slot, "\r\n");
     char buffer[64];
-    EXPECT_EQ(ReadLine(slot, buffer, sizeof buffer), -1);
+    EXPECT_EQ(ReadLine(slot, buffer, sizeof buffer), ToInt(ReadResult::Error));
     // Writing to a peer that has gone fails instead of killing the program.
     std::string big(1 << 16, 'q');
     EXPECT_LT(SendBytes(slot, big.data(), big.size()), big.size());
-    EXPECT_EQ(SendString(slot, "more"), -1);
+    EXPECT_EQ(SendString(slot, "more"), SendResult::Failed);
     CloseConnection(slot);
 
     ScriptedServer early(ServerScript{});
     slot = Open(early.port());
     ASSERT_GE(slot, 0);
-    EXPECT_EQ(ReadBytes(slot, buffer, 10), 0);
-    EXPECT_EQ(ReadLine(slot, buffer, sizeof buffer), 0);
+    EXPECT_EQ(ReadBytes(slot, buffer, 10), ToInt(ReadResult::EndOfData));
+    EXPECT_EQ(ReadLine(slot, buffer, sizeof buffer), ToInt(ReadResult::EndOfData));
 }
 
 TEST_F(NetTest, SendReachesThePeer) {
@@ -491,7 +499,7 @@ TEST_F(NetTest, SendReachesThePeer) {
     ASSERT_GE(slot, 0);
     std::string big(300000, 'b');
     EXPECT_EQ(SendBytes(slot, big.data(), big.size()), big.size());
-    EXPECT_EQ(SendString(slot, "END"), 0);
+    EXPECT_EQ(SendString(slot, "END"), SendResult::Sent);
     CloseConnection(slot);
     ASSERT_TRUE(server.WaitForFinished(1));
     EXPECT_EQ(server.Received(), big + "END");

@@ -20,7 +20,7 @@ public:
     using CGopherDocItem::CGopherDocItem;
     bool SendAskData(CGopherSetup&, int slot) override {
         ++asked;
-        return answer && SendString(slot, "\t1\r\nanswer\r\n") == 0;
+        return answer && SendString(slot, "\t1\r\nanswer\r\n") == SendResult::Sent;
     }
     int asked = 0;
     bool answer = true;
@@ -395,7 +395,7 @@ TEST_F(TransferTest, FailuresBeforeTheTransfer) {
                                      "to remote computer '127.0.0.1' at port 1)");
     EXPECT_FALSE(FileExists(home.File("x")));
 
-    // Closing down: -7, nothing shown.
+    // Closing down: the open fails as Aborted, nothing shown.
     desktop.boxes.clear();
     ClosingDown = true;
     EXPECT_FALSE(item.FetchToFile("", TransferBinary, settings, home.File("x")));

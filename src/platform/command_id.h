@@ -1,5 +1,7 @@
 // Every command of the browser window by name. The numbers are those the
-// menus, the accelerators, the pop-ups and the status strip have always sent.
+// menus, the accelerators, the pop-ups and the status strip have always sent;
+// the desktop port's pop-up menus give them back, and the Gopher+ pop-ups of
+// gplus/ are built from them, so they sit in the platform layer.
 #pragma once
 
 namespace corvane {
