@@ -47,8 +47,8 @@ public:
     static constexpr int kTimerMilliseconds = 100;
 
     // `dialogs` answers boxes, file dialogs and pop-up menus; without one the
-    // window's own Qt desktop does. Network waits always run the window's
-    // event loop. The window's desktop is installed for the window's lifetime.
+    // window's own Qt desktop does. Network waits always suspend the window's
+    // operations. The window's desktop is installed for the window's lifetime.
     explicit CGopherFrame(Desktop* dialogs = nullptr);
     ~CGopherFrame() override;
 
@@ -64,8 +64,6 @@ public:
     void RunOperation(std::function<void()> body);
     // Operations under way (commands waiting on the network or a dialog).
     int OperationsRunning() const;
-    void PostCommand(CommandId id);
-    void UpdateCommandStates();
     QAction* CommandAction(CommandId id) const;
 
     // Timer and shutdown.
@@ -78,6 +76,8 @@ public:
     bool IsClosed() const { return closed_; }
     bool TimerRunning() const;
 
+    void RetitleBookmarks();
+
     // The window's state: navigation, history, bookmarks, selection.
     BrowserState& State() { return state_; }
     const BrowserState& State() const { return state_; }
@@ -89,33 +89,13 @@ public:
     void Flip();
     void GoHome();
 
-    // The bookmark list: the save offer and the file it was loaded from.
-    // Without a path, Load and Append ask with the open dialog.
-    bool OfferSave();
-    bool ResetBookmarks();
-    bool SaveBookmarks(bool alwaysAsk);
-    bool LoadBookmarks(const std::string* path);
-    bool AppendBookmarks(const std::string* path);
-    void RetitleBookmarks();
-
     // Menu view.
-    void MeasureFont();
-    void Relayout(int width, int height);
     void RelayoutClient();
     void ScrollVertical(int code, int thumb);
     void ScrollHorizontal(int code, int thumb);
-    void InvalidateLine(int line);
-    void InvalidateSelectedLine() { InvalidateLine(state_.SelectedLine()); }
     void ClickAt(int x, int y);
-    void DoubleClickAt(int x, int y);
-    void PopupAttributeMenu(int line);
-    void PopupMarkerMenu(int line);
     void SelectPreviousLine();
     void SelectNextLine();
-    // Page Up, Page Down, Home, End, Left and Right; false for other keys.
-    bool ScrollKey(int qtKey);
-    // Every key press of the text area: accelerators, then the scroll keys.
-    bool KeyPressed(int qtKey, const QString& text, Qt::KeyboardModifiers modifiers);
     int LineCount() const { return state_.LineCount(); }
     // The name text drawn for a line (" Previous Menu ( ... )" for line 0 then).
     QString LineText(int line) const;
@@ -129,13 +109,11 @@ public:
     void OpenAddress(const QString& text);
     // The menu font: fixed pitch (the default) or the proportional one.
     bool FixedPitchMenus() const { return fixedPitch_; }
-    void SetFixedPitchMenus(bool fixed);
 
     QScrollBar* VerticalBar() const { return vBar_; }
     QScrollBar* HorizontalBar() const { return hBar_; }
     CGopherStatusArea* StatusStrip() const { return strip_; }
     QWidget* ClientArea() const;
-    Desktop* WindowDesktop() const;
     QtDesktop* QtWindowDesktop() const { return qtDesktop_.get(); }
 
     // Paint passes of the text area so far (tests watch the window repaint).
@@ -153,6 +131,32 @@ private:
     template <typename T> void Release(std::unique_ptr<T> owned) {
         state_.Release(std::move(owned));
     }
+
+    void PostCommand(CommandId id);
+    void UpdateCommandStates();
+
+    // The bookmark list's file work (browser/bookmark_list), then the view.
+    // Without a path, Load and Append ask with the open dialog.
+    bool OfferSave();
+    bool ResetBookmarks();
+    bool SaveBookmarks(bool alwaysAsk);
+    bool LoadBookmarks(const std::string* path);
+    bool AppendBookmarks(const std::string* path);
+
+    // Menu view.
+    void MeasureFont();
+    void Relayout(int width, int height);
+    void InvalidateLine(int line);
+    void InvalidateSelectedLine() { InvalidateLine(state_.SelectedLine()); }
+    void DoubleClickAt(int x, int y);
+    void PopupAttributeMenu(int line);
+    void PopupMarkerMenu(int line);
+    // Page Up, Page Down, Home, End, Left and Right; false for other keys.
+    bool ScrollKey(int qtKey);
+    // Every key press of the text area: accelerators, then the scroll keys.
+    bool KeyPressed(int qtKey, const QString& text, Qt::KeyboardModifiers modifiers);
+    void SetFixedPitchMenus(bool fixed);
+    Desktop* WindowDesktop() const;
 
     // MenuViewHost: the text area's paints and input.
     void PaintArea(QPainter& painter, const QRect& update) override;
