@@ -1,12 +1,13 @@
 #include "app/command_line.h"
 
-#include "app/console_desktop.h"
 #include "app/fetch_mode.h"
-#include "app/headless_session.h"
 #include "app/list_mode.h"
-#include "app/open_mode.h"
-#include "app/window_mode.h"
+#include "app/window_invocation.h"
+#include "headless/console_desktop.h"
+#include "headless/headless_session.h"
 #include "platform/paths.h"
+#include "ui/window_app/open_mode.h"
+#include "ui/window_app/window_mode.h"
 
 #include <cstddef>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "app/fetch_mode.h"
 
-#include "app/headless_session.h"
+#include "headless/headless_session.h"
 #include "items/gopher_item.h"
 #include "net/document_transfer.h"
 #include "viewers/viewer_table.h"

@@ -1,5 +1,5 @@
 // Apart from the window's code, which the headless modes never load.
-#include "app/window_mode.h"
+#include "app/window_invocation.h"
 
 #include <cstring>
 

@@ -1,8 +1,9 @@
 // The program's side of the window module (see window_module.h): the window
 // and --open are forwarded to it, loaded when first asked for.
-#include "app/open_mode.h"
-#include "app/window_mode.h"
-#include "app/window_module.h"
+#include "headless/console_desktop.h"
+#include "ui/window_app/open_mode.h"
+#include "ui/window_app/window_mode.h"
+#include "ui/window_app/window_module.h"
 
 #include <climits>
 #include <cstdio>
@@ -51,17 +52,14 @@ const WindowModuleEntries* WindowModule() {
 
 } // namespace
 
-// Hidden, so that the module's own functions of these names are never
-// bound to these.
-__attribute__((visibility("hidden"))) int RunWindowMode(int& argc, char** argv,
-                                                        const std::string& fatalProblem) {
+int RunWindowMode(int& argc, char** argv, const std::string& fatalProblem) {
     const WindowModuleEntries* module = WindowModule();
     return module ? module->runWindowMode(argc, argv, fatalProblem) : 1;
 }
 
-__attribute__((visibility("hidden"))) int RunOpenMode(int argc, char** argv) {
+int RunOpenMode(int argc, char** argv) {
     const WindowModuleEntries* module = WindowModule();
-    return module ? module->runOpenMode(argc, argv) : 1;
+    return module ? module->runOpenMode(argc, argv, ConsoleDesktop::silenceLimitSeconds) : 1;
 }
 
 } // namespace corvane

@@ -64,7 +64,8 @@ BrowserState::BrowserState(BrowserWindow& window) : window_(window) {
     homeItem_ = MakeHomeItem(settings_);
     fetchedMenu_ = std::make_unique<CGopherMenu>(*homeItem_);
     currentMenu_ = fetchedMenu_.get();
-    menuCache_.SetRetention(settings_.MenuRetain);
+    // The retention is a 16-bit number of seconds.
+    menuCache_.SetRetention(static_cast<int16_t>(settings_.MenuRetain));
     history_ = std::make_unique<CGopherMenu>();
     history_->title = "History";
     bookmarks_ = std::make_unique<CGopherMenu>();

@@ -46,7 +46,7 @@ bool SendBinaryFile(int slot, std::FILE* file, const std::string& name, int64_t 
             ShowSorry("Size Error on file:" + name);
             return false;
         }
-        const size_t due = static_cast<size_t>(std::min<int64_t>(remaining, n));
+        const size_t due = static_cast<size_t>(std::min(remaining, static_cast<int64_t>(n)));
         if (SendBytes(slot, block, due) != due)
             return false;
         remaining -= static_cast<int64_t>(n);

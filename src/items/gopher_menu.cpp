@@ -94,6 +94,7 @@ void CGopherList::Slots::erase(size_t index) {
 
 CGopherList::Slot CGopherList::FullSlot(CGopherItem* item) {
     Slot slot;
+    // NOLINTNEXTLINE(bugprone-sizeof-expression): the slot holds the pointer itself.
     std::memcpy(static_cast<void*>(&slot), &item, sizeof item);
     slot.hostLength = kHoldsFullItem;
     return slot;

@@ -127,6 +127,7 @@ private:
         if (slot.hostLength != kHoldsFullItem)
             return nullptr;
         CGopherItem* item = nullptr;
+        // NOLINTNEXTLINE(bugprone-sizeof-expression): the slot holds the pointer itself.
         std::memcpy(&item, &slot, sizeof item);
         return item;
     }

@@ -21,12 +21,12 @@ void* MapAligned(size_t length, int protection) {
     if (mapped == MAP_FAILED)
         return nullptr;
     const uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
-    const uintptr_t aligned = (start + kHugeBlock - 1) & ~(kHugeBlock - 1);
-    if (aligned > start)
-        munmap(mapped, aligned - start);
-    if (const size_t tail = start + kHugeBlock - aligned)
-        munmap(reinterpret_cast<void*>(aligned + length), tail);
-    void* block = reinterpret_cast<void*>(aligned);
+    const size_t skip = ((start + kHugeBlock - 1) & ~(kHugeBlock - 1)) - start;
+    char* const block = static_cast<char*>(mapped) + skip;
+    if (skip > 0)
+        munmap(mapped, skip);
+    if (const size_t tail = kHugeBlock - skip)
+        munmap(block + length, tail);
 #ifdef MADV_HUGEPAGE
     madvise(block, length, MADV_HUGEPAGE);
 #endif
@@ -38,10 +38,11 @@ void* MapAligned(size_t length, int protection) {
 void Prefault(void* bytes, size_t size) {
 #ifdef MADV_POPULATE_WRITE
     static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(bytes) + page - 1) & ~(page - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(bytes) + size) & ~(page - 1);
+    const uintptr_t start = reinterpret_cast<uintptr_t>(bytes);
+    const uintptr_t begin = (start + page - 1) & ~(page - 1);
+    const uintptr_t end = (start + size) & ~(page - 1);
     if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+        madvise(static_cast<char*>(bytes) + (begin - start), end - begin, MADV_POPULATE_WRITE);
 #else
     (void)bytes;
     (void)size;

@@ -83,6 +83,7 @@ Fiber* Fiber::Current() {
 }
 
 void Fiber::Entry(unsigned high, unsigned low) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): makecontext passes only ints.
     auto* self = reinterpret_cast<Fiber*>((static_cast<uintptr_t>(high) << 32) | low);
     Context& c = *self->context_;
     FinishSwitch(nullptr, &c.callerBottom, &c.callerSize);

@@ -92,7 +92,13 @@ std::string ReplacementTarget(const std::string& path) {
         if (n <= 0 || static_cast<size_t>(n) >= link.size())
             return current;
         link.resize(static_cast<size_t>(n));
-        current = link.front() == '/' ? link : DirectoryOf(current) + "/" + link;
+        if (link.front() == '/') {
+            current = link;
+        } else {
+            current = DirectoryOf(current);
+            current += '/';
+            current += link;
+        }
     }
     return current;
 }

@@ -20,6 +20,10 @@ struct Line {
     std::string ending; // "\n", "\r\n" or "" for a last line without one
 };
 
+std::vector<Line>::iterator LineAt(std::vector<Line>& lines, size_t index) {
+    return lines.begin() + static_cast<std::ptrdiff_t>(index);
+}
+
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 struct IniText {
@@ -281,7 +285,7 @@ bool WriteProfileString(const std::string& path, const std::string& section,
     if (!key) {
         if (!range)
             return true;
-        lines.erase(lines.begin() + range->first, lines.begin() + range->second);
+        lines.erase(LineAt(lines, range->first), LineAt(lines, range->second));
     } else if (!range) {
         if (!value)
             return true;
@@ -304,11 +308,11 @@ bool WriteProfileString(const std::string& path, const std::string& section,
             if (value)
                 lines[found].text = std::string(KeyLine(lines[found].text)->first) + "=" + *value;
             else
-                lines.erase(lines.begin() + found);
+                lines.erase(LineAt(lines, found));
         } else if (value) {
             if (!EndsLine(lines[lastKey]))
                 lines[lastKey].ending = ending;
-            lines.insert(lines.begin() + lastKey + 1, Line{*key + "=" + *value, ending});
+            lines.insert(LineAt(lines, lastKey + 1), Line{*key + "=" + *value, ending});
         } else {
             return true;
         }
@@ -336,7 +340,10 @@ bool WriteProfileSection(const std::string& path, const std::string& section,
         if (key.empty() || std::any_of(written.begin(), written.end(), same))
             continue;
         written.push_back(key);
-        replacement.push_back({key + "=" + value, ending});
+        std::string text = key;
+        text += '=';
+        text += value;
+        replacement.push_back({std::move(text), ending});
     }
     if (entries.empty())
         replacement.clear();
@@ -344,7 +351,7 @@ bool WriteProfileSection(const std::string& path, const std::string& section,
     // As a delete of the section and a write of each key: the section
     // moves to the end of the file.
     if (range)
-        lines.erase(lines.begin() + range->first, lines.begin() + range->second);
+        lines.erase(LineAt(lines, range->first), LineAt(lines, range->second));
     if (!lines.empty() && !EndsLine(lines.back()) && !replacement.empty())
         lines.back().ending = ending;
     lines.insert(lines.end(), replacement.begin(), replacement.end());

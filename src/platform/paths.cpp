@@ -45,7 +45,7 @@ std::string UserDirsDownload(const std::string& home) {
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
             value = value.substr(1, value.size() - 2);
         if (value.compare(0, 5, "$HOME") == 0)
-            value = home + value.substr(5);
+            value.replace(0, 5, home);
         return value.empty() || value.front() != '/' ? std::string() : value;
     }
     return "";
@@ -91,7 +91,7 @@ std::string SettingsDirectoryCandidate() {
 }
 
 std::string WindowsDirectory() {
-    const std::string dir = SettingsDirectoryCandidate();
+    std::string dir = SettingsDirectoryCandidate();
     if (dir.empty() || !MakeDirectories(dir))
         return "";
     return dir;

@@ -145,7 +145,11 @@ std::optional<TempFile> CreateTempFile(const std::string& directory, const std::
             base = base.substr(0, 6);
         if (TempCounter >= 100)
             base = "gop";
-        candidate = prefix + base.substr(0, 7) + std::to_string(TempCounter) + "." + ext;
+        candidate = prefix;
+        candidate.append(base, 0, 7);
+        candidate += std::to_string(TempCounter);
+        candidate += '.';
+        candidate += ext;
         TempCounter = static_cast<int16_t>(static_cast<uint16_t>(TempCounter) + 1u);
     }
     return std::nullopt;

@@ -1,4 +1,4 @@
-#include "app/console_desktop.h"
+#include "headless/console_desktop.h"
 
 #include "net/connection_table.h"
 

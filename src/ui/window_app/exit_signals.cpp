@@ -1,4 +1,4 @@
-#include "app/exit_signals.h"
+#include "ui/window_app/exit_signals.h"
 
 #include <QSocketNotifier>
 

@@ -1,4 +1,4 @@
-#include "app/headless_session.h"
+#include "headless/headless_session.h"
 
 #include <cstdio>
 

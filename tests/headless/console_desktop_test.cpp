@@ -1,6 +1,6 @@
 // The headless desktop shows server text without handing the terminal any
 // control sequence.
-#include "app/console_desktop.h"
+#include "headless/console_desktop.h"
 
 #include <gtest/gtest.h>
 

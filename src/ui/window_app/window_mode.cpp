@@ -1,6 +1,6 @@
-#include "app/window_mode.h"
+#include "ui/window_app/window_mode.h"
 
-#include "app/exit_signals.h"
+#include "ui/window_app/exit_signals.h"
 #include "viewers/temp_files.h"
 
 #include "items/gopher_item.h"

@@ -2,8 +2,8 @@
 // desktop, the settings and the item the URL names.
 #pragma once
 
-#include "app/console_desktop.h"
 #include "config/gopher_setup.h"
+#include "headless/console_desktop.h"
 #include "items/gopher_item.h"
 #include "items/gopher_url.h"
 

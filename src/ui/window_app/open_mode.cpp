@@ -1,12 +1,12 @@
-#include "app/open_mode.h"
+#include "ui/window_app/open_mode.h"
 
-#include "app/exit_signals.h"
-#include "app/headless_session.h"
-#include "app/list_mode.h"
+#include "headless/headless_session.h"
+#include "headless/listing_output.h"
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
 #include "ui/document_window.h"
 #include "ui/qt_desktop.h"
+#include "ui/window_app/exit_signals.h"
 #include "viewers/launched_viewers.h"
 #include "viewers/temp_files.h"
 

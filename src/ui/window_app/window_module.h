@@ -1,6 +1,8 @@
 // The window and --open link Qt, which takes longer to load than a headless
 // run lasts. They live in a module of their own that the program loads only
-// when one of them is asked for; this is what the module hands over.
+// when one of them is asked for. The module carries its own copy of the
+// core and exports nothing but this table, so it binds to nothing in the
+// program; what the program's command line settled reaches it as arguments.
 #pragma once
 
 #include <string>
@@ -9,7 +11,8 @@ namespace corvane {
 
 struct WindowModuleEntries {
     int (*runWindowMode)(int& argc, char** argv, const std::string& fatalProblem);
-    int (*runOpenMode)(int argc, char** argv);
+    // `silenceLimitSeconds`: the --timeout of the command line, or its default.
+    int (*runOpenMode)(int argc, char** argv, int silenceLimitSeconds);
 };
 
 // The name of the module's WindowModuleEntries.
