@@ -1,4 +1,10 @@
 #include "support/spawn_program.h"
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "support/free_port.h"
 
@@ -109,10 +115,51 @@ int Program::Stop(std::chrono::milliseconds grace) {
     return Wait(grace);
 }
 
+namespace {
+
+// The inodes of the TCP sockets listening on `port`, IPv4 and IPv6.
+std::vector<std::string> ListeningInodes(uint16_t port) {
+    char suffix[8];
+    std::snprintf(suffix, sizeof suffix, ":%04X", port);
+    std::vector<std::string> inodes;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::ifstream in(table);
+        std::string line;
+        std::getline(in, line); // the heading
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+            fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >>
+                timeout >> inode;
+            if (state == "0A" && local.size() > 5 &&
+                local.compare(local.size() - 5, 5, suffix) == 0)
+                inodes.push_back(inode);
+        }
+    }
+    return inodes;
+}
+
+// Whether `pid` itself holds a socket listening on `port`: under load another
+// test's server can take a port freed for this one, and answer in its place.
+bool OwnsListener(pid_t pid, uint16_t port) {
+    const std::vector<std::string> inodes = ListeningInodes(port);
+    std::error_code error;
+    for (const auto& entry :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        for (const std::string& inode : inodes)
+            if (target == "socket:[" + inode + "]")
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool WaitUntilListening(Program& program, uint16_t port, std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end && program.Running()) {
-        if (LoopbackPortAnswers(port))
+        if (OwnsListener(program.pid(), port) && LoopbackPortAnswers(port))
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
