@@ -18,10 +18,14 @@ BookmarkFileHandle OpenToRead(const std::string& path) {
     return file;
 }
 
-std::optional<std::string> PathOrAsk(const std::string* path) {
-    if (path)
-        return *path;
-    return ChooseBookmarkFile(false);
+// The file `path` names, or the open dialog chose, opened for reading;
+// empty when the dialog was cancelled or the file could not be opened.
+BookmarkFileHandle OpenChosen(const std::string* path, std::string& chosen) {
+    const std::optional<std::string> asked = path ? *path : ChooseBookmarkFile(false);
+    if (!asked)
+        return nullptr;
+    chosen = *asked;
+    return OpenToRead(chosen);
 }
 
 } // namespace
@@ -77,28 +81,24 @@ bool SaveBookmarks(BrowserState& state, bool alwaysAsk) {
 }
 
 bool LoadBookmarks(BrowserState& state, const std::string* path) {
-    const std::optional<std::string> chosen = PathOrAsk(path);
-    if (!chosen)
-        return false;
-    BookmarkFileHandle file = OpenToRead(*chosen);
+    std::string chosen;
+    BookmarkFileHandle file = OpenChosen(path, chosen);
     if (!file || !ResetBookmarks(state))
         return false;
     // "Yes" in the save offer may just have replaced this very file; the
     // list is to hold what the file holds now.
-    file = ReopenIfReplaced(std::move(file), *chosen);
+    file = ReopenIfReplaced(std::move(file), chosen);
     CGopherMenu& bookmarks = state.Bookmarks();
     ReadBookmarks(file.get(), bookmarks);
-    bookmarks.fileName = *chosen;
+    bookmarks.fileName = chosen;
     bookmarks.changeCount = 0;
     bookmarks.savedTopLine = 0;
     return true;
 }
 
 bool AppendBookmarks(BrowserState& state, const std::string* path) {
-    const std::optional<std::string> chosen = PathOrAsk(path);
-    if (!chosen)
-        return false;
-    BookmarkFileHandle file = OpenToRead(*chosen);
+    std::string chosen;
+    BookmarkFileHandle file = OpenChosen(path, chosen);
     if (!file)
         return false;
     ReadBookmarks(file.get(), state.Bookmarks());
