@@ -242,7 +242,18 @@ void CGopherFrame::StartUp(std::unique_ptr<CGopherItem> startItem) {
                 if (!startItem_)
                     return;
                 std::unique_ptr<CGopherItem> item = std::move(startItem_);
-                state_.NavigateTo(*item, true, -1);
+                // A document opens from the home menu, as it would from a
+                // menu line; its selector names no menu to show instead.
+                if (!item->IsMenuKind()) {
+                    state_.GoHome();
+                    if (closed_)
+                        return;
+                    RelayoutClient();
+                }
+                const bool shown = state_.NavigateTo(*item, true, -1);
+                // A start menu that cannot be had leaves the home menu.
+                if (!shown && item->IsMenuKind() && !closed_)
+                    state_.GoHome();
                 if (!closed_)
                     RelayoutClient();
             });

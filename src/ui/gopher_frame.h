@@ -53,7 +53,9 @@ public:
     ~CGopherFrame() override;
 
     // Shows the window and posts the three start-up commands; with a start
-    // item, that item is opened (with history) in place of Go Home.
+    // item, that item is opened (with history) in place of Go Home. A
+    // document start item opens over the home menu, and a start menu that
+    // fails falls back to it.
     void StartUp(std::unique_ptr<CGopherItem> startItem = nullptr);
 
     // Runs one command by id as an operation of its own (it goes on while
