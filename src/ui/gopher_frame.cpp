@@ -252,10 +252,18 @@ void CGopherFrame::StartUp(std::unique_ptr<CGopherItem> startItem) {
                 if (!startItem_)
                     return;
                 std::unique_ptr<CGopherItem> item = std::move(startItem_);
+                // The home menu, or the bookmarks when it cannot be had:
+                // never the empty page the window starts with.
+                auto showHome = [this] {
+                    const CGopherMenu* before = state_.Current();
+                    state_.GoHome();
+                    if (!closed_ && state_.Current() == before)
+                        state_.ShowList(state_.Bookmarks());
+                };
                 // A document opens from the home menu, as it would from a
                 // menu line; its selector names no menu to show instead.
                 if (!item->IsMenuKind()) {
-                    state_.GoHome();
+                    showHome();
                     if (closed_)
                         return;
                     RelayoutClient();
@@ -263,7 +271,7 @@ void CGopherFrame::StartUp(std::unique_ptr<CGopherItem> startItem) {
                 const bool shown = state_.NavigateTo(*item, true, -1);
                 // A start menu that cannot be had leaves the home menu.
                 if (!shown && item->IsMenuKind() && !closed_)
-                    state_.GoHome();
+                    showHome();
                 if (!closed_)
                     RelayoutClient();
             });

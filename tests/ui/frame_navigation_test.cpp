@@ -199,6 +199,26 @@ TEST_F(FrameNavigation, AStartAtADocumentOpensItOverTheHomeMenu) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// With the home server down, the start falls back to the bookmarks: the
+// document still opens and the window shows a list.
+TEST_F(FrameNavigation, AStartAtADocumentWithTheHomeServerDownShowsTheBookmarks) {
+    ScriptedServer server(Reply("Only text.\r\n.\r\n"));
+    SetIni("InitialConnection", "GopherServer", "127.0.0.1");
+    SetIni("InitialConnection", "GopherPort", std::to_string(DeadPort()));
+    SetIni("files", "TmpDir", home.File("tmp"));
+    GopherUrl url;
+    std::string error;
+    const std::string address = "gopher://127.0.0.1:" + std::to_string(server.port()) + "/0/t";
+    ASSERT_TRUE(ParseGopherUrl(address, url, error)) << error;
+    Start(ItemFromUrl(url, address));
+    ASSERT_TRUE(PumpUntil([] { return DocumentWindows().size() == 1; }));
+    EXPECT_EQ(server.Received(0), "/t\r\n");
+    EXPECT_EQ(frame->State().Current(), &frame->State().Bookmarks());
+    EXPECT_EQ(desktop.boxes.size(), 1u); // the home server's failure
+    CloseDocumentWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(FrameNavigation, ARealGopherPlusServerFillsTheWindow) {
     PygopherdServer server;
     ASSERT_TRUE(server.running());
