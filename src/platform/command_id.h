@@ -62,6 +62,7 @@ enum class CommandId : int {
     ItemPopup = 907, // the selected line's pop-up, from the keyboard
     FixedPitchFont = 908,
     StopTransfer = 909, // aborts the newest transfer (Escape)
+    MenuFont = 910,     // the font dialog for the menu font
 };
 
 constexpr int ToInt(CommandId id) {

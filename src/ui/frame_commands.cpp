@@ -64,6 +64,7 @@ const std::vector<PopupDefinition>& MainMenu() {
              {CommandId::FlushCache, "&Flush Cache", false},
              {CommandId::CopyMode, "&Copy Mode", false},
              {CommandId::FixedPitchFont, "Fi&xed-pitch Font", false},
+             {CommandId::MenuFont, "&Menu Font...", false},
              {CommandId::GopherSetUp, "&Gopher Set Up...", false},
              {CommandId::NetworkSetUp, "&Network Set Up...", false},
              {CommandId::ViewerSetUp, "&Viewer Set up...", false},
@@ -335,6 +336,9 @@ void CGopherFrame::RunCommand(CommandId id) {
         return;
     case CommandId::FixedPitchFont:
         SetFixedPitchMenus(!fixedPitch_);
+        return;
+    case CommandId::MenuFont:
+        CmdMenuFont();
         return;
     case CommandId::StopTransfer:
         CmdStopTransfer();

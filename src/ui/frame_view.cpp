@@ -15,6 +15,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -24,7 +25,7 @@ namespace corvane {
 
 void CGopherFrame::PaintArea(QPainter& painter, const QRect& update) {
     ++paintPasses_;
-    PaintMenuLines(painter, update, *client_, state_, metrics_, TextX());
+    PaintMenuLines(painter, update, *client_, state_, metrics_, menuText_, TextX());
 }
 
 void CGopherFrame::AreaResized(int width, int height) {
@@ -64,19 +65,27 @@ void CGopherFrame::WheelScrolled(int angleDelta) {
 
 // --- measuring and layout ---
 
+int CGopherFrame::ColumnsWidth(int columns) const {
+    return static_cast<int>(std::lround(columns * metrics_.columnAdvance));
+}
+
 int CGopherFrame::TextX() const {
-    return metrics_.textLeft - metrics_.charWidth * state_.Cursor().LeftColumn();
+    return metrics_.textLeft - ColumnsWidth(state_.Cursor().LeftColumn());
 }
 
 void CGopherFrame::MeasureFont() {
     const QFont font = client_->font();
     const QFontMetrics fontMetrics(font);
+    menuText_.SetFont(font);
+    widthMenu_ = nullptr; // measured anew in this font
     MenuMetrics& m = metrics_;
-    m.charWidth = std::max(1, fontMetrics.averageCharWidth());
+    m.charWidth = menuText_.Gridded() ? std::max(1, qRound(menuText_.CellWidth()))
+                                      : std::max(1, fontMetrics.averageCharWidth());
+    m.columnAdvance = menuText_.Gridded() ? menuText_.CellWidth() : m.charWidth;
     const bool variablePitch = !QFontInfo(font).fixedPitch();
     m.capsWidth = (variablePitch ? 3 : 2) * m.charWidth / 2;
     m.textHeight = fontMetrics.height() + std::max(0, fontMetrics.leading());
-    m.maxLineWidth = 81 * m.capsWidth;
+    m.maxLineWidth = 81 * m.capsWidth; // at least; Relayout widens it for longer lines
     // Five caps widths leave room for the marker and the type image in a
     // proportional font; a narrow fixed-pitch font gets that room all the same.
     m.textLeft = std::max(5 * m.capsWidth, 2 * m.cellWidth + 3);
@@ -96,13 +105,16 @@ void CGopherFrame::Relayout(int width, int height) {
     m.textWidth = m.clientWidth - m.vBarWidth;
     m.textAreaHeight = m.clientHeight - m.stripHeight - m.hBarHeight;
     m.visibleLines = m.textAreaHeight / m.lineHeight;
+    // Sideways scrolling reaches the end of the widest line.
+    m.maxLineWidth = std::max(81 * m.capsWidth, m.textLeft + ColumnsWidth(WidestLineColumns() + 1));
 
     if (vBar_)
         vBar_->setGeometry(m.textWidth, 0, m.vBarWidth, std::max(0, m.textAreaHeight));
     if (hBar_)
         hBar_->setGeometry(0, m.textAreaHeight, std::max(0, m.textWidth), m.hBarHeight);
 
-    state_.Fit(m.visibleLines, (m.maxLineWidth - m.textWidth) / m.charWidth);
+    state_.Fit(m.visibleLines, static_cast<int>(std::ceil(
+                                   std::max(0, m.maxLineWidth - m.textWidth) / m.columnAdvance)));
     const MenuCursor& cursor = state_.Cursor();
     if (vBar_) {
         settingBar_ = true;
@@ -138,6 +150,21 @@ void CGopherFrame::SetBarPosition(QScrollBar* bar, int position) {
     bar->setSliderPosition(position);
     bar->setValue(position);
     settingBar_ = was;
+}
+
+int CGopherFrame::WidestLineColumns() {
+    const CGopherMenu* shown = state_.Shown();
+    const bool previous = state_.IsPreviousLine(0);
+    if (shown != widthMenu_ || previous != widthPrevious_ || state_.LineCount() < widthLines_) {
+        widthMenu_ = shown;
+        widthPrevious_ = previous;
+        widthLines_ = 0;
+        widestColumns_ = 0;
+    }
+    for (; widthLines_ < state_.LineCount(); ++widthLines_)
+        widestColumns_ =
+            std::max(widestColumns_, menuText_.Columns(LineLabel(state_, widthLines_)));
+    return widestColumns_;
 }
 
 QString CGopherFrame::LineText(int line) const {
@@ -181,8 +208,12 @@ void CGopherFrame::ScrollHorizontal(int code, int thumb) {
     const int d = state_.ScrollHorizontal(code, thumb);
     if (d == 0)
         return;
-    client_->scroll(-d * metrics_.charWidth, 0,
-                    QRect(0, 0, metrics_.textWidth, metrics_.textAreaHeight));
+    const QRect area(0, 0, metrics_.textWidth, metrics_.textAreaHeight);
+    // The pixels move when a column is whole pixels wide; else all is drawn anew.
+    if (metrics_.columnAdvance == metrics_.charWidth)
+        client_->scroll(-d * metrics_.charWidth, 0, area);
+    else
+        client_->update(area);
     SetBarPosition(hBar_, state_.Cursor().LeftColumn());
 }
 

@@ -9,6 +9,7 @@
 #include "ui/frame_toolbar.h"
 #include "ui/item_images.h"
 #include "ui/menu_view.h"
+#include "ui/modal_run.h"
 #include "ui/qt_desktop.h"
 #include "ui/status_area.h"
 #include "ui/window_position.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QFontDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMetaObject>
@@ -37,6 +39,14 @@ constexpr int kDefaultHeight = 480;
 // The documented size of every item image, used when "previous" is missing.
 constexpr int kImageWidth = 21;
 constexpr int kImageHeight = 17;
+
+QFont StoredMenuFont() {
+    const std::string stored = GetProfileString(IniPath(), "Menus", kMenuFontKey, "");
+    QFont font;
+    if (!stored.empty() && font.fromString(QString::fromStdString(stored)))
+        return font;
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+}
 
 } // namespace
 
@@ -118,7 +128,7 @@ CGopherFrame::CGopherFrame(Desktop* dialogs) : QMainWindow(nullptr), state_(*thi
     if (QAction* action = CommandAction(CommandId::FixedPitchFont))
         action->setChecked(fixedPitch_);
     if (fixedPitch_)
-        client_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        client_->setFont(StoredMenuFont());
 
     // Scroll bars, images, status strip and filler; the font's measures and
     // the line height.
@@ -242,7 +252,26 @@ void CGopherFrame::StartUp(std::unique_ptr<CGopherItem> startItem) {
                 if (!startItem_)
                     return;
                 std::unique_ptr<CGopherItem> item = std::move(startItem_);
-                state_.NavigateTo(*item, true, -1);
+                // The home menu, or the bookmarks when it cannot be had:
+                // never the empty page the window starts with.
+                auto showHome = [this] {
+                    const CGopherMenu* before = state_.Current();
+                    state_.GoHome();
+                    if (!closed_ && state_.Current() == before)
+                        state_.ShowList(state_.Bookmarks());
+                };
+                // A document opens from the home menu, as it would from a
+                // menu line; its selector names no menu to show instead.
+                if (!item->IsMenuKind()) {
+                    showHome();
+                    if (closed_)
+                        return;
+                    RelayoutClient();
+                }
+                const bool shown = state_.NavigateTo(*item, true, -1);
+                // A start menu that cannot be had leaves the home menu.
+                if (!shown && item->IsMenuKind() && !closed_)
+                    showHome();
                 if (!closed_)
                     RelayoutClient();
             });
@@ -302,9 +331,25 @@ void CGopherFrame::SetFixedPitchMenus(bool fixed) {
     WriteProfileString(IniPath(), "Menus", kFixedPitchKey, std::string(fixed ? "1" : "0"));
     if (QAction* action = CommandAction(CommandId::FixedPitchFont))
         action->setChecked(fixed);
-    client_->setFont(fixed ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont());
+    ApplyMenuFont();
+}
+
+void CGopherFrame::ApplyMenuFont() {
+    client_->setFont(fixedPitch_ ? StoredMenuFont() : QFont());
     MeasureFont();
     RelayoutClient();
+}
+
+void CGopherFrame::CmdMenuFont() {
+    QFontDialog dialog(StoredMenuFont(), this);
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    dialog.setWindowTitle(QStringLiteral("Menu Font"));
+    if (ExecModal(dialog) != QDialog::Accepted || closed_)
+        return;
+    WriteProfileString(IniPath(), "Menus", kMenuFontKey,
+                       dialog.selectedFont().toString().toStdString());
+    // The choice shows at once, also after the proportional font.
+    SetFixedPitchMenus(true);
 }
 
 void CGopherFrame::OpenAddress(const QString& typed) {

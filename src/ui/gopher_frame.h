@@ -5,6 +5,7 @@
 #include "browser/browser_state.h"
 #include "platform/command_id.h"
 #include "ui/menu_metrics.h"
+#include "ui/menu_text.h"
 #include "ui/menu_view.h"
 
 #include <QMainWindow>
@@ -34,9 +35,12 @@ class CGopherFillArea;
 class FrameDesktop;
 class FrameToolbar;
 
-// The [Menus] key that picks the fixed-pitch menu font (1, the default) or
-// the proportional one (0).
+// The [Menus] key that picks the menu font (1, the default) or the
+// proportional system font (0).
 inline constexpr const char* kFixedPitchKey = "FixedPitchFont";
+// The [Menus] key holding the menu font chosen with Menu Font (QFont's
+// string form); without it the system's fixed-pitch font is the menu font.
+inline constexpr const char* kMenuFontKey = "MenuFont";
 
 class CGopherFrame : public QMainWindow, private BrowserWindow, private MenuViewHost {
     Q_OBJECT
@@ -53,7 +57,9 @@ public:
     ~CGopherFrame() override;
 
     // Shows the window and posts the three start-up commands; with a start
-    // item, that item is opened (with history) in place of Go Home.
+    // item, that item is opened (with history) in place of Go Home. A
+    // document start item opens over the home menu, and a start menu that
+    // fails falls back to it.
     void StartUp(std::unique_ptr<CGopherItem> startItem = nullptr);
 
     // Runs one command by id as an operation of its own (it goes on while
@@ -100,6 +106,8 @@ public:
     // The name text drawn for a line (" Previous Menu ( ... )" for line 0 then).
     QString LineText(int line) const;
     int TextX() const;
+    // The pixels `columns` columns of text take.
+    int ColumnsWidth(int columns) const;
 
     // The address field, the find field and the bar that holds them.
     QLineEdit* AddressField() const;
@@ -107,8 +115,10 @@ public:
     // Opens a typed address (a gopher:// URL, or a host and path without
     // the scheme) through the same navigation as any item.
     void OpenAddress(const QString& text);
-    // The menu font: fixed pitch (the default) or the proportional one.
+    // The menu font (the default) or the proportional one.
     bool FixedPitchMenus() const { return fixedPitch_; }
+    // How menu text is drawn: its font and the fallbacks of that font.
+    const MenuText& MenuTextCells() const { return menuText_; }
 
     QScrollBar* VerticalBar() const { return vBar_; }
     QScrollBar* HorizontalBar() const { return hBar_; }
@@ -156,6 +166,10 @@ private:
     // Every key press of the text area: accelerators, then the scroll keys.
     bool KeyPressed(int qtKey, const QString& text, Qt::KeyboardModifiers modifiers);
     void SetFixedPitchMenus(bool fixed);
+    void ApplyMenuFont();
+    void CmdMenuFont();
+    // Cells the widest line of the menu drawn takes, measured as it grows.
+    int WidestLineColumns();
     Desktop* WindowDesktop() const;
 
     // MenuViewHost: the text area's paints and input.
@@ -239,6 +253,11 @@ private:
 
     bool settingBar_ = false;
     bool fixedPitch_ = true;
+    MenuText menuText_;
+    const CGopherMenu* widthMenu_ = nullptr;
+    bool widthPrevious_ = false;
+    int widthLines_ = 0;
+    int widestColumns_ = 0;
     int wheelRemainder_ = 0; // of angleDelta / 120, kept for the next turn
     int fetchesRunning_ = 0;
     QString findText_;

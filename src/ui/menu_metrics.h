@@ -6,6 +6,9 @@ namespace corvane {
 // The pixel layout of the text area (pixels unless said otherwise).
 struct MenuMetrics {
     int charWidth = 0;
+    // The advance of one column of text: a fixed-pitch font's exact
+    // character advance (often fractional), else charWidth.
+    double columnAdvance = 1;
     int capsWidth = 0;
     int textHeight = 0;
     int maxLineWidth = 0;

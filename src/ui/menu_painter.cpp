@@ -3,6 +3,7 @@
 #include "browser/browser_state.h"
 #include "browser/menu_lines.h"
 #include "ui/item_images.h"
+#include "ui/menu_text.h"
 #include "ui/menu_view.h"
 
 #include <QFontMetrics>
@@ -38,7 +39,8 @@ QString LineLabel(const BrowserState& state, int line) {
 }
 
 void PaintMenuLines(QPainter& painter, const QRect& update, const QWidget& area,
-                    const BrowserState& state, const MenuMetrics& m, int textX) {
+                    const BrowserState& state, const MenuMetrics& m, const MenuText& text,
+                    int textX) {
     // The images for the surface painted on (a widget's backing store, or
     // the image it is rendered into), crisp at that surface's pixel ratio.
     const QPaintDevice* surface =
@@ -71,7 +73,7 @@ void PaintMenuLines(QPainter& painter, const QRect& update, const QWidget& area,
         if (line.kind != LineKind::Item) {
             // Info and error lines are text alone, never selected.
             painter.setPen(line.kind == LineKind::Error ? kErrorText : windowText);
-            painter.drawText(textX, baseline, Label(line, state.IsPreviousLine(i)));
+            text.Draw(painter, textX, baseline, Label(line, state.IsPreviousLine(i)));
             continue;
         }
         const QPixmap& icon = ItemImage(line.icon, ratio);
@@ -87,7 +89,7 @@ void PaintMenuLines(QPainter& painter, const QRect& update, const QWidget& area,
             const QString tag = QLatin1Char(' ') + MenuLineText(line.tag);
             painter.drawText(textX - fontMetrics.horizontalAdvance(tag), baseline, tag);
         }
-        painter.drawText(textX, baseline, Label(line, state.IsPreviousLine(i)));
+        text.Draw(painter, textX, baseline, Label(line, state.IsPreviousLine(i)));
     }
 }
 

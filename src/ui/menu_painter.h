@@ -14,15 +14,17 @@ class QWidget;
 namespace corvane {
 
 class BrowserState;
+class MenuText;
 
 // The name text drawn for a line (" Previous Menu ( ... )" for the line
 // back).
 QString LineLabel(const BrowserState& state, int line);
 
 // Paints the lines of `state` that `update` touches on `area`, whose text
-// starts at `textX`.
+// starts at `textX` and is drawn by `text`.
 void PaintMenuLines(QPainter& painter, const QRect& update, const QWidget& area,
-                    const BrowserState& state, const MenuMetrics& metrics, int textX);
+                    const BrowserState& state, const MenuMetrics& metrics, const MenuText& text,
+                    int textX);
 
 // What a point of the text area is over: a line's name, its type image, its
 // Gopher+ marker, or the margin left of them.

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QScrollBar>
+#include <cmath>
 
 namespace corvane::test {
 namespace {
@@ -56,9 +57,11 @@ TEST_F(FrameMenuView, RelayoutPlacesEveryRegion) {
     // Fewer lines than fit: nothing to scroll.
     EXPECT_EQ(frame->State().Cursor().MaxTopLine(), 0);
     EXPECT_EQ(frame->VerticalBar()->maximum(), 0);
+    // Sideways, as far as the widest line needs, in whole columns.
     EXPECT_EQ(frame->State().Cursor().MaxLeftColumn(),
-              std::max(0, (frame->Metrics().maxLineWidth - frame->Metrics().textWidth) /
-                              frame->Metrics().charWidth));
+              static_cast<int>(std::ceil(
+                  std::max(0, frame->Metrics().maxLineWidth - frame->Metrics().textWidth) /
+                  frame->Metrics().columnAdvance)));
 }
 
 TEST_F(FrameMenuView, GrowingTheWindowPullsTopLineDown) {
@@ -212,7 +215,8 @@ TEST_F(FrameMenuView, VerticalThumbScrollsLiveHorizontalOnRelease) {
     EXPECT_EQ(frame->State().Cursor().LeftColumn(), 0); // not while dragging
     hb->setSliderDown(false);
     EXPECT_EQ(frame->State().Cursor().LeftColumn(), 3);
-    EXPECT_EQ(frame->TextX(), frame->Metrics().textLeft - 3 * frame->Metrics().charWidth);
+    EXPECT_EQ(frame->TextX(),
+              frame->Metrics().textLeft - std::lround(3 * frame->Metrics().columnAdvance));
 
     // Keys: Left and Right move eight columns, clamped at the ends.
     QTest::keyClick(frame->ClientArea(), Qt::Key_Left);

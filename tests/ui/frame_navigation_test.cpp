@@ -1,14 +1,18 @@
 #include "frame_fixture.h"
 
 #include "browser/browser_state.h"
+#include "items/gopher_url.h"
 #include "support/pygopherd_server.h"
 #include "support/scripted_server.h"
+#include "ui/document_window.h"
 #include "ui/qt_desktop.h"
+#include "ui/text_viewer_window.h"
 
 #include <QScrollBar>
 
 #include <QAction>
 #include <QDir>
+#include <QPlainTextEdit>
 
 namespace corvane::test {
 namespace {
@@ -158,6 +162,61 @@ TEST_F(FrameNavigation, TheStartItemOpensInPlaceOfGoHome) {
     EXPECT_EQ(frame->State().HomeItem()->displayName, "Changed");
     ASSERT_EQ(desktop.boxes.size(), 1u); // nothing listens there
     EXPECT_EQ(WindowTitle(), "Start");
+}
+
+// corvane gopher://host/0/file.txt: the document opens as from a menu line,
+// and the window shows the home menu beneath it, never an empty page.
+TEST_F(FrameNavigation, AStartAtADocumentOpensItOverTheHomeMenu) {
+    ScriptedServer server(
+        std::vector<ServerScript>{Reply(Listing({MenuLine('0', "Notes", "/notes.txt", 70)})),
+                                  Reply("Dear reader,\r\nthese are the notes.\r\n.\r\n")});
+    SetIni("InitialConnection", "GopherServer", "127.0.0.1");
+    SetIni("InitialConnection", "GopherPort", std::to_string(server.port()));
+    SetIni("InitialConnection", "TopTitle", "Home Menu");
+    SetIni("files", "TmpDir", home.File("tmp"));
+    const std::string address =
+        "gopher://127.0.0.1:" + std::to_string(server.port()) + "/0/notes.txt";
+    GopherUrl url;
+    std::string error;
+    ASSERT_TRUE(ParseGopherUrl(address, url, error)) << error;
+    Start(ItemFromUrl(url, address));
+    ASSERT_TRUE(PumpUntil([] { return DocumentWindows().size() == 1; }));
+    auto* text = dynamic_cast<TextViewerWindow*>(DocumentWindows().front());
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(PumpUntil([text] { return text->Loaded(); }));
+    EXPECT_EQ(text->Editor()->toPlainText().toStdString(), "Dear reader,\nthese are the notes.\n");
+    ASSERT_EQ(server.Connections(), 2);
+    EXPECT_EQ(server.Received(0), "\r\n");
+    EXPECT_EQ(server.Received(1), "/notes.txt\r\n");
+    // The home menu is current, with its line drawn and its history kept.
+    ASSERT_NE(frame->State().Current(), nullptr);
+    EXPECT_EQ(WindowTitle(), "Home Menu");
+    ASSERT_EQ(frame->LineCount(), 1);
+    EXPECT_EQ(frame->LineText(0).toStdString(), " Notes");
+    EXPECT_GE(frame->State().History().Count(), 1);
+    EXPECT_TRUE(desktop.boxes.empty());
+    CloseDocumentWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// With the home server down, the start falls back to the bookmarks: the
+// document still opens and the window shows a list.
+TEST_F(FrameNavigation, AStartAtADocumentWithTheHomeServerDownShowsTheBookmarks) {
+    ScriptedServer server(Reply("Only text.\r\n.\r\n"));
+    SetIni("InitialConnection", "GopherServer", "127.0.0.1");
+    SetIni("InitialConnection", "GopherPort", std::to_string(DeadPort()));
+    SetIni("files", "TmpDir", home.File("tmp"));
+    GopherUrl url;
+    std::string error;
+    const std::string address = "gopher://127.0.0.1:" + std::to_string(server.port()) + "/0/t";
+    ASSERT_TRUE(ParseGopherUrl(address, url, error)) << error;
+    Start(ItemFromUrl(url, address));
+    ASSERT_TRUE(PumpUntil([] { return DocumentWindows().size() == 1; }));
+    EXPECT_EQ(server.Received(0), "/t\r\n");
+    EXPECT_EQ(frame->State().Current(), &frame->State().Bookmarks());
+    EXPECT_EQ(desktop.boxes.size(), 1u); // the home server's failure
+    CloseDocumentWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(FrameNavigation, ARealGopherPlusServerFillsTheWindow) {

@@ -100,6 +100,7 @@ TEST_F(FrameStartUp, MainMenuHasEveryEntryInOrder) {
          {{"&Flush Cache", 128, true},
           {"&Copy Mode", 129, true},
           {"Fi&xed-pitch Font", 908, true},
+          {"&Menu Font...", 910, true},
           {"&Gopher Set Up...", 405, true},
           {"&Network Set Up...", 122, true},
           {"&Viewer Set up...", 125, true},
