@@ -248,35 +248,36 @@ void CGopherFrame::StartUp(std::unique_ptr<CGopherItem> startItem) {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            RunOperation([this] {
-                if (!startItem_)
-                    return;
-                std::unique_ptr<CGopherItem> item = std::move(startItem_);
-                // The home menu, or the bookmarks when it cannot be had:
-                // never the empty page the window starts with.
-                auto showHome = [this] {
-                    const CGopherMenu* before = state_.Current();
-                    state_.GoHome();
-                    if (!closed_ && state_.Current() == before)
-                        state_.ShowList(state_.Bookmarks());
-                };
-                // A document opens from the home menu, as it would from a
-                // menu line; its selector names no menu to show instead.
-                if (!item->IsMenuKind()) {
-                    showHome();
-                    if (closed_)
-                        return;
-                    RelayoutClient();
-                }
-                const bool shown = state_.NavigateTo(*item, true, -1);
+            if (closed_ || !startItem_)
+                return;
+            std::shared_ptr<CGopherItem> item(std::move(startItem_));
+            if (!item->IsMenuKind()) {
+                // A document's selector names no menu of its own: the home
+                // menu comes beside it, and the document opens at once as
+                // from a menu line, whatever the home server does.
+                RunOperation([this] { ShowHomeOrBookmarks(); });
+                RunOperation([this, item] { state_.NavigateTo(*item, true, -1); });
+                return;
+            }
+            RunOperation([this, item] {
                 // A start menu that cannot be had leaves the home menu.
-                if (!shown && item->IsMenuKind() && !closed_)
-                    showHome();
+                if (!state_.NavigateTo(*item, true, -1) && !closed_)
+                    ShowHomeOrBookmarks();
                 if (!closed_)
                     RelayoutClient();
             });
         },
         Qt::QueuedConnection);
+}
+
+void CGopherFrame::ShowHomeOrBookmarks() {
+    // Never the empty page the window starts with.
+    const CGopherMenu* before = state_.Current();
+    state_.GoHome();
+    if (!closed_ && state_.Current() == before)
+        state_.ShowList(state_.Bookmarks());
+    if (!closed_)
+        RelayoutClient();
 }
 
 void CGopherFrame::PostCommand(CommandId id) {

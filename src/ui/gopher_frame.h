@@ -144,6 +144,8 @@ private:
 
     void PostCommand(CommandId id);
     void UpdateCommandStates();
+    // The home menu, or the bookmarks when it cannot be had.
+    void ShowHomeOrBookmarks();
 
     // The bookmark list's file work (browser/bookmark_list), then the view.
     // Without a path, Load and Append ask with the open dialog.
