@@ -171,7 +171,12 @@ bool BrowserState::NavigateOnce(const CGopherItem& item, bool withHistory, int v
             history_->Append(copy->Clone());
         if (withHistory && !keepForward)
             forward_.clear(); // another item opened: the way forward is gone
-        LeaveCurrentMenu();
+        // A reload replaces the menu: the old copy, and any older one of the
+        // same item, must never come back from the cache.
+        LeaveCurrentMenu(!reload);
+        if (reload)
+            while (std::unique_ptr<CGopherMenu> stale = menuCache_.TakeMenu(*copy))
+                Release(std::move(stale));
         EndPreview();
         Release(std::move(fetchedMenu_)); // none is left here; kept safe all the same
         fetchedMenu_ = std::move(menu);
@@ -244,7 +249,7 @@ bool BrowserState::TakeShownChange() {
     return true;
 }
 
-void BrowserState::LeaveCurrentMenu() {
+void BrowserState::LeaveCurrentMenu(bool keepInCache) {
     if (!currentMenu_)
         return;
     if (previousShown_)
@@ -254,7 +259,7 @@ void BrowserState::LeaveCurrentMenu() {
         return;
     }
     if (currentMenu_ != bookmarks_.get() && fetchedMenu_ && currentMenu_ == fetchedMenu_.get()) {
-        if (fetchedMenu_->Count() > 0)
+        if (keepInCache && fetchedMenu_->Count() > 0)
             menuCache_.PutMenu(std::move(fetchedMenu_));
         else
             Release(std::move(fetchedMenu_));

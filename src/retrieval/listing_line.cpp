@@ -25,15 +25,15 @@ std::string_view Kept(std::string_view text, size_t limit) {
     return text.size() <= limit ? text : CutLong(text, limit);
 }
 
-// The port field as ParseDecimal16 reads it, with the usual few digits
-// taken without a call.
+// The port field as ParsePort reads it, with the usual few digits taken
+// without a call.
 uint16_t Port(std::string_view text) {
     if (text.empty() || text.size() > 4)
-        return static_cast<uint16_t>(ParseDecimal16(text));
+        return ParsePort(text);
     uint16_t value = 0;
     for (const char c : text) {
         if (c < '0' || c > '9')
-            return static_cast<uint16_t>(ParseDecimal16(text));
+            return ParsePort(text);
         value = static_cast<uint16_t>(value * 10 + (c - '0'));
     }
     return value;
@@ -268,10 +268,12 @@ LineVerdict ListingLine::Judge(LineEnd end, Form form, EntryFields& entry) {
     entry = EntryFields{};
     if (end == LineEnd::NoLine || end == LineEnd::NoLineStop)
         return LineVerdict::EndOfListing;
-    // A line the data or a stop broke off is kept only with all its fields
-    // and only when the data ended (a stop loses what the piece held).
+    // A line the data or a stop broke off is kept only up to its host field
+    // at least and only when the data ended (a stop loses what the piece
+    // held); without a rest of line it gets port 70.
     const bool whole = end == LineEnd::LineFeed;
-    if (!whole && (end == LineEnd::Stopped || tabs_ < kFields - 1))
+    if (!whole && (end == LineEnd::Stopped || tabs_ < kFields - 2 ||
+                   (tabs_ == kFields - 2 && text_[2].empty())))
         return LineVerdict::Cut;
 
     std::string_view first = text_[0];
@@ -286,7 +288,7 @@ LineVerdict ListingLine::Judge(LineEnd end, Form form, EntryFields& entry) {
     if (!first.empty() && first.front() == '.')
         return LineVerdict::EndOfListing;
 
-    if (tabs_ < kFields - 1) {
+    if (whole && tabs_ < kFields - 1) {
         if (form == Form::HeaderItem)
             return LineVerdict::Cut;
         entry.type = 'i';

@@ -54,14 +54,19 @@ TEST_F(FetchMenuTest, PlainListings) {
         {"ends after the host field",
          "0A\t/a\th\t70\r\n0B\t/b\th\t",
          {"0|A|/a|h|70|0", "0|B|/b|h|70|0"}},
-        {"cut last entry dropped", "0A\t/a\th\t70\r\n0B\t/b\th", {"0|A|/a|h|70|0"}},
+        {"ends right after the host",
+         "0A\t/a\th\t70\r\n0B\t/b\th",
+         {"0|A|/a|h|70|0", "0|B|/b|h|70|0"}},
+        {"cut inside an empty host field", "0A\t/a\th\t70\r\n0B\t/b\t", {"0|A|/a|h|70|0"}},
         {"cut inside the selector", "0A\t/a\th\t70\r\n0Broken\t/b", {"0|A|/a|h|70|0"}},
         {"no dot line, server closes", "0A\t/a\th\t70\r\n", {"0|A|/a|h|70|0"}},
         {"display name cut to 99",
          "0" + long150 + "\t/a\th\t70\r\n.\r\n",
          {"0|" + std::string(99, 'n') + "|/a|h|70|0"}},
         {"LF line ends and port text", "iInfo\t\t\t 12abc\n", {"i|Info|||12|0"}},
-        {"port wraps to 16 bits", "0A\t/a\th\t65607\r\n.\r\n", {"0|A|/a|h|71|0"}},
+        {"ports outside 1 to 65535 are no port",
+         "0A\t/a\th\t65607\r\n0B\t/b\th\t99999\r\n0C\t/c\th\t-70\r\n.\r\n",
+         {"0|A|/a|h|0|0", "0|B|/b|h|0|0", "0|C|/c|h|0|0"}},
         {"mark after a tab at the end", "0A\t/a\th\t70\t", {"0|A|/a|h|70|0"}},
         {"no mark between the tab and CR LF", "0A\t/a\th\t70\t\r\n.\r\n", {"0|A|/a|h|70|0"}},
         {"a line without tabs is an info line",
@@ -257,9 +262,10 @@ TEST_F(FetchMenuTest, PlainMenuWithGopherPlusItemsIsFetchedAgain) {
     EXPECT_EQ(requests, (Strings{"/dir\r\n", "/dir\t$\r\n"}));
 }
 
-// A server that does not speak Gopher+ answers "\t$" with its plain listing
-// or an error; the plain listing is the menu, and the server is asked
-// plainly for the rest of the run.
+// A server that does not speak Gopher+ answers "\t$" with its plain listing;
+// the plain listing is the menu, and the server is asked plainly for the
+// rest of the run. An error reply or a faulty Gopher+ listing also leaves
+// the plain listing as the menu, but the server is asked again next time.
 TEST_F(FetchMenuTest, ServersThatDoNotAnswerAttributeListings) {
     const std::string plain = "1Sub\t/sub\th\t70\t+\r\n0Doc\t/doc\th\t70\r\n.\r\n";
     const Strings plainLines{"1|Sub|/sub|h|70|2", "0|Doc|/doc|h|70|0"};
@@ -269,43 +275,61 @@ TEST_F(FetchMenuTest, ServersThatDoNotAnswerAttributeListings) {
         std::vector<ServerScript> replies;
         Strings requests;
         Strings boxes;
+        bool rememberedPlain;
     } cases[] = {
-        {"a Gopher+ item on a plain server", GopherPlus, {Reply(plain)}, {"/dir\t$\r\n"}, {}},
+        {"a Gopher+ item on a plain server", GopherPlus, {Reply(plain)}, {"/dir\t$\r\n"}, {}, true},
         {"refetch answered plainly",
          0,
          {Reply(plain), Reply(plain)},
          {"/dir\r\n", "/dir\t$\r\n"},
-         {}},
+         {},
+         true},
         {"refetch answered with an error",
          0,
          {Reply(plain), Reply("--1\r\nNo such thing\r\n")},
          {"/dir\r\n", "/dir\t$\r\n"},
-         {"I'm Sorry but: (Error 1)  Item is not available.\nNo such thing\n"}},
+         {"I'm Sorry but: (Error 1)  Item is not available.\nNo such thing\n"},
+         false},
+        {"refetch answered with an error to the close",
+         0,
+         {Reply(plain), Reply("--2\r\n1 Item not available\r\n")},
+         {"/dir\r\n", "/dir\t$\r\n"},
+         {"I'm Sorry but: (Error 1)  Item is not available.\nItem not available\n"},
+         false},
         {"refetch with nothing in it",
          0,
          {Reply(plain), Reply("+-1\r\n")},
          {"/dir\r\n", "/dir\t$\r\n"},
-         {"I'm Sorry but: Badly formed Gopher Item in Directory"}},
+         {"I'm Sorry but: Badly formed Gopher Item in Directory"},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ForgetAttributeListingServers();
         desktop.boxes.clear();
         std::vector<ServerScript> replies = c.replies;
-        replies.push_back(Reply(plain));
+        if (c.rememberedPlain)
+            replies.push_back(Reply(plain));
+        else
+            replies.insert(replies.end(), c.replies.begin(), c.replies.end());
         ScriptedServer server(replies);
         auto menu = FetchFrom(server, c.itemFlags);
         EXPECT_EQ(Lines(menu.get()), plainLines);
         EXPECT_EQ(requests, c.requests);
         EXPECT_EQ(BoxTexts(desktop), c.boxes);
 
-        // Asked again: one plain request, no refetch, no box.
+        // Asked again: a server remembered as plain gets one plain request
+        // and no box; any other is asked for attributes as before.
         desktop.boxes.clear();
         menu = FetchFrom(server, c.itemFlags);
         EXPECT_EQ(Lines(menu.get()), plainLines);
-        ASSERT_EQ(requests.size(), c.requests.size() + 1);
-        EXPECT_EQ(requests.back(), "/dir\r\n");
-        EXPECT_TRUE(desktop.boxes.empty());
+        Strings again = c.requests;
+        if (c.rememberedPlain)
+            again.push_back("/dir\r\n");
+        else
+            again.insert(again.end(), c.requests.begin(), c.requests.end());
+        EXPECT_EQ(requests, again);
+        EXPECT_EQ(BoxTexts(desktop), c.rememberedPlain ? Strings{} : c.boxes);
     }
 }
 
