@@ -9,7 +9,8 @@
 namespace corvane {
 
 bool IsTextType(char type) {
-    return type == 'i' || type == '3';
+    const auto byte = static_cast<unsigned char>(type);
+    return type == 'i' || type == '3' || byte < 0x20 || byte == 0x7f;
 }
 
 bool IsTextLine(const CGopherItem& item) {
@@ -25,7 +26,9 @@ namespace {
 constexpr std::string_view kWebLinkPrefix = "URL:";
 
 LineKind KindOfType(char type) {
-    return type == 'i' ? LineKind::Info : type == '3' ? LineKind::Error : LineKind::Item;
+    if (type == '3')
+        return LineKind::Error;
+    return IsTextType(type) ? LineKind::Info : LineKind::Item;
 }
 
 // The images of a line made into a full item: its own, pressed as flagged.

@@ -12,7 +12,8 @@
 
 namespace corvane {
 
-// Lines that are only text: drawn without images, never selected or opened.
+// Lines that are only text: drawn without images, never selected or opened
+// ("i", "3", and a type byte that is a control character, such as a tab).
 bool IsTextType(char type);
 bool IsTextLine(const CGopherItem& item);
 bool IsErrorLine(const CGopherItem& item);

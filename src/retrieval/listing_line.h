@@ -46,8 +46,9 @@ public:
     ListingLine(const ListingLine&) = delete;
     ListingLine& operator=(const ListingLine&) = delete;
 
-    // Reads one line.
-    LineEnd Read(int slot);
+    // Reads one line. `typeFirst`: the line's first byte is its type,
+    // whatever it is (a tab there splits no field), as in a plain listing.
+    LineEnd Read(int slot, bool typeFirst = false);
 
     enum class Form {
         Listing,    // a plain listing line
@@ -96,6 +97,7 @@ private:
     size_t fed_[kFields] = {};
     int tabs_ = 0;
     bool lastWasCr_ = false;
+    bool typeFirst_ = false;
     // The receive buffer as last peeked, and the bytes of it taken so far.
     const bool batched_;
     int slot_ = -1;

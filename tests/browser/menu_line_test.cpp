@@ -42,7 +42,8 @@ TEST(MenuLineTest, ACompactLineLooksAsItsFullItem) {
         {'g', "/g", 0, LineKind::Item},         {'h', "URL:https://x.org/", 0, LineKind::Item},
         {'h', "/page.html", 0, LineKind::Item}, {'i', "", 0, LineKind::Info},
         {'3', "", 0, LineKind::Error},          {'x', "/unknown", 0, LineKind::Item},
-        {'d', "/doc.pdf", 0, LineKind::Item},
+        {'d', "/doc.pdf", 0, LineKind::Item},   {'\t', "/faq/", 0, LineKind::Info},
+        {'\x01', "/a", '+', LineKind::Info},    {'\x7f', "/a", 0, LineKind::Info},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.type) + c.selector + (c.mark ? std::string(1, c.mark) : ""));

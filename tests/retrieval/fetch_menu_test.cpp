@@ -78,7 +78,16 @@ TEST_F(FetchMenuTest, PlainListings) {
         {"only a line without tabs", "no tabs at all\r\n", {"i|no tabs at all|||0|0"}},
         {"a CR inside a field is kept", "0A\rB\t/a\r\th\t70\r\n", {"0|A\rB|/a\r|h|70|0"}},
         {"NUL bytes are kept", "0A\0B\t/\0a\th\t70\r\n.\r\n"s, {"0|A\0B|/\0a|h|70|0"s}},
-        {"empty first field", "\t/a\th\t70\r\n.\r\n", {"\0||/a|h|70|0"s}},
+        {"a tab type byte keeps the fields in place",
+         "\t\t/faq/\th\t7106\r\n\tName\t/n\th\t70\t+\r\n.\r\n",
+         {"\t||/faq/|h|7106|0", "\t|Name|/n|h|70|2"}},
+        {"a tab type byte on a line lacking fields", "\t/a\th\t70\r\n", {"i| /a h 70|||0|0"}},
+        {"other control type bytes",
+         "\x01"
+         "A\t/a\th\t70\r\n\x7f\t/b\th\t71\r\n",
+         {"\x01"
+          "|A|/a|h|70|0",
+          "\x7f||/b|h|71|0"}},
     };
     settings.FetchAttributes = 0;
     for (const Case& c : cases) {
