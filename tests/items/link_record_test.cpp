@@ -147,6 +147,22 @@ TEST(LinkRecord, ReaderRules) {
     }
 }
 
+// A name of 1 000 bytes (a listing's longest) is written and read back whole.
+TEST(LinkRecord, LongUtf8NamesSurviveTheRoundTrip) {
+    std::string name;
+    while (name.size() + 3 <= 1000)
+        name += "\xe2\xa3\xbf"; // U+28FF, a braille cell
+    name += "a";
+    const CGopherDocItem item('0', name, 7070, "h", "/p");
+    const std::string written = Written(item);
+    File file = FileWith(written);
+    CGopherMenu menu;
+    ASSERT_TRUE(ReadLinkRecord(file.get(), &menu));
+    ASSERT_EQ(menu.Count(), 1);
+    EXPECT_EQ(menu.At(0)->displayName, name);
+    EXPECT_EQ(menu.At(0)->port, 7070);
+}
+
 TEST(LinkRecord, IncompleteRecordsGiveNoItem) {
     const char* texts[] = {
         "",

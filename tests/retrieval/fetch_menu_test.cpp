@@ -60,9 +60,9 @@ TEST_F(FetchMenuTest, PlainListings) {
         {"cut inside an empty host field", "0A\t/a\th\t70\r\n0B\t/b\t", {"0|A|/a|h|70|0"}},
         {"cut inside the selector", "0A\t/a\th\t70\r\n0Broken\t/b", {"0|A|/a|h|70|0"}},
         {"no dot line, server closes", "0A\t/a\th\t70\r\n", {"0|A|/a|h|70|0"}},
-        {"display name cut to 99",
+        {"a display name of 150 bytes is kept whole",
          "0" + long150 + "\t/a\th\t70\r\n.\r\n",
-         {"0|" + std::string(99, 'n') + "|/a|h|70|0"}},
+         {"0|" + long150 + "|/a|h|70|0"}},
         {"LF line ends and port text", "iInfo\t\t\t 12abc\n", {"i|Info|||12|0"}},
         {"ports outside 1 to 65535 are no port",
          "0A\t/a\th\t65607\r\n0B\t/b\th\t99999\r\n0C\t/c\th\t-70\r\n.\r\n",
@@ -131,8 +131,8 @@ TEST_F(FetchMenuTest, LongFieldsAreCutWithinTheirLine) {
         Strings lines;
     } cases[] = {
         {"first field longer than its buffer",
-         "0" + std::string(300, 'd') + "\tsel\thost\t70\r\n1B\t/b\th\t71\r\n",
-         {"0|" + std::string(99, 'd') + "|sel|host|70|0", "1|B|/b|h|71|0"}},
+         "0" + std::string(1300, 'd') + "\tsel\thost\t70\r\n1B\t/b\th\t71\r\n",
+         {"0|" + std::string(1000, 'd') + "|sel|host|70|0", "1|B|/b|h|71|0"}},
         {"rest of line longer than its buffer",
          "0A\t/a\th\t70\t+" + std::string(300, 'z') + "\r\n1Next\t/n\th2\t71\r\n",
          {"0|A|/a|h|70|2", "1|Next|/n|h2|71|0"}},
@@ -140,16 +140,19 @@ TEST_F(FetchMenuTest, LongFieldsAreCutWithinTheirLine) {
          "0A\t" + std::string(1030, 's') + "\t" + std::string(120, 'h') + "\t70\r\n",
          {"0|A|" + std::string(1023, 's') + "|" + std::string(99, 'h') + "|70|0"}},
         {"UTF-8 name cut before a character",
-         "0" + std::string(98, 'a') + e9 + "b\t/a\th\t70\r\n",
-         {"0|" + std::string(98, 'a') + "|/a|h|70|0"}},
+         "0" + std::string(999, 'a') + e9 + "b\t/a\th\t70\r\n",
+         {"0|" + std::string(999, 'a') + "|/a|h|70|0"}},
         {"Latin-1 name cut at the limit",
-         "0" + std::string(98, 'a') +
+         "0" + std::string(999, 'a') +
              "\xe9"
              "b\t/a\th\t70\r\n",
-         {"0|" + std::string(98, 'a') + "\xe9|/a|h|70|0"}},
+         {"0|" + std::string(999, 'a') + "\xe9|/a|h|70|0"}},
         {"UTF-8 selector and info line cut before a character",
-         "0A\t" + std::string(1022, 's') + e9 + "\th\t70\r\n" + std::string(98, 'i') + e9 + "\r\n",
-         {"0|A|" + std::string(1022, 's') + "|h|70|0", "i|" + std::string(98, 'i') + "|||0|0"}},
+         "0A\t" + std::string(1022, 's') + e9 + "\th\t70\r\n" + std::string(999, 'i') + e9 + "\r\n",
+         {"0|A|" + std::string(1022, 's') + "|h|70|0", "i|" + std::string(999, 'i') + "|||0|0"}},
+        {"an info line of 180 bytes is kept whole",
+         "i" + std::string(179, 'p') + "\t\terror.host\t1\r\n",
+         {"i|" + std::string(179, 'p') + "||error.host|1|0"}},
     };
     for (const Case& c : cases) {
         for (const bool led : {false, true}) {
@@ -169,18 +172,18 @@ TEST_F(FetchMenuTest, LongListingsAcrossReceiveBuffers) {
     for (int k = 0; k < 6000; ++k) {
         const std::string end = k % 11 == 0 ? "\n" : "\r\n";
         if (k % 7 == 0) {
-            const std::string text = "Info " + std::to_string(k) + std::string(k % 130, '.');
+            const std::string text = "Info " + std::to_string(k) + std::string(k % 1130, '.');
             reply += text + end;
-            lines.push_back("i|" + text.substr(0, 99) + "|||0|0");
+            lines.push_back("i|" + text.substr(0, 1000) + "|||0|0");
             continue;
         }
-        const std::string name = "Item " + std::to_string(k) + std::string(k * 37 % 300, 'x');
+        const std::string name = "Item " + std::to_string(k) + std::string(k * 37 % 1300, 'x');
         const std::string selector = "/s/" + std::to_string(k) + std::string(k * 13 % 1100, 's');
         const std::string port = std::to_string(70 + k % 5);
         const bool plus = k % 3 == 0;
         reply += "0" + name + "\t" + selector + "\th\t" + port + (plus ? "\t+" : "") + end;
-        lines.push_back("0|" + name.substr(0, 99) + "|" + selector.substr(0, 1023) + "|h|" + port +
-                        "|" + (plus ? "2" : "0"));
+        lines.push_back("0|" + name.substr(0, 1000) + "|" + selector.substr(0, 1023) + "|h|" +
+                        port + "|" + (plus ? "2" : "0"));
     }
     ASSERT_GT(reply.size(), 20u * 65536);
     auto menu = Fetch(reply + ".\r\n");
