@@ -100,8 +100,8 @@ bool BrowserState::Navigate(const CGopherItem& item, bool withHistory, int viewI
 }
 
 bool BrowserState::OpenLink(const std::string& url, bool withHistory, const std::string& name) {
-    const std::string scheme = UrlScheme(url);
-    if (scheme == "gopher") {
+    const LinkRoute route = RouteOfLink(url);
+    if (route == LinkRoute::Gopher) {
         GopherUrl parsed;
         std::string error;
         if (!ParseGopherUrl(url, parsed, error)) {
@@ -111,11 +111,8 @@ bool BrowserState::OpenLink(const std::string& url, bool withHistory, const std:
         std::unique_ptr<CGopherItem> item = ItemFromUrl(parsed, name.empty() ? url : name);
         return item && NavigateOnce(*item, withHistory, -1, false, false);
     }
-    if (!IsBrowserScheme(scheme)) {
-        ShowSorry("This link uses the scheme " + (scheme.empty() ? url : scheme) +
-                  ", which Corvane does not open");
+    if (route == LinkRoute::Refused)
         return false;
-    }
     if (webOpener_)
         webOpener_(url);
     return false;

@@ -202,16 +202,18 @@ TEST_F(BrowserStateTest, LinksGoToTheOpenerOnlyForTheBrowserSchemes) {
          "The address gopher://host:0/ cannot be opened:\nbad port in URL"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.url);
-        opened.clear();
-        desktop.boxes.clear();
-        CGopherDocItem link('h', "Link", 70, "cache.invalid", std::string("URL:") + c.url);
-        EXPECT_FALSE(state->NavigateTo(link, true, -1));
-        EXPECT_EQ(opened,
-                  c.toBrowser ? std::vector<std::string>{c.url} : std::vector<std::string>{});
-        ASSERT_EQ(desktop.boxes.size(), c.box ? 1u : 0u);
-        if (c.box) {
-            EXPECT_EQ(desktop.boxes[0].text, c.box);
+        for (const char* prefix : {"URL:", "/URL:"}) {
+            SCOPED_TRACE(std::string(prefix) + c.url);
+            opened.clear();
+            desktop.boxes.clear();
+            CGopherDocItem link('h', "Link", 70, "cache.invalid", std::string(prefix) + c.url);
+            EXPECT_FALSE(state->NavigateTo(link, true, -1));
+            EXPECT_EQ(opened,
+                      c.toBrowser ? std::vector<std::string>{c.url} : std::vector<std::string>{});
+            ASSERT_EQ(desktop.boxes.size(), c.box ? 1u : 0u);
+            if (c.box) {
+                EXPECT_EQ(desktop.boxes[0].text, c.box);
+            }
         }
     }
     EXPECT_EQ(state->History().Count(), 0);
