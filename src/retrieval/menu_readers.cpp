@@ -12,12 +12,29 @@ namespace {
 
 constexpr int kPlusHeaderBuffer = 512;
 
+// Type "+" is another server for the item above: it takes the type of the
+// nearest entry above that is not "+" (kept as "+" when there is none).
+class RedundantServers {
+public:
+    char TypeOf(char type) {
+        if (type != '+')
+            last_ = type;
+        return last_ ? last_ : type;
+    }
+
+private:
+    char last_ = 0;
+};
+
 // One Gopher+ entry from the rest of the current line, as its own item.
-std::unique_ptr<CGopherItem> ReadEntry(int slot, ListingLine::Form form) {
+std::unique_ptr<CGopherItem> ReadEntry(int slot, ListingLine::Form form,
+                                       RedundantServers* redundant = nullptr) {
     ListingLine line;
     EntryFields entry;
     if (line.Judge(line.Read(slot), form, entry) != LineVerdict::Entry)
         return nullptr;
+    if (redundant)
+        entry.type = redundant->TypeOf(entry.type);
     return CreateItem(entry.type, entry.displayName, entry.port, entry.host, entry.selector,
                       entry.mark);
 }
@@ -33,10 +50,12 @@ ListingResult ReadPlainMenu(int slot, CGopherMenu& menu) {
     ListingResult result;
     ListingLine line(true);
     EntryFields entry;
+    RedundantServers redundant;
     for (;;) {
         LineEnd end;
         if (line.ReadListingEntry(slot, entry, end) != LineVerdict::Entry)
             return result;
+        entry.type = redundant.TypeOf(entry.type);
         if (result.count == kMenuEntryLimit) {
             ReportMenuCut(result.count);
             result.cut = true;
@@ -78,8 +97,10 @@ ListingResult ReadPlusMenu(int slot, CGopherMenu& menu) {
     char blank;
     ReadBytes(slot, &blank, 1);
 
+    RedundantServers redundant;
     for (;;) {
-        std::unique_ptr<CGopherItem> entry = ReadEntry(slot, ListingLine::Form::PlusEntry);
+        std::unique_ptr<CGopherItem> entry =
+            ReadEntry(slot, ListingLine::Form::PlusEntry, &redundant);
         if (!entry)
             break;
         if (result.count == kMenuEntryLimit) {

@@ -78,6 +78,9 @@ TEST_F(FetchMenuTest, PlainListings) {
         {"only a line without tabs", "no tabs at all\r\n", {"i|no tabs at all|||0|0"}},
         {"a CR inside a field is kept", "0A\rB\t/a\r\th\t70\r\n", {"0|A\rB|/a\r|h|70|0"}},
         {"NUL bytes are kept", "0A\0B\t/\0a\th\t70\r\n.\r\n"s, {"0|A\0B|/\0a|h|70|0"s}},
+        {"type + takes the type of the entry above that is not +",
+         "9Data\t/d\th\t70\r\n+Data\t/d\th2\t71\r\n+Data\t/d\th3\t72\r\n",
+         {"9|Data|/d|h|70|0", "9|Data|/d|h2|71|0", "9|Data|/d|h3|72|0"}},
         {"a tab type byte keeps the fields in place",
          "\t\t/faq/\th\t7106\r\n\tName\t/n\th\t70\t+\r\n.\r\n",
          {"\t||/faq/|h|7106|0", "\t|Name|/n|h|70|2"}},
@@ -261,6 +264,23 @@ TEST_F(FetchMenuTest, GopherPlusListing) {
     auto menu = FetchFrom(server, GopherPlus);
     ExpectPlusItems(menu.get());
     EXPECT_EQ(requests, Strings{"/dir\t$\r\n"});
+    EXPECT_TRUE(desktop.boxes.empty());
+}
+
+// Gopher+ entries keep names of up to 1 000 bytes, and "+" entries take
+// the type of the entry above.
+TEST_F(FetchMenuTest, GopherPlusEntriesKeepLongNamesAndTakeTheTypeAbove) {
+    const std::string e9 = "\xc3\xa9";
+    std::string name;
+    while (name.size() < 1200)
+        name += e9;
+    ScriptedServer server(Reply("+-1\r\n+INFO: 1" + name +
+                                "\t/s\th\t70\t+\r\n"
+                                "+INFO: +Mirror\t/s\th2\t71\t+\r\n.\r\n"));
+    auto menu = FetchFrom(server, GopherPlus);
+    EXPECT_EQ(Lines(menu.get()),
+              (Strings{"1|" + name.substr(0, 1000) + "|/s|h|70|2", "1|Mirror|/s|h2|71|2"}));
+    EXPECT_NE(dynamic_cast<const CGopherDirItem*>(menu->At(1)), nullptr);
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
