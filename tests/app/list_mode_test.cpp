@@ -1,6 +1,11 @@
 // corvane --list as scripts run it: the real program against pygopherd and
 // scripted servers.
+#include "browser/menu_lines.h"
+#include "config/gopher_setup.h"
+#include "items/gopher_item.h"
+#include "items/item_images.h"
 #include "support/pygopherd_server.h"
+#include "support/scripted_desktop.h"
 #include "support/scripted_server.h"
 #include "support/spawn_program.h"
 #include "support/temp_home.h"
@@ -164,6 +169,118 @@ TEST_F(ListModeTest, AUrlThatWouldAddARequestLineIsRefused) {
     EXPECT_EQ(err, "corvane: line break (%0D or %0A) in the URL's selector or search words: " +
                        url + "\nUsage: corvane --list URL\n");
     EXPECT_EQ(server.Connections(), 0);
+}
+
+// How the window draws one line of a menu.
+struct Drawn {
+    LineKind kind;
+    ImageRef icon;
+    const char* tag;
+    std::string name;
+};
+
+std::string Repeated(const std::string& piece, size_t bytes) {
+    std::string text;
+    while (text.size() + piece.size() <= bytes)
+        text += piece;
+    return text;
+}
+
+// Odd listing lines from real gopherspace: what --list prints for each, and
+// what the window draws of the same menu.
+TEST_F(ListModeTest, OddListingLinesAsListedAndDrawn) {
+    const std::string name150 = Repeated("\xe4\xb8\xad", 150);      // U+4E2D, 150 bytes
+    const std::string braille1200 = Repeated("\xe2\xa3\xbf", 1200); // U+28FF
+    const std::string braille999 = braille1200.substr(0, 999);      // 333 whole characters
+    const struct {
+        const char* what;
+        std::string listing;
+        std::string listed;
+        std::vector<Drawn> drawn;
+    } cases[] = {
+        {"a tab type byte keeps the fields in place",
+         "\t\t/archive/physics-faq/\t127.0.0.1\t7106\r\n",
+         // The type byte, then the empty name.
+         "\t\t\t/archive/physics-faq/\t127.0.0.1\t7106\t\n",
+         {{LineKind::Info, nullptr, "", ""}}},
+        {"a UTF-8 name of 150 bytes",
+         "0" + name150 + "\t/t\th\t70\r\n",
+         "0\t" + name150 + "\t/t\th\t70\t\n",
+         {{LineKind::Item, kImageText, "<txt> ", name150}}},
+        {"a braille info line of 1 200 bytes, cut on a character",
+         "i" + braille1200 + "\t\th\t70\r\n",
+         "i\t" + braille999 + "\t\th\t70\t\n",
+         {{LineKind::Info, nullptr, "", braille999}}},
+        {"web links URL: and /URL:",
+         "hSite\tURL:https://example.org/\th\t70\r\nhPhlog\t/URL:https://example.org/p/\th\t70\r\n",
+         "h\tSite\tURL:https://example.org/\th\t70\t\nh\tPhlog\t/URL:https://example.org/p/"
+         "\th\t70\t\n",
+         {{LineKind::Item, kImageWebLink, "<?} ", "Site"},
+          {LineKind::Item, kImageWebLink, "<?} ", "Phlog"}}},
+        {"a document",
+         "dPaper\t/papers/a.pdf\th\t70\r\n",
+         "d\tPaper\t/papers/a.pdf\th\t70\t\n",
+         {{LineKind::Item, kImageText, "<doc> ", "Paper"}}},
+        {"+ lines take the kind above them",
+         "1Docs\t/docs\th\t70\r\n+Docs\t/docs\tmirror\t7070\r\n",
+         "1\tDocs\t/docs\th\t70\t\n1\tDocs\t/docs\tmirror\t7070\t\n",
+         {{LineKind::Item, kImageDirectory, ">>> ", "Docs"},
+          {LineKind::Item, kImageDirectory, ">>> ", "Docs"}}},
+        {"a + line with nothing above",
+         "+Lone\t/l\th\t70\r\n",
+         "+\tLone\t/l\th\t70\t\n",
+         {{LineKind::Item, kImageUnknown, "<?} ", "Lone"}}},
+        {"port 99999 is no port",
+         "0Far\t/far\t127.0.0.1\t99999\r\n",
+         "0\tFar\t/far\t127.0.0.1\t0\t\n",
+         {{LineKind::Item, kImageText, "<txt> ", "Far"}}},
+    };
+    ScriptedDesktop desktop;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedServer server({Reply(c.listing + ".\r\n"), Reply(c.listing + ".\r\n")});
+        ASSERT_EQ(Corvane({"--list", Url(server.port(), "/1/m")}), 0) << err;
+        EXPECT_EQ(out, c.listed);
+        EXPECT_EQ(err, "");
+
+        CGopherSetup settings;
+        settings.FetchAttributes = 0;
+        CGopherDirItem source("M", server.port(), "127.0.0.1", "/m");
+        std::unique_ptr<CGopherMenu> menu =
+            source.FetchMenu(settings, "application/gopher-menu", "", false);
+        ASSERT_TRUE(menu);
+        ASSERT_EQ(menu->Count(), static_cast<int>(c.drawn.size()));
+        for (size_t i = 0; i < c.drawn.size(); ++i) {
+            const MenuLine line = LineOf(*menu, static_cast<int>(i));
+            EXPECT_EQ(line.kind, c.drawn[i].kind) << i;
+            if (line.kind == LineKind::Item) {
+                ASSERT_NE(line.icon, nullptr) << i;
+                EXPECT_STREQ(line.icon, c.drawn[i].icon) << i;
+                EXPECT_STREQ(line.tag, c.drawn[i].tag) << i;
+            }
+            EXPECT_EQ(line.fields.displayName, c.drawn[i].name) << i;
+        }
+        EXPECT_TRUE(desktop.boxes.empty());
+        EXPECT_EQ(server.Connections(), 2);
+    }
+}
+
+// A listed item whose port is outside 1 to 65535 opens nothing, with a box.
+TEST_F(ListModeTest, AnItemWithPort99999OpensNothing) {
+    ScriptedServer server(Reply("0Far\t/far\t127.0.0.1\t99999\r\n.\r\n"));
+    ScriptedDesktop desktop;
+    CGopherSetup settings;
+    settings.FetchAttributes = 0;
+    CGopherDirItem source("M", server.port(), "127.0.0.1", "/m");
+    std::unique_ptr<CGopherMenu> menu =
+        source.FetchMenu(settings, "application/gopher-menu", "", false);
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->Count(), 1);
+    EXPECT_EQ(menu->At(0)->OpenItem(settings, -1), nullptr);
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text,
+              "The port given for 127.0.0.1 is not a port between 1 and 65535\nNothing was opened");
+    EXPECT_EQ(server.Connections(), 1);
 }
 
 TEST_F(ListModeTest, Failures) {
