@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -281,6 +283,89 @@ TEST_F(ListModeTest, AnItemWithPort99999OpensNothing) {
     EXPECT_EQ(desktop.boxes[0].text,
               "The port given for 127.0.0.1 is not a port between 1 and 65535\nNothing was opened");
     EXPECT_EQ(server.Connections(), 1);
+}
+
+// The entry texts of a menu as `lynx -dump` draws it: the lines after the
+// "Gopher Menu" heading, without the kind prefix ("(FILE) ", " (DIR) ") or
+// the indent of text lines, blank lines left out.
+std::vector<std::string> LynxEntries(const std::string& dump) {
+    std::vector<std::string> entries;
+    bool heading = false;
+    size_t at = 0;
+    while (at < dump.size()) {
+        size_t end = dump.find('\n', at);
+        if (end == std::string::npos)
+            end = dump.size();
+        std::string line = dump.substr(at, end - at);
+        at = end + 1;
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        if (line.empty())
+            continue;
+        if (!heading) {
+            heading = line.find("Gopher Menu") != std::string::npos;
+            continue;
+        }
+        const size_t open = line.find_first_not_of(' ');
+        const size_t close = line.find(") ", open);
+        if (open >= 7)
+            entries.push_back(line.substr(7));
+        else if (line[open] == '(' && close != std::string::npos)
+            entries.push_back(line.substr(close + 2));
+        else
+            entries.push_back(line);
+    }
+    return entries;
+}
+
+// Every menu of the fixture gopherspace, found from its root, keeps in
+// --list every entry lynx shows, with its whole text (the phlog menu holds
+// long UTF-8 text lines and a braille plot).
+TEST_F(ListModeTest, EveryFixtureMenuKeepsWhatLynxShows) {
+    if (RunProgram({"lynx", "-version"}, ProgramOptions().Output("/dev/null").Error("/dev/null")) !=
+        0)
+        GTEST_SKIP() << "lynx is not installed";
+    PygopherdServer server;
+    ASSERT_TRUE(server.running());
+    const std::string port = std::to_string(server.port());
+    std::vector<std::string> menus{"/"};
+    std::set<std::string> seen{"/"};
+    bool sawLongLine = false;
+    for (size_t i = 0; i < menus.size(); ++i) {
+        const std::string url = Url(server.port(), "/1" + menus[i]);
+        SCOPED_TRACE(url);
+        ASSERT_EQ(Corvane({"--list", url}), 0) << err;
+        std::vector<std::string> names;
+        size_t at = 0;
+        while (at < out.size()) {
+            const size_t end = out.find('\n', at);
+            ASSERT_NE(end, std::string::npos);
+            std::vector<std::string> fields;
+            size_t from = at;
+            for (size_t tab; (tab = out.find('\t', from)) < end; from = tab + 1)
+                fields.push_back(out.substr(from, tab - from));
+            fields.push_back(out.substr(from, end - from));
+            at = end + 1;
+            ASSERT_EQ(fields.size(), 6u);
+            std::string name = fields[1];
+            while (!name.empty() && name.back() == ' ')
+                name.pop_back();
+            if (!name.empty())
+                names.push_back(name);
+            sawLongLine = sawLongLine || name.size() > 180;
+            if (fields[0] == "1" && fields[3] == "127.0.0.1" && fields[4] == port &&
+                seen.insert(fields[2]).second)
+                menus.push_back(fields[2]);
+        }
+        ASSERT_EQ(RunProgram({"lynx", "-dump", "-nolist", "-width=1024", "-display_charset=utf-8",
+                              "-assume_charset=utf-8", url},
+                             ProgramOptions().Output(home.File("lynx")).Error("/dev/null")),
+                  0);
+        EXPECT_EQ(names, LynxEntries(home.Read("lynx")));
+    }
+    EXPECT_GE(menus.size(), 6u);
+    EXPECT_NE(seen.count("/map/phlog"), 0u);
+    EXPECT_TRUE(sawLongLine);
 }
 
 TEST_F(ListModeTest, Failures) {
