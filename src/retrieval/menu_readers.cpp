@@ -39,9 +39,12 @@ std::unique_ptr<CGopherItem> ReadEntry(int slot, ListingLine::Form form,
                       entry.mark);
 }
 
-// Tells the user that a menu was cut after `count` entries.
-void ReportMenuCut(int count) {
-    ShowSorry("This menu was cut after " + std::to_string(count) + " entries");
+// Ends a menu cut after `count` entries with a text line that says so,
+// and tells the user without holding the menu back.
+void ReportMenuCut(CGopherMenu& menu, int count) {
+    const std::string text = "This menu was cut after " + std::to_string(count) + " entries";
+    menu.AppendFields({'i', text, "", "", 0, 0});
+    ShowSorryNote(text);
 }
 
 } // namespace
@@ -57,7 +60,7 @@ ListingResult ReadPlainMenu(int slot, CGopherMenu& menu) {
             return result;
         entry.type = redundant.TypeOf(entry.type);
         if (result.count == kMenuEntryLimit) {
-            ReportMenuCut(result.count);
+            ReportMenuCut(menu, result.count);
             result.cut = true;
             return result;
         }
@@ -104,7 +107,7 @@ ListingResult ReadPlusMenu(int slot, CGopherMenu& menu) {
         if (!entry)
             break;
         if (result.count == kMenuEntryLimit) {
-            ReportMenuCut(result.count);
+            ReportMenuCut(menu, result.count);
             result.cut = true;
             break;
         }
@@ -126,7 +129,7 @@ ListingResult ReadPlusMenu(int slot, CGopherMenu& menu) {
         }
         ++result.count;
         if (parsed == AttributeBlocksEnd::Cut) {
-            ReportMenuCut(result.count);
+            ReportMenuCut(menu, result.count);
             result.cut = true;
             break;
         }
