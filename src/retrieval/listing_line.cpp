@@ -280,11 +280,13 @@ LineVerdict ListingLine::Judge(LineEnd end, Form form, EntryFields& entry) {
     entry = EntryFields{};
     if (end == LineEnd::NoLine || end == LineEnd::NoLineStop)
         return LineVerdict::EndOfListing;
-    // A line the data or a stop broke off is kept only up to its host field
-    // at least and only when the data ended (a stop loses what the piece
-    // held); without a rest of line it gets port 70.
+    // A listing line the data or a stop broke off is kept only up to its
+    // host field at least and only when the data ended (a stop loses what
+    // the piece held); without a rest of line it gets port 70. A header
+    // item needs the rest of its line.
     const bool whole = end == LineEnd::LineFeed;
-    if (!whole && (end == LineEnd::Stopped || tabs_ < kFields - 2 ||
+    const int tabsNeeded = form == Form::HeaderItem ? kFields - 1 : kFields - 2;
+    if (!whole && (end == LineEnd::Stopped || tabs_ < tabsNeeded ||
                    (tabs_ == kFields - 2 && text_[2].empty())))
         return LineVerdict::Cut;
 

@@ -413,6 +413,9 @@ TEST_F(FetchMenuTest, GopherPlusListingsThatEndEarly) {
         {"entry that cannot be read",
          "+-1\r\n+INFO: 0A\t/a\th\t70\t+\r\n+INFO: .\r\n",
          {"0|A|/a|h|70|2"}},
+        {"last entry ends right after its host",
+         "+-1\r\n+INFO: 0A\t/a\th\t70\t+\r\n+INFO: 0B\t/b\th2",
+         {"0|A|/a|h|70|2", "0|B|/b|h2|70|0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
