@@ -101,8 +101,8 @@ bool BrowserState::Navigate(const CGopherItem& item, bool withHistory, int viewI
 }
 
 bool BrowserState::OpenLink(const std::string& url, bool withHistory, const std::string& name) {
-    const std::string scheme = UrlScheme(url);
-    if (scheme == "gopher") {
+    const LinkRoute route = RouteOfLink(url);
+    if (route == LinkRoute::Gopher) {
         GopherUrl parsed;
         std::string error;
         if (!ParseGopherUrl(url, parsed, error)) {
@@ -112,11 +112,8 @@ bool BrowserState::OpenLink(const std::string& url, bool withHistory, const std:
         std::unique_ptr<CGopherItem> item = ItemFromUrl(parsed, name.empty() ? url : name);
         return item && NavigateOnce(*item, withHistory, -1, false, false);
     }
-    if (!IsBrowserScheme(scheme)) {
-        ShowSorry("This link uses the scheme " + (scheme.empty() ? url : scheme) +
-                  ", which Corvane does not open");
+    if (route == LinkRoute::Refused)
         return false;
-    }
     if (webOpener_)
         webOpener_(url);
     return false;
@@ -172,7 +169,12 @@ bool BrowserState::NavigateOnce(const CGopherItem& item, bool withHistory, int v
             history_->Append(copy->Clone());
         if (withHistory && !keepForward)
             forward_.clear(); // another item opened: the way forward is gone
-        LeaveCurrentMenu();
+        // A reload replaces the menu: the old copy, and any older one of the
+        // same item, must never come back from the cache.
+        LeaveCurrentMenu(!reload);
+        if (reload)
+            while (std::unique_ptr<CGopherMenu> stale = menuCache_.TakeMenu(*copy))
+                Release(std::move(stale));
         EndPreview();
         Release(std::move(fetchedMenu_)); // none is left here; kept safe all the same
         fetchedMenu_ = std::move(menu);
@@ -245,7 +247,7 @@ bool BrowserState::TakeShownChange() {
     return true;
 }
 
-void BrowserState::LeaveCurrentMenu() {
+void BrowserState::LeaveCurrentMenu(bool keepInCache) {
     if (!currentMenu_)
         return;
     if (previousShown_)
@@ -255,7 +257,7 @@ void BrowserState::LeaveCurrentMenu() {
         return;
     }
     if (currentMenu_ != bookmarks_.get() && fetchedMenu_ && currentMenu_ == fetchedMenu_.get()) {
-        if (fetchedMenu_->Count() > 0)
+        if (keepInCache && fetchedMenu_->Count() > 0)
             menuCache_.PutMenu(std::move(fetchedMenu_));
         else
             Release(std::move(fetchedMenu_));

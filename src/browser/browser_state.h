@@ -138,7 +138,8 @@ public:
     // the browser schemes in the web browser, any other is refused.
     // A gopher:// URL's menu is titled `name` (the URL itself when empty).
     bool OpenLink(const std::string& url, bool withHistory, const std::string& name = "");
-    void LeaveCurrentMenu();
+    // The fetched menu left goes to the cache, unless `keepInCache` is false.
+    void LeaveCurrentMenu(bool keepInCache = true);
     void PreviousMenu();
     // Back to the menu last left with PreviousMenu, until another item is
     // opened with history; false when there is none.

@@ -9,7 +9,8 @@
 namespace corvane {
 
 bool IsTextType(char type) {
-    return type == 'i' || type == '3';
+    const auto byte = static_cast<unsigned char>(type);
+    return type == 'i' || type == '3' || byte < 0x20 || byte == 0x7f;
 }
 
 bool IsTextLine(const CGopherItem& item) {
@@ -24,8 +25,21 @@ namespace {
 
 constexpr std::string_view kWebLinkPrefix = "URL:";
 
+// The length of a web link's prefix ("URL:" or "/URL:"), or 0.
+size_t WebLinkPrefix(char type, std::string_view selector) {
+    if (type != 'h')
+        return 0;
+    if (selector.starts_with(kWebLinkPrefix))
+        return kWebLinkPrefix.size();
+    if (selector.starts_with('/') && selector.substr(1).starts_with(kWebLinkPrefix))
+        return kWebLinkPrefix.size() + 1;
+    return 0;
+}
+
 LineKind KindOfType(char type) {
-    return type == 'i' ? LineKind::Info : type == '3' ? LineKind::Error : LineKind::Item;
+    if (type == '3')
+        return LineKind::Error;
+    return IsTextType(type) ? LineKind::Info : LineKind::Item;
 }
 
 // The images of a line made into a full item: its own, pressed as flagged.
@@ -76,13 +90,14 @@ MenuLine LineOf(const CGopherMenu& menu, int index) {
 }
 
 bool IsWebLink(char type, std::string_view selector) {
-    return type == 'h' && selector.substr(0, kWebLinkPrefix.size()) == kWebLinkPrefix;
+    return WebLinkPrefix(type, selector) > 0;
 }
 
 std::optional<std::string> WebLinkUrl(const CGopherItem& item) {
-    if (!IsWebLink(item.type, item.selector))
+    const size_t prefix = WebLinkPrefix(item.type, item.selector);
+    if (prefix == 0)
         return std::nullopt;
-    return item.selector.substr(kWebLinkPrefix.size());
+    return item.selector.substr(prefix);
 }
 
 std::string UrlScheme(std::string_view url) {

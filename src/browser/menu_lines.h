@@ -1,6 +1,6 @@
 // What kind of line a menu item makes: text ("i" info lines and "3" error
-// lines), web links ("h" items whose selector is "URL:" and a URL), or an
-// ordinary item.
+// lines), web links ("h" items whose selector is "URL:" or "/URL:" and a
+// URL), or an ordinary item.
 #pragma once
 
 #include "items/gopher_item.h"
@@ -12,7 +12,8 @@
 
 namespace corvane {
 
-// Lines that are only text: drawn without images, never selected or opened.
+// Lines that are only text: drawn without images, never selected or opened
+// ("i", "3", and a type byte that is a control character, such as a tab).
 bool IsTextType(char type);
 bool IsTextLine(const CGopherItem& item);
 bool IsErrorLine(const CGopherItem& item);
@@ -33,7 +34,8 @@ struct MenuLine {
 // Line `index` of `menu`; an empty item line past its end.
 MenuLine LineOf(const CGopherMenu& menu, int index);
 
-// Whether a selector makes an "h" item a web link ("URL:" and the URL).
+// Whether a selector makes an "h" item a web link ("URL:" or "/URL:", as
+// many servers write it, and the URL).
 bool IsWebLink(char type, std::string_view selector);
 
 // The URL of a web link, or nothing for any other item.

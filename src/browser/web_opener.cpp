@@ -1,5 +1,6 @@
 #include "browser/web_opener.h"
 
+#include "browser/menu_lines.h"
 #include "config/gopher_setup.h"
 #include "items/gopher_item.h"
 #include "platform/desktop.h"
@@ -8,6 +9,17 @@
 #include "viewers/viewer_command.h"
 
 namespace corvane {
+
+LinkRoute RouteOfLink(const std::string& url) {
+    const std::string scheme = UrlScheme(url);
+    if (scheme == "gopher")
+        return LinkRoute::Gopher;
+    if (IsBrowserScheme(scheme))
+        return LinkRoute::WebBrowser;
+    ShowSorry("This link uses the scheme " + (scheme.empty() ? url : scheme) +
+              ", which Corvane does not open");
+    return LinkRoute::Refused;
+}
 
 bool OpenInWebBrowser(const std::string& url) {
     const std::string templ =

@@ -14,6 +14,11 @@ inline constexpr const char* kDefaultWebBrowser = "xdg-open";
 // Starts the browser for `url`; false after telling the user why not.
 bool OpenInWebBrowser(const std::string& url);
 
+// Where a link's URL opens: gopher:// ones in Corvane, the browser schemes in
+// the web browser; any other is refused, and the user told why.
+enum class LinkRoute { Gopher, WebBrowser, Refused };
+LinkRoute RouteOfLink(const std::string& url);
+
 using WebOpener = std::function<bool(const std::string& url)>;
 
 } // namespace corvane

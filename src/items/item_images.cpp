@@ -46,6 +46,7 @@ const ImageRef kItemImageNames[kItemImageCount] = {
 namespace {
 
 const ItemKindLook kText{"<txt> ", kImageText, kImageTextPressed};
+const ItemKindLook kDocument{"<doc> ", kImageText, kImageTextPressed};
 const ItemKindLook kDirectory{">>> ", kImageDirectory, kImageDirectoryPressed};
 const ItemKindLook kCso{"<cso> ", kImageCso, kImageCsoPressed};
 const ItemKindLook kBinary{"<bin> ", kImageFile, kImageFilePressed};
@@ -73,6 +74,8 @@ const ItemKindLook& LookOfType(char type) {
     case '6':
     case '9':
         return kBinary;
+    case 'd':
+        return kDocument;
     case '7':
         return kIndex;
     case '8':

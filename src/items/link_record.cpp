@@ -108,7 +108,7 @@ bool ReadLinkRecord(std::FILE* file, CGopherMenu* menu) {
             seen |= HostKey;
         } else if (line.starts_with("Port=")) {
             const std::string_view rest = line.substr(5);
-            port = rest == "+" ? 70 : static_cast<uint16_t>(ParseDecimal(rest));
+            port = rest == "+" ? 70 : ParsePort(rest);
             seen |= PortKey;
         }
     }

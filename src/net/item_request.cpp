@@ -4,11 +4,22 @@
 #include "items/gopher_item.h"
 #include "net/connection_table.h"
 #include "net/resolver.h"
+#include "platform/decimal.h"
 #include "platform/desktop.h"
 
 namespace corvane {
 
+bool CheckItemPort(const CGopherItem& item) {
+    if (item.port != kNoPort)
+        return true;
+    ShowSorry("The port given for " + item.host +
+              " is not a port between 1 and 65535\nNothing was opened");
+    return false;
+}
+
 int OpenItemConnection(const CGopherItem& item, const CGopherSetup& settings) {
+    if (!CheckItemPort(item))
+        return ToInt(OpenFailure::ConnectFailed);
     SetResolverPath(settings.ResolvPath);
     const int slot = OpenConnection(item.host, item.displayName, item.port, settings.NetworkFlags);
     if (slot < 0 && OpenFailureOf(slot) != OpenFailure::Aborted)

@@ -13,7 +13,12 @@ class CGopherSetup;
 // Opens a connection to the item's server: the slot, or ToInt of the
 // OpenFailure when none could be opened (the user has been told, unless it
 // was Aborted).
+// An item without a port (kNoPort: its listing, bookmark or URL named one
+// outside 1 to 65535) connects nowhere.
 int OpenItemConnection(const CGopherItem& item, const CGopherSetup& settings);
+
+// False, with a box, when the item has no port.
+bool CheckItemPort(const CGopherItem& item);
 
 // A piece of the request line (selector, search words, Gopher+ view) as it
 // goes out: cut at its first CR or LF, as other clients send it, so that

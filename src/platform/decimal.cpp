@@ -29,4 +29,9 @@ int16_t ParseDecimal16(std::string_view text) {
     return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(ParseDecimal(text))));
 }
 
+uint16_t ParsePort(std::string_view text) {
+    const int32_t value = ParseDecimal(text);
+    return value >= 1 && value <= 65535 ? static_cast<uint16_t>(value) : kNoPort;
+}
+
 } // namespace corvane

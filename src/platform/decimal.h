@@ -14,4 +14,9 @@ int32_t ParseDecimal(std::string_view text);
 // The same, giving the 16-bit value a 16-bit field keeps (two's complement).
 int16_t ParseDecimal16(std::string_view text);
 
+// A port read the same way: the value when it lies in 1 to 65535, else
+// kNoPort ("99999" and "-1" name no port; they never wrap to another).
+inline constexpr uint16_t kNoPort = 0;
+uint16_t ParsePort(std::string_view text);
+
 } // namespace corvane

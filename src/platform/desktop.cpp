@@ -43,6 +43,12 @@ void ShowInternalError(const std::string& text) {
 void ShowInformation(const std::string& text) {
     ShowBox(text, kInformationCaption, BoxIcon::Information);
 }
+void ShowSorryNote(const std::string& text) {
+    if (installedDesktop)
+        installedDesktop->Note(text, kSorryCaption);
+    else
+        ShowBox(text, kSorryCaption, BoxIcon::Warning);
+}
 void ShowInfoBox(const std::string& text, const std::string& caption, const std::string& copyText) {
     if (installedDesktop)
         installedDesktop->InfoBox(text, caption, copyText);

@@ -120,6 +120,11 @@ public:
                          const std::string& /*copyText*/) {
         MessageBox(text, caption, BoxIcon::Information, BoxButtons::Ok);
     }
+    // A warning the user need not answer before work goes on; a window
+    // desktop shows it without blocking, by default it is a box.
+    virtual void Note(const std::string& text, const std::string& caption) {
+        MessageBox(text, caption, BoxIcon::Warning, BoxButtons::Ok);
+    }
 };
 
 // The installed desktop, or nullptr when there is no main window.
@@ -137,6 +142,7 @@ BoxAnswer ShowBox(const std::string& text, const std::string& caption,
 void ShowSorry(const std::string& text);         // "I'm Sorry but", warning
 void ShowInternalError(const std::string& text); // "Internal Error", warning
 void ShowInformation(const std::string& text);   // "Information", information icon
+void ShowSorryNote(const std::string& text);     // "I'm Sorry but", as a Note
 // An information box that offers to copy `copyText`.
 void ShowInfoBox(const std::string& text, const std::string& caption, const std::string& copyText);
 void Beep();

@@ -78,14 +78,15 @@ std::unique_ptr<CGopherMenu> CGopherDirItem::FetchMenu(CGopherSetup& settings, c
         return std::move(first.menu);
 
     // Once more with attributes, on a fresh connection. When that fails, the
-    // listing already read is the menu, and this server is asked plainly
-    // from now on.
+    // listing already read is the menu; only a plain reply makes this
+    // server one that is asked plainly from now on (an error reply is an
+    // answer of a Gopher+ server).
     Listing second = FetchListing(*this, settings, true);
     if (second.aborted)
         return nullptr;
     if (second.menu && second.result.count > 0 && !second.result.plainReply)
         return std::move(second.menu);
-    if (second.connected)
+    if (second.result.plainReply)
         RememberNoAttributeListings(host, port);
     return std::move(first.menu);
 }

@@ -25,15 +25,15 @@ std::string_view Kept(std::string_view text, size_t limit) {
     return text.size() <= limit ? text : CutLong(text, limit);
 }
 
-// The port field as ParseDecimal16 reads it, with the usual few digits
-// taken without a call.
+// The port field as ParsePort reads it, with the usual few digits taken
+// without a call.
 uint16_t Port(std::string_view text) {
     if (text.empty() || text.size() > 4)
-        return static_cast<uint16_t>(ParseDecimal16(text));
+        return ParsePort(text);
     uint16_t value = 0;
     for (const char c : text) {
         if (c < '0' || c > '9')
-            return static_cast<uint16_t>(ParseDecimal16(text));
+            return ParsePort(text);
         value = static_cast<uint16_t>(value * 10 + (c - '0'));
     }
     return value;
@@ -52,6 +52,13 @@ void ListingLine::Feed(const char* bytes, size_t count) {
     if (count == 0)
         return;
     lastWasCr_ = bytes[count - 1] == '\r';
+    if (typeFirst_ && tabs_ == 0 && fed_[0] == 0) {
+        // The type byte, even a tab.
+        field_[0][0] = bytes[0];
+        stored_[0] = fed_[0] = 1;
+        ++bytes;
+        --count;
+    }
     while (count > 0) {
         // Fields 1 to 3 end at a tab; the rest of the line keeps its tabs.
         const char* tab = tabs_ < kFields - 1
@@ -82,13 +89,15 @@ void ListingLine::DropLineEndCr() {
 void ListingLine::SplitInPlace(const char* bytes, size_t count) {
     const char* end = bytes + count;
     tabs_ = 0;
+    // The type byte, even a tab, belongs to the first field.
+    const char* from = typeFirst_ && count > 0 ? bytes + 1 : bytes;
     while (tabs_ < kFields - 1) {
-        const void* tab = std::memchr(bytes, '\t', static_cast<size_t>(end - bytes));
+        const void* tab = std::memchr(from, '\t', static_cast<size_t>(end - from));
         if (!tab)
             break;
         const char* at = static_cast<const char*>(tab);
         text_[tabs_++] = std::string_view(bytes, static_cast<size_t>(at - bytes));
-        bytes = at + 1;
+        bytes = from = at + 1;
     }
     text_[tabs_] = std::string_view(bytes, static_cast<size_t>(end - bytes));
     for (int f = tabs_ + 1; f < kFields; ++f)
@@ -174,7 +183,7 @@ LineVerdict ListingLine::ReadListingEntry(int slot, EntryFields& entry, LineEnd&
         end = LineEnd::LineFeed;
         return LineVerdict::Entry;
     }
-    end = Read(slot);
+    end = Read(slot, true);
     return Judge(end, Form::Listing, entry);
 }
 
@@ -186,7 +195,8 @@ void ListingLine::Settle() {
     taken_ = 0;
 }
 
-LineEnd ListingLine::Read(int slot) {
+LineEnd ListingLine::Read(int slot, bool typeFirst) {
+    typeFirst_ = typeFirst;
     // Most lines lie whole in the receive buffer: their fields are used where
     // they lie, until the next read on the slot. A line that runs past the
     // buffer, or is longer than a piece, is read piece by piece below.
@@ -261,6 +271,8 @@ std::string_view ListingLine::InfoText() {
         std::memcpy(info_ + length, text_[f].data(), n);
         length += n;
     }
+    if (typeFirst_ && length > 0 && info_[0] == '\t')
+        info_[0] = ' ';
     return Kept(std::string_view(info_, length), kDisplayNameLimit);
 }
 
@@ -268,10 +280,14 @@ LineVerdict ListingLine::Judge(LineEnd end, Form form, EntryFields& entry) {
     entry = EntryFields{};
     if (end == LineEnd::NoLine || end == LineEnd::NoLineStop)
         return LineVerdict::EndOfListing;
-    // A line the data or a stop broke off is kept only with all its fields
-    // and only when the data ended (a stop loses what the piece held).
+    // A listing line the data or a stop broke off is kept only up to its
+    // host field at least and only when the data ended (a stop loses what
+    // the piece held); without a rest of line it gets port 70. A header
+    // item needs the rest of its line.
     const bool whole = end == LineEnd::LineFeed;
-    if (!whole && (end == LineEnd::Stopped || tabs_ < kFields - 1))
+    const int tabsNeeded = form == Form::HeaderItem ? kFields - 1 : kFields - 2;
+    if (!whole && (end == LineEnd::Stopped || tabs_ < tabsNeeded ||
+                   (tabs_ == kFields - 2 && text_[2].empty())))
         return LineVerdict::Cut;
 
     std::string_view first = text_[0];
@@ -286,7 +302,7 @@ LineVerdict ListingLine::Judge(LineEnd end, Form form, EntryFields& entry) {
     if (!first.empty() && first.front() == '.')
         return LineVerdict::EndOfListing;
 
-    if (tabs_ < kFields - 1) {
+    if (whole && tabs_ < kFields - 1) {
         if (form == Form::HeaderItem)
             return LineVerdict::Cut;
         entry.type = 'i';

@@ -11,12 +11,14 @@
 
 namespace corvane {
 
-// Bytes kept of each field (the Gopher field buffers less their terminator).
-inline constexpr size_t kDisplayFieldLimit = 254;
+// Bytes kept of each field (the Gopher field buffers less their terminator;
+// names and info lines are kept whole up to 1 000 bytes, so that phlogs,
+// plots and titles written as menu text reach the reader).
+inline constexpr size_t kDisplayNameLimit = 1000;
+inline constexpr size_t kDisplayFieldLimit = kDisplayNameLimit + 1; // with the type
 inline constexpr size_t kSelectorFieldLimit = 1023;
 inline constexpr size_t kHostFieldLimit = 99;
 inline constexpr size_t kRestOfLineLimit = 254;
-inline constexpr size_t kDisplayNameLimit = 99;
 
 // The fields of one entry; the texts point into the ListingLine they came from.
 using EntryFields = ItemFields;
@@ -46,8 +48,9 @@ public:
     ListingLine(const ListingLine&) = delete;
     ListingLine& operator=(const ListingLine&) = delete;
 
-    // Reads one line.
-    LineEnd Read(int slot);
+    // Reads one line. `typeFirst`: the line's first byte is its type,
+    // whatever it is (a tab there splits no field), as in a plain listing.
+    LineEnd Read(int slot, bool typeFirst = false);
 
     enum class Form {
         Listing,    // a plain listing line
@@ -96,6 +99,7 @@ private:
     size_t fed_[kFields] = {};
     int tabs_ = 0;
     bool lastWasCr_ = false;
+    bool typeFirst_ = false;
     // The receive buffer as last peeked, and the bytes of it taken so far.
     const bool batched_;
     int slot_ = -1;

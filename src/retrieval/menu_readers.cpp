@@ -12,19 +12,39 @@ namespace {
 
 constexpr int kPlusHeaderBuffer = 512;
 
+// Type "+" is another server for the item above: it takes the type of the
+// nearest entry above that is not "+" (kept as "+" when there is none).
+class RedundantServers {
+public:
+    char TypeOf(char type) {
+        if (type != '+')
+            last_ = type;
+        return last_ ? last_ : type;
+    }
+
+private:
+    char last_ = 0;
+};
+
 // One Gopher+ entry from the rest of the current line, as its own item.
-std::unique_ptr<CGopherItem> ReadEntry(int slot, ListingLine::Form form) {
+std::unique_ptr<CGopherItem> ReadEntry(int slot, ListingLine::Form form,
+                                       RedundantServers* redundant = nullptr) {
     ListingLine line;
     EntryFields entry;
     if (line.Judge(line.Read(slot), form, entry) != LineVerdict::Entry)
         return nullptr;
+    if (redundant)
+        entry.type = redundant->TypeOf(entry.type);
     return CreateItem(entry.type, entry.displayName, entry.port, entry.host, entry.selector,
                       entry.mark);
 }
 
-// Tells the user that a menu was cut after `count` entries.
-void ReportMenuCut(int count) {
-    ShowSorry("This menu was cut after " + std::to_string(count) + " entries");
+// Ends a menu cut after `count` entries with a text line that says so,
+// and tells the user without holding the menu back.
+void ReportMenuCut(CGopherMenu& menu, int count) {
+    const std::string text = "This menu was cut after " + std::to_string(count) + " entries";
+    menu.AppendFields({'i', text, "", "", 0, 0});
+    ShowSorryNote(text);
 }
 
 } // namespace
@@ -33,12 +53,14 @@ ListingResult ReadPlainMenu(int slot, CGopherMenu& menu) {
     ListingResult result;
     ListingLine line(true);
     EntryFields entry;
+    RedundantServers redundant;
     for (;;) {
         LineEnd end;
         if (line.ReadListingEntry(slot, entry, end) != LineVerdict::Entry)
             return result;
+        entry.type = redundant.TypeOf(entry.type);
         if (result.count == kMenuEntryLimit) {
-            ReportMenuCut(result.count);
+            ReportMenuCut(menu, result.count);
             result.cut = true;
             return result;
         }
@@ -78,12 +100,14 @@ ListingResult ReadPlusMenu(int slot, CGopherMenu& menu) {
     char blank;
     ReadBytes(slot, &blank, 1);
 
+    RedundantServers redundant;
     for (;;) {
-        std::unique_ptr<CGopherItem> entry = ReadEntry(slot, ListingLine::Form::PlusEntry);
+        std::unique_ptr<CGopherItem> entry =
+            ReadEntry(slot, ListingLine::Form::PlusEntry, &redundant);
         if (!entry)
             break;
         if (result.count == kMenuEntryLimit) {
-            ReportMenuCut(result.count);
+            ReportMenuCut(menu, result.count);
             result.cut = true;
             break;
         }
@@ -105,7 +129,7 @@ ListingResult ReadPlusMenu(int slot, CGopherMenu& menu) {
         }
         ++result.count;
         if (parsed == AttributeBlocksEnd::Cut) {
-            ReportMenuCut(result.count);
+            ReportMenuCut(menu, result.count);
             result.cut = true;
             break;
         }

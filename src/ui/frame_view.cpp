@@ -356,8 +356,15 @@ void CGopherFrame::PopupMarkerMenu(int line) {
     BusyScope busy(state_);
     CGopherItem* item = LineItem(line);
     // A menu still arriving offers no pop-ups: its items may yet go away.
-    if (!item || state_.Previewing() || !item->GetMarkerPressed()) {
+    if (!item || state_.Previewing() || (!item->Has(HasAsk) && !item->GetMarkerPressed())) {
         Beep();
+        return;
+    }
+    if (item->Has(HasAsk)) {
+        // The ASK marker opens the item as Fetch Item does: its form first.
+        state_.Select(line);
+        InvalidateLine(line);
+        OnCommand(CommandId::FetchItem);
         return;
     }
     const MenuMetrics& m = metrics_;

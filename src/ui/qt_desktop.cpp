@@ -229,6 +229,18 @@ void QtDesktop::InfoBox(const std::string& text, const std::string& caption,
         QGuiApplication::clipboard()->setText(ToDisplayText(copyText));
 }
 
+void QtDesktop::Note(const std::string& text, const std::string& caption) {
+    if (Unanswerable())
+        return;
+    auto* box = new QMessageBox(QMessageBox::Warning, ToDisplayText(caption), ToDisplayText(text),
+                                QMessageBox::Ok, mainWindow_ ? mainWindow_.data() : nullptr);
+    box->setObjectName(QStringLiteral("Note"));
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
 void QtDesktop::Beep() {
     QApplication::beep();
 }

@@ -64,6 +64,8 @@ public:
                          BoxButtons buttons) override;
     void InfoBox(const std::string& text, const std::string& caption,
                  const std::string& copyText) override;
+    // A non-modal warning box: shown, and the call returns at once.
+    void Note(const std::string& text, const std::string& caption) override;
     void Beep() override;
     std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
     std::optional<std::string> IndexSearchDialog(const std::string& initialText) override;

@@ -6,6 +6,7 @@
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
 #include "net/document_transfer_output.h"
+#include "net/item_request.h"
 #include "platform/desktop.h"
 #include "platform/file_replace.h"
 #include "platform/paths.h"
@@ -93,20 +94,30 @@ void ShowInOwnWindow(const CGopherItem& item, DocumentKind kind, const std::stri
     unlink(path.c_str());
 }
 
+void ShowDisabled(const std::string& viewType) {
+    ShowSorry("The Viewer: " + ViewerCommand(viewType) + "\nFor view type:" + viewType +
+              "\nis disabled");
+}
+
 } // namespace
 
 std::unique_ptr<CGopherMenu> CGopherItem::OpenItem(CGopherSetup& settings, int viewIndex) {
+    // Terminal and phone-book items hand their port to a program; any
+    // other item without a port asks nothing and connects nowhere.
+    const bool terminal = type == '8' || type == 'T' || type == '2';
+    if (!terminal && !CheckItemPort(*this))
+        return nullptr;
     if (Has(HasAsk) && !PrepareAsk(settings))
         return nullptr;
 
-    // An index item asks for its search words, whatever views its server
-    // announces (servers announce text/plain for search scripts).
-    if (type == '7')
-        return SearchIndex(settings, DefaultViewType(type), "");
-
     std::string viewType;
     std::string plusRequest;
-    if (!Has(HasViews)) {
+    if (type == '7') {
+        // An index item opens by its kind's view type through the viewer
+        // table; the views its server announces are passed over (servers
+        // announce text/plain for search scripts).
+        viewType = DefaultViewType(type);
+    } else if (!Has(HasViews)) {
         viewType = ViewTypeOfKind(*this);
     } else {
         const std::vector<CGopherView>& views = AttributesOrEmpty().views;
@@ -132,8 +143,14 @@ std::unique_ptr<CGopherMenu> CGopherItem::OpenItem(CGopherSetup& settings, int v
     const std::string viewer = ViewerCommand(viewType);
     if (IsInternalDirectory(viewer))
         return FetchMenu(settings, viewType, plusRequest, false);
-    if (IsInternalIndex(viewer))
+    if (IsInternalIndex(viewer)) {
+        // A disabled index type asks for no words.
+        if (IsDisabled(viewType)) {
+            ShowDisabled(viewType);
+            return nullptr;
+        }
         return SearchIndex(settings, viewType, plusRequest);
+    }
 
     const bool saveToFile = CanSaveToFile() && settings.CopyMode != 0;
     if (!saveToFile) {
@@ -147,8 +164,7 @@ std::unique_ptr<CGopherMenu> CGopherItem::OpenItem(CGopherSetup& settings, int v
         if (disabledType.empty() && !IsViewerKeyword(viewer, kSaveToFile))
             disabledType = DisabledViewTypeForSelector(selector);
         if (!disabledType.empty()) {
-            ShowSorry("The Viewer: " + ViewerCommand(disabledType) +
-                      "\nFor view type:" + disabledType + "\nis disabled");
+            ShowDisabled(disabledType);
             return nullptr;
         }
     }

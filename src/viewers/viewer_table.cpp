@@ -162,6 +162,7 @@ std::string DefaultViewType(char type) {
     case '8':
         return "terminal/telnet";
     case '9':
+    case 'd': // a document (PDF and the like): its extension's type, if any
         return "file";
     case ':':
     case 'I':

@@ -1,11 +1,18 @@
 // corvane --list as scripts run it: the real program against pygopherd and
 // scripted servers.
+#include "browser/menu_lines.h"
+#include "config/gopher_setup.h"
+#include "items/gopher_item.h"
+#include "items/item_images.h"
 #include "support/pygopherd_server.h"
+#include "support/scripted_desktop.h"
 #include "support/scripted_server.h"
 #include "support/spawn_program.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -164,6 +171,201 @@ TEST_F(ListModeTest, AUrlThatWouldAddARequestLineIsRefused) {
     EXPECT_EQ(err, "corvane: line break (%0D or %0A) in the URL's selector or search words: " +
                        url + "\nUsage: corvane --list URL\n");
     EXPECT_EQ(server.Connections(), 0);
+}
+
+// How the window draws one line of a menu.
+struct Drawn {
+    LineKind kind;
+    ImageRef icon;
+    const char* tag;
+    std::string name;
+};
+
+std::string Repeated(const std::string& piece, size_t bytes) {
+    std::string text;
+    while (text.size() + piece.size() <= bytes)
+        text += piece;
+    return text;
+}
+
+// Odd listing lines from real gopherspace: what --list prints for each, and
+// what the window draws of the same menu.
+TEST_F(ListModeTest, OddListingLinesAsListedAndDrawn) {
+    const std::string name150 = Repeated("\xe4\xb8\xad", 150);      // U+4E2D, 150 bytes
+    const std::string braille1200 = Repeated("\xe2\xa3\xbf", 1200); // U+28FF
+    const std::string braille999 = braille1200.substr(0, 999);      // 333 whole characters
+    const struct {
+        const char* what;
+        std::string listing;
+        std::string listed;
+        std::vector<Drawn> drawn;
+    } cases[] = {
+        {"a tab type byte keeps the fields in place",
+         "\t\t/archive/physics-faq/\t127.0.0.1\t7106\r\n",
+         // The type byte, then the empty name.
+         "\t\t\t/archive/physics-faq/\t127.0.0.1\t7106\t\n",
+         {{LineKind::Info, nullptr, "", ""}}},
+        {"a UTF-8 name of 150 bytes",
+         "0" + name150 + "\t/t\th\t70\r\n",
+         "0\t" + name150 + "\t/t\th\t70\t\n",
+         {{LineKind::Item, kImageText, "<txt> ", name150}}},
+        {"a braille info line of 1 200 bytes, cut on a character",
+         "i" + braille1200 + "\t\th\t70\r\n",
+         "i\t" + braille999 + "\t\th\t70\t\n",
+         {{LineKind::Info, nullptr, "", braille999}}},
+        {"web links URL: and /URL:",
+         "hSite\tURL:https://example.org/\th\t70\r\nhPhlog\t/URL:https://example.org/p/\th\t70\r\n",
+         "h\tSite\tURL:https://example.org/\th\t70\t\nh\tPhlog\t/URL:https://example.org/p/"
+         "\th\t70\t\n",
+         {{LineKind::Item, kImageWebLink, "<?} ", "Site"},
+          {LineKind::Item, kImageWebLink, "<?} ", "Phlog"}}},
+        {"a document",
+         "dPaper\t/papers/a.pdf\th\t70\r\n",
+         "d\tPaper\t/papers/a.pdf\th\t70\t\n",
+         {{LineKind::Item, kImageText, "<doc> ", "Paper"}}},
+        {"+ lines take the kind above them",
+         "1Docs\t/docs\th\t70\r\n+Docs\t/docs\tmirror\t7070\r\n",
+         "1\tDocs\t/docs\th\t70\t\n1\tDocs\t/docs\tmirror\t7070\t\n",
+         {{LineKind::Item, kImageDirectory, ">>> ", "Docs"},
+          {LineKind::Item, kImageDirectory, ">>> ", "Docs"}}},
+        {"a + line with nothing above",
+         "+Lone\t/l\th\t70\r\n",
+         "+\tLone\t/l\th\t70\t\n",
+         {{LineKind::Item, kImageUnknown, "<?} ", "Lone"}}},
+        {"port 99999 is no port",
+         "0Far\t/far\t127.0.0.1\t99999\r\n",
+         "0\tFar\t/far\t127.0.0.1\t0\t\n",
+         {{LineKind::Item, kImageText, "<txt> ", "Far"}}},
+    };
+    ScriptedDesktop desktop;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedServer server({Reply(c.listing + ".\r\n"), Reply(c.listing + ".\r\n")});
+        ASSERT_EQ(Corvane({"--list", Url(server.port(), "/1/m")}), 0) << err;
+        EXPECT_EQ(out, c.listed);
+        EXPECT_EQ(err, "");
+
+        CGopherSetup settings;
+        settings.FetchAttributes = 0;
+        CGopherDirItem source("M", server.port(), "127.0.0.1", "/m");
+        std::unique_ptr<CGopherMenu> menu =
+            source.FetchMenu(settings, "application/gopher-menu", "", false);
+        ASSERT_TRUE(menu);
+        ASSERT_EQ(menu->Count(), static_cast<int>(c.drawn.size()));
+        for (size_t i = 0; i < c.drawn.size(); ++i) {
+            const MenuLine line = LineOf(*menu, static_cast<int>(i));
+            EXPECT_EQ(line.kind, c.drawn[i].kind) << i;
+            if (line.kind == LineKind::Item) {
+                ASSERT_NE(line.icon, nullptr) << i;
+                EXPECT_STREQ(line.icon, c.drawn[i].icon) << i;
+                EXPECT_STREQ(line.tag, c.drawn[i].tag) << i;
+            }
+            EXPECT_EQ(line.fields.displayName, c.drawn[i].name) << i;
+        }
+        EXPECT_TRUE(desktop.boxes.empty());
+        EXPECT_EQ(server.Connections(), 2);
+    }
+}
+
+// A listed item whose port is outside 1 to 65535 opens nothing, with a box.
+TEST_F(ListModeTest, AnItemWithPort99999OpensNothing) {
+    ScriptedServer server(Reply("0Far\t/far\t127.0.0.1\t99999\r\n.\r\n"));
+    ScriptedDesktop desktop;
+    CGopherSetup settings;
+    settings.FetchAttributes = 0;
+    CGopherDirItem source("M", server.port(), "127.0.0.1", "/m");
+    std::unique_ptr<CGopherMenu> menu =
+        source.FetchMenu(settings, "application/gopher-menu", "", false);
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->Count(), 1);
+    EXPECT_EQ(menu->At(0)->OpenItem(settings, -1), nullptr);
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text,
+              "The port given for 127.0.0.1 is not a port between 1 and 65535\nNothing was opened");
+    EXPECT_EQ(server.Connections(), 1);
+}
+
+// The entry texts of a menu as `lynx -dump` draws it: the lines after the
+// "Gopher Menu" heading, without the kind prefix ("(FILE) ", " (DIR) ") or
+// the indent of text lines, blank lines left out.
+std::vector<std::string> LynxEntries(const std::string& dump) {
+    std::vector<std::string> entries;
+    bool heading = false;
+    size_t at = 0;
+    while (at < dump.size()) {
+        size_t end = dump.find('\n', at);
+        if (end == std::string::npos)
+            end = dump.size();
+        std::string line = dump.substr(at, end - at);
+        at = end + 1;
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        if (line.empty())
+            continue;
+        if (!heading) {
+            heading = line.find("Gopher Menu") != std::string::npos;
+            continue;
+        }
+        const size_t open = line.find_first_not_of(' ');
+        const size_t close = line.find(") ", open);
+        if (open >= 7)
+            entries.push_back(line.substr(7));
+        else if (line[open] == '(' && close != std::string::npos)
+            entries.push_back(line.substr(close + 2));
+        else
+            entries.push_back(line);
+    }
+    return entries;
+}
+
+// Every menu of the fixture gopherspace, found from its root, keeps in
+// --list every entry lynx shows, with its whole text (the phlog menu holds
+// long UTF-8 text lines and a braille plot).
+TEST_F(ListModeTest, EveryFixtureMenuKeepsWhatLynxShows) {
+    if (RunProgram({"lynx", "-version"}, ProgramOptions().Output("/dev/null").Error("/dev/null")) !=
+        0)
+        GTEST_SKIP() << "lynx is not installed";
+    PygopherdServer server;
+    ASSERT_TRUE(server.running());
+    const std::string port = std::to_string(server.port());
+    std::vector<std::string> menus{"/"};
+    std::set<std::string> seen{"/"};
+    bool sawLongLine = false;
+    for (size_t i = 0; i < menus.size(); ++i) {
+        const std::string url = Url(server.port(), "/1" + menus[i]);
+        SCOPED_TRACE(url);
+        ASSERT_EQ(Corvane({"--list", url}), 0) << err;
+        std::vector<std::string> names;
+        size_t at = 0;
+        while (at < out.size()) {
+            const size_t end = out.find('\n', at);
+            ASSERT_NE(end, std::string::npos);
+            std::vector<std::string> fields;
+            size_t from = at;
+            for (size_t tab; (tab = out.find('\t', from)) < end; from = tab + 1)
+                fields.push_back(out.substr(from, tab - from));
+            fields.push_back(out.substr(from, end - from));
+            at = end + 1;
+            ASSERT_EQ(fields.size(), 6u);
+            std::string name = fields[1];
+            while (!name.empty() && name.back() == ' ')
+                name.pop_back();
+            if (!name.empty())
+                names.push_back(name);
+            sawLongLine = sawLongLine || name.size() > 180;
+            if (fields[0] == "1" && fields[3] == "127.0.0.1" && fields[4] == port &&
+                seen.insert(fields[2]).second)
+                menus.push_back(fields[2]);
+        }
+        ASSERT_EQ(RunProgram({"lynx", "-dump", "-nolist", "-width=1024", "-display_charset=utf-8",
+                              "-assume_charset=utf-8", url},
+                             ProgramOptions().Output(home.File("lynx")).Error("/dev/null")),
+                  0);
+        EXPECT_EQ(names, LynxEntries(home.Read("lynx")));
+    }
+    EXPECT_GE(menus.size(), 6u);
+    EXPECT_NE(seen.count("/map/phlog"), 0u);
+    EXPECT_TRUE(sawLongLine);
 }
 
 TEST_F(ListModeTest, Failures) {

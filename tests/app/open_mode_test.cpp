@@ -1,6 +1,7 @@
 // corvane --open as a user runs it: the real program against pygopherd, with
 // a viewer that records what it was given.
 #include "support/pygopherd_server.h"
+#include "support/scripted_server.h"
 #include "support/spawn_program.h"
 #include "support/temp_home.h"
 #include "support/viewer_record.h"
@@ -81,6 +82,53 @@ TEST_F(OpenModeTest, FailuresAreReportedWithStatusOne) {
     EXPECT_EQ(RunCorvane({"--open"}, home.File("out"), home.File("err")), 2);
     EXPECT_FALSE(FileExists(record));
     EXPECT_EQ(DirectoryEntries(tmp), std::vector<std::string>{});
+}
+
+// A web link ("URL:" or "/URL:") goes to the web browser, as the window
+// sends it, and its gopher server is never asked; a gopher:// link opens in
+// its place; another scheme is refused.
+TEST(OpenModeWebLinks, RunTheWebBrowserAsTheWindowDoes) {
+    TempHome home;
+    const std::string record = home.File("record");
+    setenv("CORVANE_TEST_RECORD", record.c_str(), 1);
+    home.Write("CORVANE.INI", std::string("[Menus]\nWebBrowser=/bin/sh ") +
+                                  CORVANE_TEST_SOURCE_DIR +
+                                  "/fixtures/viewers/record_viewer.sh\n"
+                                  "[Views]\napplication/gopher-menu=internal-directory\n");
+    ScriptedServer linked(Reply("0Inside\t/in\t127.0.0.1\t70\r\n.\r\n"));
+    ScriptedServer server(Reply("3Nothing here\t\terror.host\t1\r\n"));
+    const std::string base = "gopher://127.0.0.1:" + std::to_string(server.port());
+    const std::string inside = "gopher://127.0.0.1:" + std::to_string(linked.port()) + "/1/dir";
+    const struct {
+        std::string url;
+        int status;
+        std::string browsed;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {base + "/hURL:https://example.org/a?b=1", 0, "https://example.org/a?b=1", "", ""},
+        {base + "/h/URL:https://example.org/phlog/", 0, "https://example.org/phlog/", "", ""},
+        {base + "/h/URL:" + inside, 0, "", "0\tInside\t/in\t127.0.0.1\t70\t\n", ""},
+        {base + "/hURL:file:///etc/passwd", 1, "", "",
+         "I'm Sorry but: This link uses the scheme file, which Corvane does not open\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        unlink(record.c_str());
+        EXPECT_EQ(RunCorvane({"--open", c.url}, home.File("out"), home.File("err")), c.status);
+        EXPECT_EQ(home.Read("err"), c.err);
+        EXPECT_EQ(home.Read("out"), c.out);
+        const std::vector<std::string> fields = ReadRecord(record);
+        if (c.browsed.empty()) {
+            EXPECT_TRUE(fields.empty());
+        } else {
+            ASSERT_EQ(fields.size(), 2u);
+            EXPECT_EQ(fields[1], c.browsed);
+        }
+    }
+    EXPECT_EQ(server.Connections(), 0);
+    EXPECT_EQ(linked.Connections(), 1);
+    unsetenv("CORVANE_TEST_RECORD");
 }
 
 // --fetch without --transfer takes the TransferType of the item's view type.

@@ -3,6 +3,7 @@
 #include "browser/bookmark_list.h"
 #include "net/connection_table.h"
 #include "retrieval/listing_watch.h"
+#include "support/scripted_server.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -32,6 +33,31 @@ TEST_F(BrowserStateTest, HistoryPreviousLineAndCacheWalkAThenBThenBack) {
     EXPECT_FALSE(state->PreviousShown());
     EXPECT_EQ(state->LineCount(), 3);
     EXPECT_EQ(state->Cache().Count(), 1u); // B now
+    EXPECT_TRUE(desktop.boxes.empty());
+}
+
+// The copy a reload replaces is gone: going back after another menu shows
+// the reloaded listing, from the cache, with no third fetch.
+TEST_F(BrowserStateTest, ReloadKeepsTheReplacedCopyOutOfTheCache) {
+    ScriptedServer server(
+        {Reply("0Old\t/old\t127.0.0.1\t70\r\n.\r\n"), Reply("0New\t/new\t127.0.0.1\t70\r\n.\r\n")});
+    CGopherDirItem a("A", server.port(), "127.0.0.1", "/a");
+    CGopherDirItem b = CachedMenu("B", 1);
+    ASSERT_TRUE(state->NavigateTo(a, true, -1));
+    ASSERT_EQ(state->LineCount(), 1);
+    EXPECT_EQ(state->LineItem(0)->displayName, "Old");
+    ASSERT_TRUE(state->Reload());
+    EXPECT_EQ(state->LineItem(0)->displayName, "New");
+    EXPECT_EQ(state->Cache().Count(), 1u); // only B
+
+    ASSERT_TRUE(state->NavigateTo(b, true, -1));
+    state->PreviousMenu();
+    EXPECT_EQ(Title(), "A");
+    ASSERT_EQ(state->LineCount(), 1);
+    EXPECT_EQ(state->LineItem(0)->displayName, "New");
+    EXPECT_EQ(server.Connections(), 2);
+    EXPECT_EQ(server.Received(0), "/a\r\n");
+    EXPECT_EQ(server.Received(1), "/a\r\n");
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
@@ -176,16 +202,18 @@ TEST_F(BrowserStateTest, LinksGoToTheOpenerOnlyForTheBrowserSchemes) {
          "The address gopher://host:0/ cannot be opened:\nbad port in URL"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.url);
-        opened.clear();
-        desktop.boxes.clear();
-        CGopherDocItem link('h', "Link", 70, "cache.invalid", std::string("URL:") + c.url);
-        EXPECT_FALSE(state->NavigateTo(link, true, -1));
-        EXPECT_EQ(opened,
-                  c.toBrowser ? std::vector<std::string>{c.url} : std::vector<std::string>{});
-        ASSERT_EQ(desktop.boxes.size(), c.box ? 1u : 0u);
-        if (c.box) {
-            EXPECT_EQ(desktop.boxes[0].text, c.box);
+        for (const char* prefix : {"URL:", "/URL:"}) {
+            SCOPED_TRACE(std::string(prefix) + c.url);
+            opened.clear();
+            desktop.boxes.clear();
+            CGopherDocItem link('h', "Link", 70, "cache.invalid", std::string(prefix) + c.url);
+            EXPECT_FALSE(state->NavigateTo(link, true, -1));
+            EXPECT_EQ(opened,
+                      c.toBrowser ? std::vector<std::string>{c.url} : std::vector<std::string>{});
+            ASSERT_EQ(desktop.boxes.size(), c.box ? 1u : 0u);
+            if (c.box) {
+                EXPECT_EQ(desktop.boxes[0].text, c.box);
+            }
         }
     }
     EXPECT_EQ(state->History().Count(), 0);

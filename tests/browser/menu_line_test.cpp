@@ -36,13 +36,23 @@ TEST(MenuLineTest, ACompactLineLooksAsItsFullItem) {
         LineKind kind;
     };
     const Case cases[] = {
-        {'0', "/t", 0, LineKind::Item},         {'1', "/d", '+', LineKind::Item},
-        {'7', "/s", '?', LineKind::Item},       {'8', "", 0, LineKind::Item},
-        {'T', "", 0, LineKind::Item},           {'9', "/b", '+', LineKind::Item},
-        {'g', "/g", 0, LineKind::Item},         {'h', "URL:https://x.org/", 0, LineKind::Item},
-        {'h', "/page.html", 0, LineKind::Item}, {'i', "", 0, LineKind::Info},
-        {'3', "", 0, LineKind::Error},          {'x', "/unknown", 0, LineKind::Item},
+        {'0', "/t", 0, LineKind::Item},
+        {'1', "/d", '+', LineKind::Item},
+        {'7', "/s", '?', LineKind::Item},
+        {'8', "", 0, LineKind::Item},
+        {'T', "", 0, LineKind::Item},
+        {'9', "/b", '+', LineKind::Item},
+        {'g', "/g", 0, LineKind::Item},
+        {'h', "URL:https://x.org/", 0, LineKind::Item},
+        {'h', "/URL:https://x.org/", 0, LineKind::Item},
+        {'h', "/page.html", 0, LineKind::Item},
+        {'i', "", 0, LineKind::Info},
+        {'3', "", 0, LineKind::Error},
+        {'x', "/unknown", 0, LineKind::Item},
         {'d', "/doc.pdf", 0, LineKind::Item},
+        {'\t', "/faq/", 0, LineKind::Info},
+        {'\x01', "/a", '+', LineKind::Info},
+        {'\x7f', "/a", 0, LineKind::Info},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.type) + c.selector + (c.mark ? std::string(1, c.mark) : ""));

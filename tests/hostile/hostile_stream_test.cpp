@@ -94,7 +94,10 @@ TEST_F(HugeStreamTest, AMenuKeepsAMillionEntries) {
     Report("Gopher+ listing of a million +INFO entries", menu.get());
     EXPECT_EQ(Boxes(),
               std::vector<std::string>{"I'm Sorry but: This menu was cut after 1000000 entries"});
-    ASSERT_EQ(menu->Count(), 1000000);
+    // A million entries, then a text line with the notice.
+    ASSERT_EQ(menu->Count(), 1000001);
+    EXPECT_EQ(menu->items.FieldsAt(1000000).type, 'i');
+    EXPECT_EQ(menu->items.FieldsAt(1000000).displayName, "This menu was cut after 1000000 entries");
     const CGopherItem& item = *menu->At(999999);
     EXPECT_EQ(item.displayName, "n");
     EXPECT_EQ(item.selector, "s");

@@ -58,8 +58,9 @@ TEST(GopherUrlTest, ParsesTheParts) {
 TEST(GopherUrlTest, RefusesWhatIsNoGopherUrl) {
     for (const char* text :
          {"http://example.org/", "gopher:/h", "gopher://", "gopher://:70/", "gopher://h:0/",
-          "gopher://h:65536/", "gopher://h:7a/", "gopher://u@h/", "gopher://::1/", "gopher://[::1/",
-          "gopher://[::1]x/", "gopher://[host]/", "gopher://[::1]:0/", "gopher://h[1]/", ""}) {
+          "gopher://h:65536/", "gopher://h:99999/", "gopher://h:7a/", "gopher://u@h/",
+          "gopher://::1/", "gopher://[::1/", "gopher://[::1]x/", "gopher://[host]/",
+          "gopher://[::1]:0/", "gopher://h[1]/", ""}) {
         GopherUrl url;
         std::string error;
         EXPECT_FALSE(ParseGopherUrl(text, url, error)) << text;

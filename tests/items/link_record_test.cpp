@@ -118,9 +118,11 @@ TEST(LinkRecord, ReaderRules) {
         {"plus and more is literal", "Type=1\nName=N\nPath=\nHost=+x\nPort=+12\n", '1', "N", "",
          "+x", 12},
         {"empty port", "Type=1\nName=N\nPath=\nHost=h\nPort=\n", '1', "N", "", "h", 0},
-        {"blank, sign and junk", "Type=1\nName=N\nPath=\nHost=h\nPort= \t-1x\n", '1', "N", "", "h",
-         65535},
-        {"beyond 16 bits", "Type=1\nName=N\nPath=\nHost=h\nPort=70000\n", '1', "N", "", "h", 4464},
+        {"blank, sign and junk", "Type=1\nName=N\nPath=\nHost=h\nPort= \t+71x\n", '1', "N", "", "h",
+         71},
+        {"below 1 is no port", "Type=1\nName=N\nPath=\nHost=h\nPort=-1\n", '1', "N", "", "h", 0},
+        {"beyond 65535 is no port", "Type=1\nName=N\nPath=\nHost=h\nPort=99999\n", '1', "N", "",
+         "h", 0},
         {"marks", "Type=0?x\nName=N\nPath=\nHost=h\nPort=1\n", '0', "N", "", "h", 1,
          GopherPlus | HasAsk},
         {"empty type", "Type=\nName=N\nPath=\nHost=h\nPort=1\n", '\0', "N", "", "h", 1},
@@ -143,6 +145,22 @@ TEST(LinkRecord, ReaderRules) {
         EXPECT_FALSE(ReadLinkRecord(file.get(), &menu));
         EXPECT_EQ(menu.Count(), 1);
     }
+}
+
+// A name of 1 000 bytes (a listing's longest) is written and read back whole.
+TEST(LinkRecord, LongUtf8NamesSurviveTheRoundTrip) {
+    std::string name;
+    while (name.size() + 3 <= 1000)
+        name += "\xe2\xa3\xbf"; // U+28FF, a braille cell
+    name += "a";
+    const CGopherDocItem item('0', name, 7070, "h", "/p");
+    const std::string written = Written(item);
+    File file = FileWith(written);
+    CGopherMenu menu;
+    ASSERT_TRUE(ReadLinkRecord(file.get(), &menu));
+    ASSERT_EQ(menu.Count(), 1);
+    EXPECT_EQ(menu.At(0)->displayName, name);
+    EXPECT_EQ(menu.At(0)->port, 7070);
 }
 
 TEST(LinkRecord, IncompleteRecordsGiveNoItem) {

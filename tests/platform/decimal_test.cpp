@@ -33,5 +33,18 @@ TEST(ParseDecimal16, KeepsSixteenBits) {
     EXPECT_EQ(ParseDecimal16("65535"), -1);
 }
 
+TEST(ParsePort, OutsideOneTo65535IsNoPort) {
+    struct Case {
+        const char* text;
+        uint16_t port;
+    } cases[] = {
+        {"70", 70},         {" +7070x", 7070},  {"65535", 65535},         {"1", 1},
+        {"65536", kNoPort}, {"99999", kNoPort}, {"0", kNoPort},           {"-1", kNoPort},
+        {"", kNoPort},      {"x", kNoPort},     {"99999999999", kNoPort},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParsePort(c.text), c.port) << c.text;
+}
+
 } // namespace
 } // namespace corvane

@@ -54,14 +54,19 @@ TEST_F(FetchMenuTest, PlainListings) {
         {"ends after the host field",
          "0A\t/a\th\t70\r\n0B\t/b\th\t",
          {"0|A|/a|h|70|0", "0|B|/b|h|70|0"}},
-        {"cut last entry dropped", "0A\t/a\th\t70\r\n0B\t/b\th", {"0|A|/a|h|70|0"}},
+        {"ends right after the host",
+         "0A\t/a\th\t70\r\n0B\t/b\th",
+         {"0|A|/a|h|70|0", "0|B|/b|h|70|0"}},
+        {"cut inside an empty host field", "0A\t/a\th\t70\r\n0B\t/b\t", {"0|A|/a|h|70|0"}},
         {"cut inside the selector", "0A\t/a\th\t70\r\n0Broken\t/b", {"0|A|/a|h|70|0"}},
         {"no dot line, server closes", "0A\t/a\th\t70\r\n", {"0|A|/a|h|70|0"}},
-        {"display name cut to 99",
+        {"a display name of 150 bytes is kept whole",
          "0" + long150 + "\t/a\th\t70\r\n.\r\n",
-         {"0|" + std::string(99, 'n') + "|/a|h|70|0"}},
+         {"0|" + long150 + "|/a|h|70|0"}},
         {"LF line ends and port text", "iInfo\t\t\t 12abc\n", {"i|Info|||12|0"}},
-        {"port wraps to 16 bits", "0A\t/a\th\t65607\r\n.\r\n", {"0|A|/a|h|71|0"}},
+        {"ports outside 1 to 65535 are no port",
+         "0A\t/a\th\t65607\r\n0B\t/b\th\t99999\r\n0C\t/c\th\t-70\r\n.\r\n",
+         {"0|A|/a|h|0|0", "0|B|/b|h|0|0", "0|C|/c|h|0|0"}},
         {"mark after a tab at the end", "0A\t/a\th\t70\t", {"0|A|/a|h|70|0"}},
         {"no mark between the tab and CR LF", "0A\t/a\th\t70\t\r\n.\r\n", {"0|A|/a|h|70|0"}},
         {"a line without tabs is an info line",
@@ -73,7 +78,19 @@ TEST_F(FetchMenuTest, PlainListings) {
         {"only a line without tabs", "no tabs at all\r\n", {"i|no tabs at all|||0|0"}},
         {"a CR inside a field is kept", "0A\rB\t/a\r\th\t70\r\n", {"0|A\rB|/a\r|h|70|0"}},
         {"NUL bytes are kept", "0A\0B\t/\0a\th\t70\r\n.\r\n"s, {"0|A\0B|/\0a|h|70|0"s}},
-        {"empty first field", "\t/a\th\t70\r\n.\r\n", {"\0||/a|h|70|0"s}},
+        {"type + takes the type of the entry above that is not +",
+         "9Data\t/d\th\t70\r\n+Data\t/d\th2\t71\r\n+Data\t/d\th3\t72\r\n",
+         {"9|Data|/d|h|70|0", "9|Data|/d|h2|71|0", "9|Data|/d|h3|72|0"}},
+        {"a tab type byte keeps the fields in place",
+         "\t\t/faq/\th\t7106\r\n\tName\t/n\th\t70\t+\r\n.\r\n",
+         {"\t||/faq/|h|7106|0", "\t|Name|/n|h|70|2"}},
+        {"a tab type byte on a line lacking fields", "\t/a\th\t70\r\n", {"i| /a h 70|||0|0"}},
+        {"other control type bytes",
+         "\x01"
+         "A\t/a\th\t70\r\n\x7f\t/b\th\t71\r\n",
+         {"\x01"
+          "|A|/a|h|70|0",
+          "\x7f||/b|h|71|0"}},
     };
     settings.FetchAttributes = 0;
     for (const Case& c : cases) {
@@ -117,8 +134,8 @@ TEST_F(FetchMenuTest, LongFieldsAreCutWithinTheirLine) {
         Strings lines;
     } cases[] = {
         {"first field longer than its buffer",
-         "0" + std::string(300, 'd') + "\tsel\thost\t70\r\n1B\t/b\th\t71\r\n",
-         {"0|" + std::string(99, 'd') + "|sel|host|70|0", "1|B|/b|h|71|0"}},
+         "0" + std::string(1300, 'd') + "\tsel\thost\t70\r\n1B\t/b\th\t71\r\n",
+         {"0|" + std::string(1000, 'd') + "|sel|host|70|0", "1|B|/b|h|71|0"}},
         {"rest of line longer than its buffer",
          "0A\t/a\th\t70\t+" + std::string(300, 'z') + "\r\n1Next\t/n\th2\t71\r\n",
          {"0|A|/a|h|70|2", "1|Next|/n|h2|71|0"}},
@@ -126,16 +143,19 @@ TEST_F(FetchMenuTest, LongFieldsAreCutWithinTheirLine) {
          "0A\t" + std::string(1030, 's') + "\t" + std::string(120, 'h') + "\t70\r\n",
          {"0|A|" + std::string(1023, 's') + "|" + std::string(99, 'h') + "|70|0"}},
         {"UTF-8 name cut before a character",
-         "0" + std::string(98, 'a') + e9 + "b\t/a\th\t70\r\n",
-         {"0|" + std::string(98, 'a') + "|/a|h|70|0"}},
+         "0" + std::string(999, 'a') + e9 + "b\t/a\th\t70\r\n",
+         {"0|" + std::string(999, 'a') + "|/a|h|70|0"}},
         {"Latin-1 name cut at the limit",
-         "0" + std::string(98, 'a') +
+         "0" + std::string(999, 'a') +
              "\xe9"
              "b\t/a\th\t70\r\n",
-         {"0|" + std::string(98, 'a') + "\xe9|/a|h|70|0"}},
+         {"0|" + std::string(999, 'a') + "\xe9|/a|h|70|0"}},
         {"UTF-8 selector and info line cut before a character",
-         "0A\t" + std::string(1022, 's') + e9 + "\th\t70\r\n" + std::string(98, 'i') + e9 + "\r\n",
-         {"0|A|" + std::string(1022, 's') + "|h|70|0", "i|" + std::string(98, 'i') + "|||0|0"}},
+         "0A\t" + std::string(1022, 's') + e9 + "\th\t70\r\n" + std::string(999, 'i') + e9 + "\r\n",
+         {"0|A|" + std::string(1022, 's') + "|h|70|0", "i|" + std::string(999, 'i') + "|||0|0"}},
+        {"an info line of 180 bytes is kept whole",
+         "i" + std::string(179, 'p') + "\t\terror.host\t1\r\n",
+         {"i|" + std::string(179, 'p') + "||error.host|1|0"}},
     };
     for (const Case& c : cases) {
         for (const bool led : {false, true}) {
@@ -155,18 +175,18 @@ TEST_F(FetchMenuTest, LongListingsAcrossReceiveBuffers) {
     for (int k = 0; k < 6000; ++k) {
         const std::string end = k % 11 == 0 ? "\n" : "\r\n";
         if (k % 7 == 0) {
-            const std::string text = "Info " + std::to_string(k) + std::string(k % 130, '.');
+            const std::string text = "Info " + std::to_string(k) + std::string(k % 1130, '.');
             reply += text + end;
-            lines.push_back("i|" + text.substr(0, 99) + "|||0|0");
+            lines.push_back("i|" + text.substr(0, 1000) + "|||0|0");
             continue;
         }
-        const std::string name = "Item " + std::to_string(k) + std::string(k * 37 % 300, 'x');
+        const std::string name = "Item " + std::to_string(k) + std::string(k * 37 % 1300, 'x');
         const std::string selector = "/s/" + std::to_string(k) + std::string(k * 13 % 1100, 's');
         const std::string port = std::to_string(70 + k % 5);
         const bool plus = k % 3 == 0;
         reply += "0" + name + "\t" + selector + "\th\t" + port + (plus ? "\t+" : "") + end;
-        lines.push_back("0|" + name.substr(0, 99) + "|" + selector.substr(0, 1023) + "|h|" + port +
-                        "|" + (plus ? "2" : "0"));
+        lines.push_back("0|" + name.substr(0, 1000) + "|" + selector.substr(0, 1023) + "|h|" +
+                        port + "|" + (plus ? "2" : "0"));
     }
     ASSERT_GT(reply.size(), 20u * 65536);
     auto menu = Fetch(reply + ".\r\n");
@@ -247,6 +267,23 @@ TEST_F(FetchMenuTest, GopherPlusListing) {
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
+// Gopher+ entries keep names of up to 1 000 bytes, and "+" entries take
+// the type of the entry above.
+TEST_F(FetchMenuTest, GopherPlusEntriesKeepLongNamesAndTakeTheTypeAbove) {
+    const std::string e9 = "\xc3\xa9";
+    std::string name;
+    while (name.size() < 1200)
+        name += e9;
+    ScriptedServer server(Reply("+-1\r\n+INFO: 1" + name +
+                                "\t/s\th\t70\t+\r\n"
+                                "+INFO: +Mirror\t/s\th2\t71\t+\r\n.\r\n"));
+    auto menu = FetchFrom(server, GopherPlus);
+    EXPECT_EQ(Lines(menu.get()),
+              (Strings{"1|" + name.substr(0, 1000) + "|/s|h|70|2", "1|Mirror|/s|h2|71|2"}));
+    EXPECT_NE(dynamic_cast<const CGopherDirItem*>(menu->At(1)), nullptr);
+    EXPECT_TRUE(desktop.boxes.empty());
+}
+
 TEST_F(FetchMenuTest, PlainMenuWithGopherPlusItemsIsFetchedAgain) {
     const std::string plain = "1Sub\t/sub\th\t70\t+\r\n0Doc\t/doc\th\t70\t+\r\n"
                               "0Form\t/form\th\t70\t?\r\niPlain\t\th\t70\r\n.\r\n";
@@ -257,9 +294,10 @@ TEST_F(FetchMenuTest, PlainMenuWithGopherPlusItemsIsFetchedAgain) {
     EXPECT_EQ(requests, (Strings{"/dir\r\n", "/dir\t$\r\n"}));
 }
 
-// A server that does not speak Gopher+ answers "\t$" with its plain listing
-// or an error; the plain listing is the menu, and the server is asked
-// plainly for the rest of the run.
+// A server that does not speak Gopher+ answers "\t$" with its plain listing;
+// the plain listing is the menu, and the server is asked plainly for the
+// rest of the run. An error reply or a faulty Gopher+ listing also leaves
+// the plain listing as the menu, but the server is asked again next time.
 TEST_F(FetchMenuTest, ServersThatDoNotAnswerAttributeListings) {
     const std::string plain = "1Sub\t/sub\th\t70\t+\r\n0Doc\t/doc\th\t70\r\n.\r\n";
     const Strings plainLines{"1|Sub|/sub|h|70|2", "0|Doc|/doc|h|70|0"};
@@ -269,43 +307,61 @@ TEST_F(FetchMenuTest, ServersThatDoNotAnswerAttributeListings) {
         std::vector<ServerScript> replies;
         Strings requests;
         Strings boxes;
+        bool rememberedPlain;
     } cases[] = {
-        {"a Gopher+ item on a plain server", GopherPlus, {Reply(plain)}, {"/dir\t$\r\n"}, {}},
+        {"a Gopher+ item on a plain server", GopherPlus, {Reply(plain)}, {"/dir\t$\r\n"}, {}, true},
         {"refetch answered plainly",
          0,
          {Reply(plain), Reply(plain)},
          {"/dir\r\n", "/dir\t$\r\n"},
-         {}},
+         {},
+         true},
         {"refetch answered with an error",
          0,
          {Reply(plain), Reply("--1\r\nNo such thing\r\n")},
          {"/dir\r\n", "/dir\t$\r\n"},
-         {"I'm Sorry but: (Error 1)  Item is not available.\nNo such thing\n"}},
+         {"I'm Sorry but: (Error 1)  Item is not available.\nNo such thing\n"},
+         false},
+        {"refetch answered with an error to the close",
+         0,
+         {Reply(plain), Reply("--2\r\n1 Item not available\r\n")},
+         {"/dir\r\n", "/dir\t$\r\n"},
+         {"I'm Sorry but: (Error 1)  Item is not available.\nItem not available\n"},
+         false},
         {"refetch with nothing in it",
          0,
          {Reply(plain), Reply("+-1\r\n")},
          {"/dir\r\n", "/dir\t$\r\n"},
-         {"I'm Sorry but: Badly formed Gopher Item in Directory"}},
+         {"I'm Sorry but: Badly formed Gopher Item in Directory"},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ForgetAttributeListingServers();
         desktop.boxes.clear();
         std::vector<ServerScript> replies = c.replies;
-        replies.push_back(Reply(plain));
+        if (c.rememberedPlain)
+            replies.push_back(Reply(plain));
+        else
+            replies.insert(replies.end(), c.replies.begin(), c.replies.end());
         ScriptedServer server(replies);
         auto menu = FetchFrom(server, c.itemFlags);
         EXPECT_EQ(Lines(menu.get()), plainLines);
         EXPECT_EQ(requests, c.requests);
         EXPECT_EQ(BoxTexts(desktop), c.boxes);
 
-        // Asked again: one plain request, no refetch, no box.
+        // Asked again: a server remembered as plain gets one plain request
+        // and no box; any other is asked for attributes as before.
         desktop.boxes.clear();
         menu = FetchFrom(server, c.itemFlags);
         EXPECT_EQ(Lines(menu.get()), plainLines);
-        ASSERT_EQ(requests.size(), c.requests.size() + 1);
-        EXPECT_EQ(requests.back(), "/dir\r\n");
-        EXPECT_TRUE(desktop.boxes.empty());
+        Strings again = c.requests;
+        if (c.rememberedPlain)
+            again.push_back("/dir\r\n");
+        else
+            again.insert(again.end(), c.requests.begin(), c.requests.end());
+        EXPECT_EQ(requests, again);
+        EXPECT_EQ(BoxTexts(desktop), c.rememberedPlain ? Strings{} : c.boxes);
     }
 }
 
@@ -357,6 +413,9 @@ TEST_F(FetchMenuTest, GopherPlusListingsThatEndEarly) {
         {"entry that cannot be read",
          "+-1\r\n+INFO: 0A\t/a\th\t70\t+\r\n+INFO: .\r\n",
          {"0|A|/a|h|70|2"}},
+        {"last entry ends right after its host",
+         "+-1\r\n+INFO: 0A\t/a\th\t70\t+\r\n+INFO: 0B\t/b\th2",
+         {"0|A|/a|h|70|2", "0|B|/b|h2|70|0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

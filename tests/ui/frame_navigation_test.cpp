@@ -377,5 +377,33 @@ TEST_F(FrameNavigation, AMenuLeftDuringAPopupLivesUntilTheClickEnds) {
     EXPECT_EQ(frame->State().Cache().Count(), 0u);
 }
 
+// A click on the ASK marker opens the item as Fetch Item does: the item's
+// attributes are fetched and its form comes up; the cancelled form fetches
+// nothing.
+TEST_F(FrameNavigation, TheAskMarkerOpensTheForm) {
+    SetIni("InitialConnection", "FetchAttributes", "8");
+    ScriptedServer form(Reply("+-1\r\n+INFO: 0Form\t/form\t127.0.0.1\t70\t?\r\n"
+                              "+ASK:\r\n Ask: Name?\tJoe\r\n"));
+    ScriptedServer menu(
+        Reply(Listing({"0Form\t/form\t127.0.0.1\t" + std::to_string(form.port()) + "\t?\r\n"})));
+    Start();
+    CGopherDirItem source("M", menu.port(), "127.0.0.1", "/m");
+    ASSERT_TRUE(Navigate(source, true, -1));
+    frame->RelayoutClient();
+    ASSERT_EQ(frame->LineCount(), 1);
+    ASSERT_TRUE(frame->State().LineItem(0)->Has(HasAsk));
+    const int markerX =
+        frame->TextX() - 2 * frame->Metrics().cellWidth - 1 + frame->Metrics().cellWidth / 2;
+    frame->ClickAt(markerX, frame->Metrics().lineHeight / 2);
+    Settle();
+    ASSERT_EQ(form.Connections(), 1);
+    EXPECT_EQ(form.Received(0), "/form\t!\r\n");
+    ASSERT_EQ(desktop.dialogs.size(), 1u);
+    ASSERT_GE(desktop.dialogs[0].controls.size(), 2u);
+    EXPECT_EQ(desktop.dialogs[0].controls[0].text, " Name?");
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(frame->State().History().Count(), 1);
+}
+
 } // namespace
 } // namespace corvane::test

@@ -1,5 +1,7 @@
 #include "ui/qt_desktop.h"
 
+#include <QPointer>
+
 #include "ui/dialog_units.h"
 
 #include <QApplication>
@@ -203,6 +205,25 @@ TEST_F(QtDesktopTest, ABoxAnOperationShowsStopsNoOtherOperation) {
     ASSERT_TRUE(RunOperation(desktop, [] {}));
     EXPECT_GE(waits, 10);
     EXPECT_EQ(answer, BoxAnswer::Yes);
+}
+
+// A note is shown without blocking: the call returns with the box open,
+// modal to nothing, and closing it deletes it.
+TEST_F(QtDesktopTest, ANoteIsShownWithoutBlocking) {
+    desktop.Note("This menu was cut after 1000000 entries", kSorryCaption);
+    QCoreApplication::processEvents();
+    QMessageBox* note = window->findChild<QMessageBox*>(QStringLiteral("Note"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->windowModality(), Qt::NonModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(note->text(), QStringLiteral("This menu was cut after 1000000 entries"));
+    EXPECT_EQ(note->windowTitle(), QString::fromLatin1(kSorryCaption));
+    EXPECT_EQ(note->icon(), QMessageBox::Warning);
+    QPointer<QMessageBox> watched(note);
+    QTest::mouseClick(note->button(QMessageBox::Ok), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watched.isNull());
 }
 
 TEST_F(QtDesktopTest, MessageBoxShowsTheTextAsItIsAndMapsTheAnswer) {

@@ -2,6 +2,8 @@
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
 #include "net/document_transfer_output.h"
+#include "platform/decimal.h"
+#include "support/scripted_server.h"
 #include "viewers/launched_viewers.h"
 #include "viewers/temp_files.h"
 #include "viewers/viewer_command.h"
@@ -232,19 +234,79 @@ TEST_F(OpenItemTest, WithoutUsableViewTheKindDecides) {
     EXPECT_EQ(ReadFile(record + ".content"), item.contents);
 }
 
-// Whatever views a search item announces, it asks for its words.
-TEST_F(OpenItemTest, IndexItemAlwaysSearches) {
-    WriteIni("[Views]\ntext/plain=" + RecordCommand("%f") +
-             "\napplication/gopher-index=internal-index\n");
-    FakeDoc item('7', "/search.py");
-    item.flags |= HasViews | GopherPlus;
-    item.Attributes().views = {{"text/plain", "", "<1K>", "", 0}};
-    item.bestView = 0;
-    for (int view : {-1, 0})
-        EXPECT_NE(Open(item, view), nullptr);
-    EXPECT_EQ(item.internalCalls, (std::vector<std::string>{"index application/gopher-index|",
-                                                            "index application/gopher-index|"}));
-    EXPECT_TRUE(item.fetches.empty());
+// A search item opens through the viewer table by its kind's view type;
+// the views its server announces are passed over.
+TEST_F(OpenItemTest, IndexItemGoesThroughTheViewerTable) {
+    const std::string announced = "[Views]\ntext/plain=" + RecordCommand("%f") + "\n";
+    const struct {
+        const char* what;
+        std::string ini;
+        std::vector<std::string> calls;
+        std::string box;
+    } cases[] = {
+        {"internal index",
+         announced + "application/gopher-index=internal-index\n",
+         {"index application/gopher-index|", "index application/gopher-index|"},
+         ""},
+        {"no viewer", announced, {}, "No Viewer for view type:\napplication/gopher-index"},
+        {"disabled",
+         announced + "application/gopher-index=internal-index\n"
+                     "[Disabled]\napplication/gopher-index=yes\n",
+         {},
+         "The Viewer: internal-index\nFor view type:application/gopher-index\nis disabled"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteIni(c.ini);
+        FakeDoc item('7', "/search.py");
+        item.flags |= HasViews | GopherPlus;
+        item.Attributes().views = {{"text/plain", "", "<1K>", "", 0}};
+        item.bestView = 0;
+        for (int view : {-1, 0}) {
+            desktop.boxes.clear();
+            EXPECT_EQ(Open(item, view) != nullptr, c.box.empty());
+            if (c.box.empty())
+                EXPECT_TRUE(desktop.boxes.empty());
+            else
+                ExpectOneBox(c.box);
+        }
+        EXPECT_EQ(item.internalCalls, c.calls);
+        EXPECT_TRUE(item.fetches.empty());
+    }
+}
+
+// An item whose listing named no port in 1 to 65535 opens nothing, whatever
+// its kind, and the box says why.
+TEST_F(OpenItemTest, ItemWithoutPortConnectsNowhere) {
+    WriteIni("[Views]\ntext=" + RecordCommand("%f") +
+             "\napplication/gopher-menu=internal-directory\n"
+             "application/gopher-index=internal-index\n");
+    for (const char type : {'0', '1', '7'}) {
+        SCOPED_TRACE(type);
+        desktop.boxes.clear();
+        std::unique_ptr<CGopherItem> item =
+            CreateItem(type, "Far", kNoPort, "127.0.0.1", "/far", '?');
+        ASSERT_TRUE(item);
+        EXPECT_EQ(Open(*item), nullptr);
+        ExpectOneBox("The port given for 127.0.0.1 is not a port between 1 and 65535\n"
+                     "Nothing was opened");
+        EXPECT_TRUE(desktop.dialogs.empty());
+    }
+    EXPECT_TRUE(DirectoryEntries(tmpDir).empty());
+}
+
+// A real search item with no viewer for its type: nothing connects.
+TEST_F(OpenItemTest, IndexItemWithoutViewerConnectsNowhere) {
+    WriteIni("[Views]\ntext/plain=" + RecordCommand("%f") + "\n");
+    test::ScriptedServer server(test::Reply("0Hit\t/hit\t127.0.0.1\t70\r\n.\r\n"));
+    std::unique_ptr<CGopherItem> item =
+        CreateItem('7', "Search", server.port(), "127.0.0.1", "/search", '+');
+    ASSERT_TRUE(item);
+    item->flags |= HasViews;
+    item->Attributes().views = {{"text/plain", "", "<1K>", "", 0}};
+    EXPECT_EQ(Open(*item), nullptr);
+    ExpectOneBox("No Viewer for view type:\napplication/gopher-index");
+    EXPECT_EQ(server.Connections(), 0);
 }
 
 TEST_F(OpenItemTest, MissingWorkingDirectoryStillStartsTheViewer) {

@@ -147,6 +147,7 @@ TEST(DefaultViewTypeTest, ByItemType) {
         {'7', "application/gopher-index"},
         {'8', "terminal/telnet"},
         {'9', "file"},
+        {'d', "file"},
         {':', "image"},
         {';', "unknown"},
         {'<', "audio"},

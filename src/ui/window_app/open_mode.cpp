@@ -1,5 +1,7 @@
 #include "ui/window_app/open_mode.h"
 
+#include "browser/menu_lines.h"
+#include "browser/web_opener.h"
 #include "headless/headless_session.h"
 #include "headless/listing_output.h"
 #include "items/gopher_item.h"
@@ -85,6 +87,30 @@ private:
     std::unique_ptr<ExitSignals> signals_;
 };
 
+// A web link opens as the window opens it: a gopher:// URL in its place,
+// a browser scheme in the web browser, which is waited for.
+std::unique_ptr<CGopherItem> LinkedItem(const std::string& url, int& status) {
+    status = 1;
+    const LinkRoute route = RouteOfLink(url);
+    if (route == LinkRoute::WebBrowser) {
+        const unsigned long before = StartedChildCount();
+        OpenInWebBrowser(url);
+        const bool started = StartedChildCount() != before;
+        WaitForLaunchedViewers();
+        status = started && ReportFailedViewers() == 0 ? 0 : 1;
+        return nullptr;
+    }
+    if (route != LinkRoute::Gopher)
+        return nullptr;
+    GopherUrl parsed;
+    std::string error;
+    if (!ParseGopherUrl(url, parsed, error)) {
+        ShowSorry("The address " + url + " cannot be opened:\n" + error);
+        return nullptr;
+    }
+    return ItemFromUrl(parsed, url);
+}
+
 } // namespace
 
 int RunOpenMode(int argc, char** argv) {
@@ -103,6 +129,12 @@ int RunOpenMode(int argc, char** argv) {
     };
     const GopherUrl& url = session.url;
     std::unique_ptr<CGopherItem>& item = session.item;
+    if (std::optional<std::string> web = WebLinkUrl(*item)) {
+        int status = 0;
+        item = LinkedItem(*web, status);
+        if (!item)
+            return status;
+    }
     AskForView(*item, url);
 
     const unsigned long startedBefore = StartedChildCount();
