@@ -161,9 +161,18 @@ int CGopherFrame::WidestLineColumns() {
         widthLines_ = 0;
         widestColumns_ = 0;
     }
-    for (; widthLines_ < state_.LineCount(); ++widthLines_)
-        widestColumns_ =
-            std::max(widestColumns_, menuText_.Columns(LineLabel(state_, widthLines_)));
+    // A line takes at most a cell per byte of its label: only a line whose
+    // bytes could beat the widest so far is decoded and measured.
+    constexpr int kLabelExtra = 1;     // the blank before a name
+    constexpr int kPreviousExtra = 19; // " Previous Menu ( " and " )"
+    for (; widthLines_ < state_.LineCount(); ++widthLines_) {
+        const int extra = state_.IsPreviousLine(widthLines_) ? kPreviousExtra : kLabelExtra;
+        const auto bytes = static_cast<int>(
+            shown->items.FieldsAt(static_cast<size_t>(widthLines_)).displayName.size());
+        if (bytes + extra > widestColumns_)
+            widestColumns_ =
+                std::max(widestColumns_, menuText_.Columns(LineLabel(state_, widthLines_)));
+    }
     return widestColumns_;
 }
 

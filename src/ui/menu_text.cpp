@@ -48,18 +48,25 @@ void MenuText::SetFont(const QFont& font) {
     descent_ = metrics.descent();
     sources_.clear();
     fallbacks_.clear();
+    fallbacksListed_ = false;
+}
+
+// Listed the first time the menu font lacks a character: going through the
+// font database costs the window's start tens of milliseconds.
+void MenuText::ListFallbacks() const {
+    fallbacksListed_ = true;
     if (!gridded_)
         return;
+    const QString own = QFontInfo(font_).family();
     const QStringList families = QFontDatabase::families();
     QStringList order;
     for (const char* name : kPreferredFallbacks) {
         const QString family = QString::fromLatin1(name);
-        if (families.contains(family) && family != info.family())
+        if (families.contains(family) && family != own)
             order << family;
     }
     for (const QString& family : families) {
-        if (!order.contains(family) && family != info.family() &&
-            QFontDatabase::isFixedPitch(family))
+        if (!order.contains(family) && family != own && QFontDatabase::isFixedPitch(family))
             order << family;
     }
     for (const QString& family : order) {
@@ -98,6 +105,8 @@ MenuText::Source MenuText::SourceOf(char32_t c) const {
         source.font = -1;
     } else {
         source.font = -2;
+        if (!fallbacksListed_)
+            ListFallbacks();
         for (size_t i = 0; i < fallbacks_.size(); ++i) {
             Fallback& fallback = fallbacks_[i];
             if (!fallback.loaded)

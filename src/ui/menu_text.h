@@ -46,6 +46,7 @@ private:
     };
     Source SourceOf(char32_t ucs4) const;
     void Load(Fallback& fallback) const;
+    void ListFallbacks() const;
 
     QFont font_;
     bool gridded_ = false;
@@ -53,6 +54,7 @@ private:
     qreal ascent_ = 0;
     qreal descent_ = 0;
     mutable std::vector<Fallback> fallbacks_;
+    mutable bool fallbacksListed_ = false;
     mutable QHash<char32_t, Source> sources_;
 };
 
