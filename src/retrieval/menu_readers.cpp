@@ -13,12 +13,16 @@ namespace {
 constexpr int kPlusHeaderBuffer = 512;
 
 // Type "+" is another server for the item above: it takes the type of the
-// nearest entry above that is not "+" (kept as "+" when there is none).
+// nearest item above that is not "+" (kept as "+" when there is none). Info
+// and error lines are text, not items: they are passed over.
 class RedundantServers {
 public:
     char TypeOf(char type) {
-        if (type != '+')
-            last_ = type;
+        if (type != '+') {
+            if (type != 'i' && type != '3')
+                last_ = type;
+            return type;
+        }
         return last_ ? last_ : type;
     }
 
