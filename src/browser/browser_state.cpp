@@ -66,6 +66,7 @@ BrowserState::BrowserState(BrowserWindow& window) : window_(window) {
     currentMenu_ = fetchedMenu_.get();
     // The retention is a 16-bit number of seconds.
     menuCache_.SetRetention(static_cast<int16_t>(settings_.MenuRetain));
+    menuCache_.SetEntryLimit(settings_.MenuCacheEntries);
     history_ = std::make_unique<CGopherMenu>();
     history_->title = "History";
     bookmarks_ = std::make_unique<CGopherMenu>();

@@ -14,9 +14,13 @@ namespace corvane {
 namespace {
 
 // Slot arrays from this size on grow in place in a reserved block, which
-// has room for every entry a menu can count.
+// has room for every entry a menu can hold and the two lines a menu may
+// get besides (the note that it was cut, the line back to the previous
+// menu), in whole huge pages.
+constexpr size_t kSlotBytes = 16;
 constexpr size_t kReservedFrom = 64 * 1024;
-constexpr size_t kReservation = (size_t{1} << 31) * 16; // 16-byte slots
+constexpr size_t kReservation =
+    ((size_t{kMenuEntryLimit} + 2) * kSlotBytes + kHugeBlock - 1) / kHugeBlock * kHugeBlock;
 
 char MarkOf(const CGopherItem& item) {
     if (item.Has(HasAsk))
@@ -31,39 +35,55 @@ ItemFields ItemFieldsOf(const CGopherItem& item) {
 }
 
 CGopherList::Slots::~Slots() {
+    FreeData();
+}
+
+void CGopherList::Slots::FreeData() {
     if (reserved_)
-        ReleaseBlock(data_, kReservation);
+        ReleaseBlock(data_, limit_);
     else
         std::free(data_);
 }
 
+bool CGopherList::Slots::MoveToReservation(size_t limit, size_t committed) {
+    void* reserved = ReserveBlock(limit);
+    if (!reserved)
+        return false;
+    if (!CommitBlock(reserved, 0, committed)) {
+        ReleaseBlock(reserved, limit);
+        throw std::bad_alloc();
+    }
+    if (size_)
+        std::memcpy(reserved, data_, size_ * sizeof(Slot));
+    FreeData();
+    data_ = static_cast<Slot*>(reserved);
+    capacity_ = committed / sizeof(Slot);
+    reserved_ = true;
+    limit_ = limit;
+    return true;
+}
+
 void CGopherList::Slots::Grow() {
+    static_assert(sizeof(Slot) == kSlotBytes);
     const size_t bytes = capacity_ * sizeof(Slot);
     if (reserved_) {
         // Doubling up to a huge page, then a huge page at a time.
         const size_t grown = bytes < kHugeBlock ? bytes * 2 : bytes + kHugeBlock;
-        if (grown > kReservation || !CommitBlock(data_, bytes, grown))
+        if (grown <= limit_) {
+            if (!CommitBlock(data_, bytes, grown))
+                throw std::bad_alloc();
+            capacity_ = grown / sizeof(Slot);
+            return;
+        }
+        if (!MoveToReservation(limit_ * 2, grown))
             throw std::bad_alloc();
-        capacity_ = grown / sizeof(Slot);
         return;
     }
     const size_t capacity = capacity_ ? capacity_ * 2 : 16;
-    if (capacity * sizeof(Slot) >= kReservedFrom) {
-        // Where no address space is given, realloc goes on.
-        if (void* reserved = ReserveBlock(kReservation)) {
-            if (!CommitBlock(reserved, 0, capacity * sizeof(Slot))) {
-                ReleaseBlock(reserved, kReservation);
-                throw std::bad_alloc();
-            }
-            if (size_)
-                std::memcpy(reserved, data_, size_ * sizeof(Slot));
-            std::free(data_);
-            data_ = static_cast<Slot*>(reserved);
-            capacity_ = capacity;
-            reserved_ = true;
-            return;
-        }
-    }
+    // Where no address space is given, realloc goes on.
+    if (capacity * sizeof(Slot) >= kReservedFrom &&
+        MoveToReservation(kReservation, capacity * sizeof(Slot)))
+        return;
     void* grown = std::realloc(data_, capacity * sizeof(Slot));
     if (!grown)
         throw std::bad_alloc();

@@ -17,6 +17,10 @@
 
 namespace corvane {
 
+// A menu keeps at most this many entries read from a server or a file; the
+// rest of a longer listing is not read.
+inline constexpr int kMenuEntryLimit = 1000000;
+
 // The fields of a menu line as read: what an item is made from, and what a
 // compact entry gives back. `mark` is the Gopher+ mark ('+', '?' or other).
 struct ItemFields {
@@ -134,8 +138,9 @@ private:
     static Slot FullSlot(CGopherItem* item);
 
     // A growable array of slots: small ones grow with realloc; from 64 KiB
-    // on, one in address space of its own grows in place, never copied, in
-    // huge pages from 2 MiB on.
+    // on, one in address space of its own, with room for a whole menu's
+    // entries, grows in place, in huge pages from 2 MiB on. A list longer
+    // than any menu (a long history) moves once to twice the room.
     class Slots {
     public:
         Slots() = default;
@@ -151,10 +156,15 @@ private:
 
     private:
         void Grow();
+        // Moves the slots into a new reserved block of `limit` bytes with
+        // `committed` of them usable; false when no address space is given.
+        bool MoveToReservation(size_t limit, size_t committed);
+        void FreeData();
         Slot* data_ = nullptr;
         size_t size_ = 0;
         size_t capacity_ = 0;
         bool reserved_ = false; // data_ is a reserved block
+        size_t limit_ = 0;      // its size in bytes
     };
 
     CGopherItem* Make(const Slot& slot) const;

@@ -10,10 +10,6 @@
 
 namespace corvane {
 
-// A menu keeps at most this many entries; the rest of a longer listing is
-// not read.
-inline constexpr int kMenuEntryLimit = 1000000;
-
 // How a listing read ended, beyond its count.
 struct ListingResult {
     int count = 0;

@@ -82,6 +82,32 @@ TEST_F(BrowserStateTest, ListsAndFlipKeepTheMenuAndItsTopLine) {
     EXPECT_EQ(state->History().Count(), 1);
 }
 
+// The cache holds the entries MenuCacheEntries allows, dropping the menus
+// left longest ago; the menu behind a list shown stays, alone over it.
+TEST_F(BrowserStateTest, TheCacheKeepsTheEntriesTheSettingsAllow) {
+    EXPECT_EQ(state->Cache().EntryLimit(), 4000000u);
+    WriteProfileString(IniPath(), "Menus", "MenuCacheEntries", "50");
+    state = std::make_unique<BrowserState>(window);
+    EXPECT_EQ(state->Cache().EntryLimit(), 50u);
+
+    const CGopherDirItem a = CachedMenu("A", 30);
+    const CGopherDirItem b = CachedMenu("B", 20);
+    ASSERT_TRUE(state->NavigateTo(a, true, -1));
+    ASSERT_TRUE(state->NavigateTo(b, true, -1));  // A left: 30 entries cached
+    const CGopherDirItem c = CachedMenu("C", 25); // over 50: A goes
+    ASSERT_EQ(state->Cache().Count(), 1u);
+    EXPECT_EQ(state->Cache().Entries().front().menu->title, "C");
+
+    const CGopherDirItem big = CachedMenu("Big", 60);
+    ASSERT_TRUE(state->NavigateTo(big, true, -1));
+    CGopherMenu* shown = state->Current();
+    state->ShowList(state->History());
+    EXPECT_EQ(state->Cache().Count(), 1u); // Big alone
+    state->Flip();
+    EXPECT_EQ(state->Current(), shown);
+    EXPECT_TRUE(desktop.boxes.empty());
+}
+
 TEST_F(BrowserStateTest, GoHomeWithoutAServerShowsTheBookmarks) {
     state->GoHome();
     EXPECT_TRUE(state->ShowingBookmarks());
