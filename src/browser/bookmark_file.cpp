@@ -2,9 +2,11 @@
 
 #include "items/gopher_menu.h"
 #include "items/link_record.h"
+#include "platform/desktop.h"
 #include "platform/file_replace.h"
 
 #include <cstdlib>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,9 +35,16 @@ BookmarkFileHandle ReopenIfReplaced(BookmarkFileHandle file, const std::string& 
     return fresh ? std::move(fresh) : std::move(file);
 }
 
-void ReadBookmarks(std::FILE* file, CGopherMenu& list) {
-    while (ReadLinkRecord(file, &list)) {
+void ReadBookmarks(std::FILE* file, CGopherMenu& list, int limit) {
+    int read = 0;
+    while (list.Count() < limit) {
+        if (!ReadLinkRecord(file, &list))
+            return;
+        ++read;
     }
+    CGopherMenu rest;
+    if (ReadLinkRecord(file, &rest))
+        ShowSorryNote("This bookmark file was cut after " + std::to_string(read) + " records");
 }
 
 bool WriteBookmarkFile(const std::string& path, const CGopherMenu& list) {

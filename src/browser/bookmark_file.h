@@ -1,13 +1,13 @@
 // Bookmark files ("*.gbm"): link records one after another, nothing else.
 #pragma once
 
+#include "items/gopher_menu.h"
+
 #include <cstdio>
 #include <memory>
 #include <string>
 
 namespace corvane {
-
-class CGopherMenu;
 
 // A bookmark file open for reading; closed when it goes.
 struct FileCloser {
@@ -24,8 +24,10 @@ BookmarkFileHandle OpenBookmarkFile(const std::string& path);
 // one `file` reads (it was replaced meanwhile); else `file` itself.
 BookmarkFileHandle ReopenIfReplaced(BookmarkFileHandle file, const std::string& path);
 
-// Appends every complete record of the file to `list`.
-void ReadBookmarks(std::FILE* file, CGopherMenu& list);
+// Appends the complete records of the file to `list` while it holds fewer
+// than `limit` entries (as many as a menu may hold); a record left over
+// is reported, as a menu cut short is.
+void ReadBookmarks(std::FILE* file, CGopherMenu& list, int limit = kMenuEntryLimit);
 
 // Writes the list's records to `path` with the file-replace helper: a link
 // is replaced where it leads, an existing file keeps its mode, a new one is
