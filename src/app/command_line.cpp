@@ -5,6 +5,7 @@
 #include "app/window_invocation.h"
 #include "headless/console_desktop.h"
 #include "headless/headless_session.h"
+#include "platform/decimal.h"
 #include "platform/paths.h"
 #include "ui/window_app/open_mode.h"
 #include "ui/window_app/window_mode.h"
@@ -12,6 +13,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,10 @@ or at URL (gopher://host[:port]/[type][selector][%09search words]).
 const char* const kUsageTail = R"(  --timeout SECONDS
                  with --fetch, --list or --open: stop a transfer when the
                  server sends nothing for SECONDS (default 120; 0: never)
+  --max-size SIZE
+                 with --fetch or --open: stop a document larger than SIZE
+                 (bytes; K, M or G for KiB, MiB or GiB) and keep nothing of
+                 it (default: MaxDocumentSize in CORVANE.INI, 4G; 0: none)
   --help         show this help and exit
   --version      show the version and exit
 
@@ -99,11 +105,35 @@ bool TakeTimeout(std::vector<char*>& words) {
     return true;
 }
 
+constexpr const char* kMaxSizeUsage = "corvane --fetch|--list|--open URL ... --max-size SIZE";
+
+// Takes "--max-size SIZE" out of a headless mode's words and sets the
+// document size limit; false for a value that is not a size.
+bool TakeMaxSize(std::vector<char*>& words) {
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (std::strcmp(words[i], "--max-size") != 0)
+            continue;
+        const std::optional<uint64_t> size =
+            i + 1 < words.size() ? ParseByteSize(words[i + 1]) : std::nullopt;
+        if (!size)
+            return false;
+        HeadlessSession::maxDocumentSize = *size;
+        words.erase(words.begin() + static_cast<std::ptrdiff_t>(i),
+                    words.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        --i;
+    }
+    return true;
+}
+
 int RunMode(const Mode& mode, int argc, char** argv) {
     std::vector<char*> words(argv, argv + argc);
     if (!TakeTimeout(words))
         return UsageError("--timeout takes a whole number of seconds (at most 86400)",
                           kTimeoutUsage);
+    if (!TakeMaxSize(words))
+        return UsageError("--max-size takes a number of bytes, with K, M or G for KiB, MiB or GiB "
+                          "(0: no limit)",
+                          kMaxSizeUsage);
     words.push_back(nullptr);
     return mode.run(static_cast<int>(words.size()) - 1, words.data());
 }

@@ -1,6 +1,7 @@
 // The program's side of the window module (see window_module.h): the window
 // and --open are forwarded to it, loaded when first asked for.
 #include "headless/console_desktop.h"
+#include "headless/headless_session.h"
 #include "ui/window_app/open_mode.h"
 #include "ui/window_app/window_mode.h"
 #include "ui/window_app/window_module.h"
@@ -59,7 +60,9 @@ int RunWindowMode(int& argc, char** argv, const std::string& fatalProblem) {
 
 int RunOpenMode(int argc, char** argv) {
     const WindowModuleEntries* module = WindowModule();
-    return module ? module->runOpenMode(argc, argv, ConsoleDesktop::silenceLimitSeconds) : 1;
+    return module ? module->runOpenMode(argc, argv, ConsoleDesktop::silenceLimitSeconds,
+                                        HeadlessSession::maxDocumentSize)
+                  : 1;
 }
 
 } // namespace corvane

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace corvane {
@@ -111,6 +112,14 @@ void TransferOutput::Discard() {
     if (madeByCaller_)
         unlink(target_.c_str());
     madeByCaller_ = false;
+}
+
+std::optional<uint64_t> TransferOutput::FreeSpace() const {
+    struct stat st {};
+    struct statvfs fs {};
+    if (fd_ < 0 || fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || fstatvfs(fd_, &fs) != 0)
+        return std::nullopt;
+    return static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize;
 }
 
 bool TransferOutput::Flush() {

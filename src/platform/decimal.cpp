@@ -4,7 +4,11 @@
 
 namespace corvane {
 
-int32_t ParseDecimal(std::string_view text) {
+namespace {
+
+// Reads as ParseDecimal does, saturating at `largest` (and its negative
+// one below).
+int64_t ReadDecimal(std::string_view text, int64_t largest) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
         ++i;
@@ -13,16 +17,27 @@ int32_t ParseDecimal(std::string_view text) {
         negative = text[i] == '-';
         ++i;
     }
-    constexpr int64_t limit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
-    int64_t value = 0;
+    // Counted as a magnitude up to one past `largest`, which the negative
+    // side reaches.
+    const uint64_t limit = static_cast<uint64_t>(largest) + 1;
+    uint64_t value = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > limit)
-            value = limit;
+        const auto digit = static_cast<uint64_t>(text[i] - '0');
+        value = value > (limit - digit) / 10 ? limit : value * 10 + digit;
     }
     if (negative)
-        return static_cast<int32_t>(-value);
-    return value >= limit ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(value);
+        return value >= limit ? -largest - 1 : -static_cast<int64_t>(value);
+    return value >= limit ? largest : static_cast<int64_t>(value);
+}
+
+} // namespace
+
+int32_t ParseDecimal(std::string_view text) {
+    return static_cast<int32_t>(ReadDecimal(text, std::numeric_limits<int32_t>::max()));
+}
+
+int64_t ParseDecimal64(std::string_view text) {
+    return ReadDecimal(text, std::numeric_limits<int64_t>::max());
 }
 
 int16_t ParseDecimal16(std::string_view text) {

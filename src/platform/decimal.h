@@ -12,6 +12,9 @@ namespace corvane {
 // range saturates instead of overflowing.
 int32_t ParseDecimal(std::string_view text);
 
+// The same over 64 bits, for byte counts that may pass 2 GiB.
+int64_t ParseDecimal64(std::string_view text);
+
 // The same, giving the 16-bit value a 16-bit field keeps (two's complement).
 int16_t ParseDecimal16(std::string_view text);
 

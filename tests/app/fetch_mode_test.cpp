@@ -149,6 +149,96 @@ TEST_F(FetchModeTest, SilentServerIsStoppedAfterTheTimeout) {
     }
 }
 
+// A server that sends without end is stopped at the size limit, from the
+// command line or CORVANE.INI; nothing of the document stays and an older
+// file of the name keeps its bytes. A Gopher+ size announced past the
+// limit, or past the disk's free space, is refused before the first byte.
+TEST_F(FetchModeTest, DocumentsPastTheSizeLimitAreStoppedAndNothingIsKept) {
+    const std::string sorry = "I'm Sorry but: ";
+    const std::string endless(4096, 'x');
+    const std::string hundredK(100000, 'd');
+    const struct {
+        const char* what;
+        std::string iniLimit; // MaxDocumentSize, when set
+        std::vector<std::string> args;
+        ServerScript script;
+        int status;
+        std::string messages; // the start of what is printed
+    } cases[] = {
+        {"--max-size with a suffix",
+         "",
+         {"--max-size", "1M"},
+         {ReceiveUntil(), SendForever(endless)},
+         1,
+         sorry + "The document is larger than the limit of 1M\n"},
+        {"the limit of CORVANE.INI",
+         "64K",
+         {},
+         {ReceiveUntil(), SendForever(endless)},
+         1,
+         sorry + "The document is larger than the limit of 64K\n"},
+        {"a text, in bytes",
+         "",
+         {"--max-size", "1500", "--transfer", "asciiunix"},
+         {ReceiveUntil(), SendForever("a line\r\n")},
+         1,
+         sorry + "The document is larger than the limit of 1500 bytes\n"},
+        {"--max-size 0 lifts the limit", "64K", {"--max-size", "0"}, Reply(hundredK), 0, ""},
+        {"exactly the limit", "", {"--max-size", "100000"}, Reply(hundredK), 0, ""},
+        {"an announced size past the limit",
+         "",
+         {"--max-size", "64K", "--view", "text/plain", "--transfer", "binary"},
+         Reply("+100000\r\n" + hundredK),
+         1,
+         sorry + "The document is larger than the limit of 64K\n"},
+        {"an announced size past the free space",
+         "",
+         {"--max-size", "0", "--view", "text/plain", "--transfer", "binary"},
+         Reply("+4611686018427387904\r\n" + hundredK),
+         1,
+         sorry + "There is not enough free space for the document: it is 4398046511104M, and "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        home.Write("CORVANE.INI", c.iniLimit.empty()
+                                      ? std::string()
+                                      : "[Network]\nMaxDocumentSize=" + c.iniLimit + "\n");
+        home.Write("out", "older bytes");
+        ScriptedServer server(c.script);
+        std::vector<std::string> args = {"--fetch", Url(server.port(), "/9/x"), "--output", output};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(Corvane(args), c.status) << messages;
+        if (c.messages.empty()) {
+            EXPECT_EQ(messages, "");
+        } else {
+            EXPECT_EQ(messages.substr(0, c.messages.size()), c.messages);
+        }
+        EXPECT_EQ(ReadFile(output), c.status == 0 ? hundredK : "older bytes");
+        EXPECT_EQ(DirectoryEntries(home.path()),
+                  (std::vector<std::string>{"CORVANE.INI", "messages", "out"}));
+    }
+    // The free space message names where the document would go.
+    EXPECT_NE(messages.find(" are free where it goes:\n" + output), std::string::npos);
+}
+
+// --open stops the same way and leaves no temporary file; --max-size takes
+// sizes only.
+TEST_F(FetchModeTest, OpenStopsAtTheSizeLimitAndSizesAreChecked) {
+    const std::string tmp = home.File("tmp");
+    home.Write("CORVANE.INI", "[files]\nTmpDir=" + tmp + "\n[Views]\ntext=/bin/true %f\n");
+    ScriptedServer server({ReceiveUntil(), SendForever(std::string(4096, 'x'))});
+    EXPECT_EQ(Corvane({"--open", Url(server.port(), "/0/x.txt"), "--max-size", "256K"}), 1);
+    EXPECT_EQ(messages, "I'm Sorry but: The document is larger than the limit of 256K\n");
+    EXPECT_EQ(DirectoryEntries(tmp), std::vector<std::string>{});
+
+    for (const char* bad : {"", "x", "-1", "1.5G", "2T", "99999999999999999999"}) {
+        EXPECT_EQ(Corvane({"--fetch", "gopher://h/9/x", "--output", output, "--max-size", bad}), 2)
+            << bad;
+        EXPECT_NE(messages.find("--max-size takes a number of bytes"), std::string::npos) << bad;
+    }
+    EXPECT_EQ(Corvane({"--list", "gopher://h/", "--max-size"}), 2);
+}
+
 // What curl gives for a text, with CR LF made LF and a last "." line left out.
 std::string AsCurlTextWithoutDotLine(std::string text) {
     std::string lf;

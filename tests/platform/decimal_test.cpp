@@ -25,6 +25,12 @@ TEST(ParseDecimal, ReadsLikeTheProfileReader) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseDecimal(c.text), c.value) << c.text;
+    // The same rules over 64 bits.
+    EXPECT_EQ(ParseDecimal64(" +4611686018427387904x"), int64_t{1} << 62);
+    EXPECT_EQ(ParseDecimal64("99999999999"), 99999999999);
+    EXPECT_EQ(ParseDecimal64("99999999999999999999"), INT64_MAX);
+    EXPECT_EQ(ParseDecimal64("-99999999999999999999"), INT64_MIN);
+    EXPECT_EQ(ParseDecimal64("x"), 0);
 }
 
 TEST(ParseDecimal16, KeepsSixteenBits) {
