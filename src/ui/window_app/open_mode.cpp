@@ -12,6 +12,8 @@
 #include "viewers/launched_viewers.h"
 #include "viewers/temp_files.h"
 
+#include "ui/window_app/application_identity.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -59,8 +61,7 @@ public:
                 return false;
             }
             app_ = std::make_unique<QApplication>(argc_, argv_);
-            QApplication::setApplicationName(QStringLiteral("Corvane"));
-            QApplication::setApplicationDisplayName(QStringLiteral("Corvane"));
+            SetApplicationIdentity();
             signals_ = std::make_unique<ExitSignals>([] { CloseDocumentWindows(); });
         }
         DocumentServices services;
