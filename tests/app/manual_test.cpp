@@ -97,7 +97,7 @@ TEST(Manual, GivesTheShippedDefaults) {
         if (given == std::string::npos)
             continue;
         std::string shown = described.substr(given + 8);
-        shown = shown.substr(0, shown.find_first_of(":,)"));
+        shown = shown.substr(0, shown.find_first_of(":;,)\n"));
         if (shown.size() >= 2 && shown.front() == '"')
             shown = shown.substr(1, shown.size() - 2);
         EXPECT_EQ(shown, value.empty() ? "empty" : value) << key;
