@@ -45,6 +45,22 @@ void SyncDirectory(const std::string& directory) {
     close(fd);
 }
 
+bool OwnedByUserOrRoot(uid_t owner) {
+    return owner == geteuid() || owner == 0;
+}
+
+// Whether the link at `path` (lstat gave `link`) speaks for the user: it is
+// the user's or root's, in a directory that only the user or root may
+// change. A link that another user could have made or swapped is not.
+bool TrustedLink(const std::string& path, const struct stat& link) {
+    if (!OwnedByUserOrRoot(link.st_uid))
+        return false;
+    struct stat directory {};
+    if (stat(DirectoryOf(path).c_str(), &directory) != 0)
+        return false;
+    return OwnedByUserOrRoot(directory.st_uid) && (directory.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 } // namespace
 
 int OpenRegularFile(const std::string& path) {
@@ -85,7 +101,7 @@ std::string ReplacementTarget(const std::string& path) {
     std::string current = path;
     for (int i = 0; i < kMaxLinks; ++i) {
         struct stat st {};
-        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) || !TrustedLink(current, st))
             return current;
         std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
         const ssize_t n = readlink(current.c_str(), link.data(), link.size());
@@ -136,8 +152,9 @@ bool FileReplacement::Create() {
     if (fd_ < 0)
         return false;
     temporary_ = name;
+    // A link left in place is replaced by a new file, never copied from.
     struct stat st {};
-    const bool exists = stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const bool exists = lstat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     if (exists && st.st_gid != getegid() && fchown(fd_, static_cast<uid_t>(-1), st.st_gid) != 0) {
         // Not a member of the file's group: the new file keeps ours.
     }

@@ -22,7 +22,10 @@ FileRead ReadWholeFile(const std::string& path, std::string& data);
 int OpenRegularFile(const std::string& path);
 
 // The file that replacing `path` changes: `path` itself, or the file its
-// symbolic links lead to (which need not exist yet).
+// symbolic links lead to (which need not exist yet). A link is followed
+// only when it belongs to the user or root and lies in a directory that
+// only they may change; any other link is itself what is replaced, so that
+// no other user can aim a save at the user's files.
 std::string ReplacementTarget(const std::string& path);
 
 // The mode a new file gets from open(2) with 0666: what the umask leaves.
