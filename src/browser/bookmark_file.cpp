@@ -38,7 +38,8 @@ void ReadBookmarks(std::FILE* file, CGopherMenu& list) {
     }
 }
 
-bool WriteBookmarkFile(const std::string& path, const CGopherMenu& list) {
+bool WriteBookmarkFile(const std::string& path, const CGopherMenu& list,
+                       std::optional<FileStamp>* written) {
     char* data = nullptr;
     size_t size = 0;
     std::FILE* buffer = open_memstream(&data, &size);
@@ -52,7 +53,14 @@ bool WriteBookmarkFile(const std::string& path, const CGopherMenu& list) {
     if (ok && data)
         contents.assign(data, size);
     std::free(data);
-    return ok && ReplaceFile(path, contents, 0600);
+    if (!ok)
+        return false;
+    FileReplacement replacement(path, 0600);
+    if (!replacement.Create() || replacement.Commit(contents) != FileReplacement::Result::Replaced)
+        return false;
+    if (written)
+        *written = replacement.Stamp();
+    return true;
 }
 
 } // namespace corvane

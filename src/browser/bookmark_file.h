@@ -1,8 +1,11 @@
 // Bookmark files ("*.gbm"): link records one after another, nothing else.
 #pragma once
 
+#include "platform/file_replace.h"
+
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace corvane {
@@ -28,9 +31,11 @@ BookmarkFileHandle ReopenIfReplaced(BookmarkFileHandle file, const std::string& 
 void ReadBookmarks(std::FILE* file, CGopherMenu& list);
 
 // Writes the list's records to `path` with the file-replace helper: a link
-// is replaced where it leads, an existing file keeps its mode, a new one is
-// made 0600 (bookmarks hold search words). False, and the old file
-// untouched, when anything fails.
-bool WriteBookmarkFile(const std::string& path, const CGopherMenu& list);
+// of the user's is replaced where it leads, an existing file keeps its
+// mode, a new one is made 0600 (bookmarks hold search words). False, and the
+// old file untouched, when anything fails; `written` gets the new file's
+// stamp.
+bool WriteBookmarkFile(const std::string& path, const CGopherMenu& list,
+                       std::optional<FileStamp>* written = nullptr);
 
 } // namespace corvane

@@ -119,6 +119,34 @@ std::string ReplacementTarget(const std::string& path) {
     return current;
 }
 
+namespace {
+
+FileStamp StampOf(const struct stat& st) {
+    FileStamp stamp;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modifiedSeconds = st.st_mtim.tv_sec;
+    stamp.modifiedNanoseconds = st.st_mtim.tv_nsec;
+    return stamp;
+}
+
+} // namespace
+
+std::optional<FileStamp> StampOfDescriptor(int fd) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0)
+        return std::nullopt;
+    return StampOf(st);
+}
+
+std::optional<FileStamp> StampOfPath(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return StampOf(st);
+}
+
 unsigned DefaultNewFileMode() {
     const mode_t mask = umask(0);
     umask(mask);
@@ -176,6 +204,8 @@ FileReplacement::Result FileReplacement::Commit() {
     if (fd_ < 0)
         return Result::CreateFailed;
     bool written = !sync_ || fsync(fd_) == 0;
+    // The last write is done: the stamp the file keeps once in place.
+    const std::optional<FileStamp> stamp = StampOfDescriptor(fd_);
     if (close(fd_) != 0)
         written = false;
     fd_ = -1;
@@ -188,6 +218,7 @@ FileReplacement::Result FileReplacement::Commit() {
         return Result::RenameFailed;
     }
     temporary_.clear();
+    stamp_ = stamp;
     if (sync_)
         SyncDirectory(DirectoryOf(target_));
     return Result::Replaced;
