@@ -3,6 +3,7 @@
 #include "platform/desktop.h"
 
 #include <cerrno>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -119,8 +120,20 @@ int CleanUpViewers(ViewerClock::time_point now) {
     return removed;
 }
 
-void WaitForLaunchedViewers() {
-    ForEachChild([](LaunchedViewer& viewer) { Poll(viewer, true); });
+void WaitForLaunchedViewers(const std::function<bool()>& stopWaiting) {
+    if (!stopWaiting) {
+        ForEachChild([](LaunchedViewer& viewer) { Poll(viewer, true); });
+        return;
+    }
+    constexpr int kCheckMilliseconds = 100;
+    bool stopped = false;
+    ForEachChild([&](LaunchedViewer& viewer) {
+        for (Poll(viewer, false); !viewer.ended && !stopped; Poll(viewer, false)) {
+            stopped = stopWaiting();
+            if (!stopped)
+                poll(nullptr, 0, kCheckMilliseconds);
+        }
+    });
 }
 
 } // namespace corvane

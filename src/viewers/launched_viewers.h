@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <list>
 #include <string>
 #include <sys/types.h>
@@ -52,8 +53,9 @@ int ReportFailedViewers();
 // ended children that have no file.
 int CleanUpViewers(ViewerClock::time_point now = ViewerClock::now());
 
-// Blocks until every child started has ended (the headless open). The
-// files stay; their grace time starts now.
-void WaitForLaunchedViewers();
+// Blocks until every child started has ended (the headless open), or,
+// when `stopWaiting` is given, until it says so (checked every 100 ms).
+// The files stay; their grace time starts now.
+void WaitForLaunchedViewers(const std::function<bool()>& stopWaiting = {});
 
 } // namespace corvane

@@ -97,8 +97,8 @@ std::unique_ptr<CGopherItem> LinkedItem(const std::string& url, int& status) {
         const unsigned long before = StartedChildCount();
         OpenInWebBrowser(url);
         const bool started = StartedChildCount() != before;
-        WaitForLaunchedViewers();
-        status = started && ReportFailedViewers() == 0 ? 0 : 1;
+        WaitForLaunchedViewers([] { return ConsoleDesktop::EndingSignal() != 0; });
+        status = started && !ConsoleDesktop::EndingSignal() && ReportFailedViewers() == 0 ? 0 : 1;
         return nullptr;
     }
     if (route != LinkRoute::Gopher)
@@ -141,6 +141,9 @@ int RunOpenMode(int argc, char** argv) {
     const unsigned long startedBefore = StartedChildCount();
     std::unique_ptr<CGopherMenu> menu =
         item->OpenItem(session.settings, item->Has(HasViews) ? 0 : -1);
+    // A signal stopped the transfer (its file is gone) or came after it.
+    if (ConsoleDesktop::EndingSignal())
+        return 1;
     if (menu)
         return WriteListing(*menu, stdout) ? 0 : 1;
     if (shown) {
@@ -150,7 +153,9 @@ int RunOpenMode(int argc, char** argv) {
     const bool started = StartedChildCount() != startedBefore;
     // The file stays: what a launcher handed it to may still read it. A
     // later start removes it once it is a day old.
-    WaitForLaunchedViewers();
+    WaitForLaunchedViewers([] { return ConsoleDesktop::EndingSignal() != 0; });
+    if (ConsoleDesktop::EndingSignal())
+        return 1;
     const bool failed = ReportFailedViewers() > 0;
     if (!started && url.type == '7' && !url.hasSearch)
         std::fputs("corvane: a search URL needs its words after %09\n", stderr);
