@@ -4,6 +4,7 @@
 #include "viewers/temp_files.h"
 
 #include <QStringDecoder>
+#include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -18,24 +19,32 @@ namespace corvane {
 
 namespace {
 
-// Reads the markup only: a page could name /dev/zero, a FIFO or one of the
-// program's own descriptors as an image or style sheet.
+// Reads the markup only, never a file the page names as an image or style
+// sheet (it could name /dev/zero, a FIFO or one of the program's own
+// descriptors).
 class InertDocument : public QTextDocument {
 protected:
     QVariant loadResource(int, const QUrl&) override { return {}; }
 };
 
-// The charset the page declares (or its byte order mark), else UTF-8 when the
-// bytes are valid UTF-8, else Latin-1.
+// The charset the page declares (or its byte order mark), else UTF-8; bytes
+// that are not what it says, or a charset Qt does not know, are read as
+// Latin-1 unless they are valid UTF-8.
 QString DecodePage(const QByteArray& html) {
-    if (std::optional<QStringConverter::Encoding> declared =
-            QStringConverter::encodingForHtml(html)) {
-        QStringDecoder decoder(*declared);
-        return decoder.decode(html);
+    const std::optional<QStringConverter::Encoding> declared =
+        QStringConverter::encodingForHtml(html);
+    QStringDecoder decoder(declared.value_or(QStringConverter::Utf8),
+                           QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(html);
+    if (!decoder.hasError())
+        return text;
+    if (declared && *declared != QStringConverter::Utf8) {
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        text = utf8.decode(html);
+        if (!utf8.hasError())
+            return text;
     }
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(html);
-    return utf8.hasError() ? QString::fromLatin1(html) : text;
+    return QString::fromLatin1(html);
 }
 
 struct Link {
@@ -104,9 +113,24 @@ QString PageText(const QByteArray& html) {
         cursor.setPosition(links[i].end);
         cursor.insertText(QStringLiteral("[%1]").arg(i + 1), QTextCharFormat());
     }
-    QString text = document.toPlainText();
+    // Images stand as object marks in the text: they show nothing here.
+    QString text = document.toPlainText().remove(QChar::ObjectReplacementCharacter);
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        qsizetype end = line.size();
+        while (end > 0 && line.at(end - 1).isSpace())
+            --end;
+        line.truncate(end);
+    }
+    while (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    while (!lines.isEmpty() && lines.front().isEmpty())
+        lines.removeFirst();
+    text = lines.join(QLatin1Char('\n'));
+    if (!text.isEmpty())
+        text += QLatin1Char('\n');
     if (!links.empty()) {
-        text += QStringLiteral("\n\nLinks:\n");
+        text += QStringLiteral("\nLinks:\n");
         for (size_t i = 0; i < links.size(); ++i)
             text += QStringLiteral("[%1] %2\n").arg(i + 1).arg(links[i].href);
     }

@@ -210,12 +210,13 @@ std::unique_ptr<CGopherMenu> CGopherItem::OpenItem(CGopherSetup& settings, int v
         }
         // The view type's own extension names the file when it has one, so
         // a server's selector cannot choose what a desktop opener runs; for
-        // such an opener a type without one gives a name without one.
-        const bool selectorExtension =
-            ExtensionList(viewType).empty() &&
-            !IsGenericOpener(ExpandViewerCommand(viewer, *this, nullptr, nullptr));
+        // such an opener a type without one gives a name without any, and
+        // the content alone tells the desktop what it is.
+        const bool noExtension = ExtensionList(viewType).empty();
+        const bool generic = IsGenericOpener(ExpandViewerCommand(viewer, *this, nullptr, nullptr));
         std::optional<TempFile> made =
-            CreateTempFile(dir, TempExtension(viewType), selector, selectorExtension);
+            CreateTempFile(dir, noExtension && generic ? std::string() : TempExtension(viewType),
+                           selector, noExtension && !generic);
         if (!made) {
             ShowSorry(kNoTempFile);
             return nullptr;
