@@ -25,8 +25,8 @@ namespace {
 
 constexpr size_t kSaveNameSize = 255;
 // A larger web page is offered for saving: reading it as HTML would hold the
-// window for long.
-constexpr off_t kLargestPageShownAsText = off_t{16} << 20;
+// window for seconds (4 MiB take about one).
+constexpr off_t kLargestPageShownAsText = off_t{4} << 20;
 
 const char* const kNoTempFile = "Cannot open tmp file, check tmp directory setting";
 

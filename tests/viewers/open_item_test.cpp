@@ -453,7 +453,8 @@ TEST_F(OpenItemTest, GenericOpenersGetOnlyWhatAnApplicationOpens) {
         std::string handler;
         const char* viewType;
         Outcome outcome;
-        std::string text; // the box's text or the save dialog's title
+        std::string text;   // the box's text or the save dialog's title
+        bool large = false; // a document past what is read as a web page
     };
     const Case cases[] = {
         {"an application opens it", "echo application/rtf", "echo abiword.desktop",
@@ -465,6 +466,9 @@ TEST_F(OpenItemTest, GenericOpenersGetOnlyWhatAnApplicationOpens) {
          Outcome::PageAsText, ""},
         {"a page by its content", "echo application/xhtml+xml", "true", "application/rtf",
          Outcome::PageAsText, ""},
+        {"a page too large to read", "echo text/html", "true", "text/html",
+         Outcome::NoApplicationBox,
+         "No application on this desktop opens documents of the type\ntext/html", true},
         {"a type query that fails", "exit 1", "echo abiword.desktop", "application/rtf",
          Outcome::SaveDialog,
          "Not opened: the desktop could not tell the document's type. Save it as"},
@@ -492,6 +496,8 @@ TEST_F(OpenItemTest, GenericOpenersGetOnlyWhatAnApplicationOpens) {
 
         FakeDoc item('9', "/d/x.js");
         item.contents = "<p>A <a href='https://example.org/'>page</a>";
+        if (c.large)
+            item.contents.resize((4u << 20) + 1, ' ');
         item.flags |= HasViews | GopherPlus;
         item.Attributes().views = {{c.viewType, "", "<1K>", "", 0}};
         item.bestView = 0;
