@@ -15,6 +15,7 @@
 #include "viewers/launched_viewers.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 
 #include <optional>
@@ -192,6 +193,25 @@ TEST_F(FrameDocuments, TypeNoApplicationOpensOffersSaveAs) {
     ASSERT_EQ(desktop.fileRequests.size(), 1u);
     EXPECT_EQ(desktop.fileRequests[0].suggestedName, "paper.pdf");
     EXPECT_EQ(home.Read("kept.pdf"), Fixture("paper.pdf"));
+    EXPECT_FALSE(FileExists(home.File("bin/xdg-open.ran")));
+    EXPECT_TRUE(QDir(QString::fromStdString(home.File("tmp"))).isEmpty());
+}
+
+// A slow MIME database holds neither the window nor the document: the
+// window goes on while it is asked, and no answer in time means "save".
+TEST_F(FrameDocuments, SlowMimeDatabaseLeavesTheWindowAnswering) {
+    DesktopWithout("sleep 4; echo application/pdf", "echo evince.desktop");
+    SetIni("Views", "application/pdf", "xdg-open %f");
+    QElapsedTimer clock;
+    clock.start();
+    qint64 tickAt = -1;
+    After(200, [&] { tickAt = clock.elapsed(); });
+    OpenLine("paper.pdf");
+    EXPECT_GE(tickAt, 0);
+    EXPECT_LT(tickAt, 1500) << "the window waited for the query";
+    ASSERT_EQ(desktop.fileRequests.size(), 1u);
+    EXPECT_EQ(desktop.fileRequests[0].title,
+              "Not opened: the desktop could not tell the document's type. Save it as");
     EXPECT_FALSE(FileExists(home.File("bin/xdg-open.ran")));
     EXPECT_TRUE(QDir(QString::fromStdString(home.File("tmp"))).isEmpty());
 }
