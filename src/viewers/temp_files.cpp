@@ -178,7 +178,9 @@ std::optional<TempFile> CreateTempFile(const std::string& directory, const std::
     std::string base = BaseName(selector);
     const std::string prefix = dir.back() == '/' ? dir : dir + "/";
 
-    std::string candidate = prefix + base.substr(0, 8) + "." + ext;
+    // No extension gives a name without a dot.
+    const std::string suffix = ext.empty() ? std::string() : "." + ext;
+    std::string candidate = prefix + base.substr(0, 8) + suffix;
     // Each counter value names one candidate; after a full turn every name is taken.
     for (unsigned tries = 0; tries <= 0x10000u; ++tries) {
         const int made = CreateExclusively(candidate);
@@ -195,8 +197,7 @@ std::optional<TempFile> CreateTempFile(const std::string& directory, const std::
         candidate = prefix;
         candidate.append(base, 0, 7);
         candidate += std::to_string(TempCounter);
-        candidate += '.';
-        candidate += ext;
+        candidate += suffix;
         TempCounter = static_cast<int16_t>(static_cast<uint16_t>(TempCounter) + 1u);
     }
     return std::nullopt;

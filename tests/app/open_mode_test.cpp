@@ -72,6 +72,25 @@ TEST_F(OpenModeTest, DocumentGoesToItsViewerAndOutlivesIt) {
     EXPECT_TRUE(FileExists(tmp + "/hello.txt"));
 }
 
+// A viewer reads nothing the user types to Corvane, and what it prints
+// never mixes with Corvane's own output.
+TEST_F(OpenModeTest, ViewersGetNoneOfTheProgramsStandardStreams) {
+    ASSERT_TRUE(server.running());
+    home.Write("CORVANE.INI", "[files]\nTmpDir=" + tmp + "\n[Views]\ntext=/bin/sh " +
+                                  CORVANE_TEST_SOURCE_DIR + "/fixtures/viewers/noisy_viewer.sh\n");
+    home.Write("typed", "typed by the user\n");
+    const std::string url = "gopher://127.0.0.1:" + std::to_string(server.port()) + "/0/hello.txt";
+    EXPECT_EQ(RunProgram({CORVANE_BINARY, "--open", url}, ProgramOptions()
+                                                              .Input(home.File("typed"))
+                                                              .Output(home.File("out"))
+                                                              .Error(home.File("err"))),
+              0);
+    EXPECT_TRUE(FileExists(record)); // the viewer ran to its end
+    EXPECT_EQ(home.Read("record"), "");
+    EXPECT_EQ(home.Read("out"), "");
+    EXPECT_EQ(home.Read("err"), "");
+}
+
 TEST_F(OpenModeTest, MenuIsPrintedAsWithList) {
     ASSERT_TRUE(server.running());
     ASSERT_EQ(Open("/1/", "--list"), 0) << home.Read("err");
@@ -115,6 +134,8 @@ TEST(OpenModeWebLinks, RunTheWebBrowserAsTheWindowDoes) {
     } cases[] = {
         {base + "/hURL:https://example.org/a?b=1", 0, "https://example.org/a?b=1", "", ""},
         {base + "/h/URL:https://example.org/phlog/", 0, "https://example.org/phlog/", "", ""},
+        {base + "/hURL:mailto:a@example.org?subject=Hi&Attach=/etc/passwd", 0,
+         "mailto:a@example.org?subject=Hi", "", ""},
         {base + "/h/URL:" + inside, 0, "", "0\tInside\t/in\t127.0.0.1\t70\t\n", ""},
         {base + "/hURL:file:///etc/passwd", 1, "", "",
          "I'm Sorry but: This link uses the scheme file, which Corvane does not open\n"},

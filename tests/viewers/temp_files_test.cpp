@@ -232,6 +232,9 @@ TEST_F(TempFileNameTest, TwoInstancesLoseNoLineOfTheList) {
 TEST_F(TempFileNameTest, ExtensionFromTheViewTypeWhenAsked) {
     EXPECT_EQ(TempFileName(dir, "png", "/x/cat.jar", false), dir + "/cat.png");
     EXPECT_EQ(TempFileName(dir, "bin", "/x/cat.jar", true), dir + "/cat.jar");
+    // A view type without one gives a name without any.
+    EXPECT_EQ(TempFileName(dir, "", "/d/x.js", false), dir + "/x");
+    EXPECT_EQ(TempFileName(dir, "", "/d/x.js", false), dir + "/x0");
 }
 
 // Another user who can write the directory could put a link where the next

@@ -7,6 +7,7 @@
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
 #include "ui/document_window.h"
+#include "ui/html_as_text.h"
 #include "ui/qt_desktop.h"
 #include "ui/window_app/exit_signals.h"
 #include "viewers/launched_viewers.h"
@@ -71,6 +72,8 @@ public:
         services.showSorry = [](const std::string& text) {
             QMessageBox::warning(nullptr, QString::fromLatin1(kSorryCaption), ToDisplayText(text));
         };
+        if (document.kind == DocumentKind::Html)
+            return OpenPageAsText(document, services);
         return OpenDocumentWindow(document, services);
     }
 
