@@ -110,39 +110,53 @@ protected:
         return out;
     }
 
+    // The menu read from the fixture's replies, the second one sent in
+    // pieces of `pieceSize` bytes (0: at once), described line by line.
+    std::string Read(size_t pieceSize) {
+        desktop.boxes.clear();
+        ScriptedServer server(std::vector<ServerScript>{
+            Reply(ReadFile(kFixtures + "plain.txt")),
+            Reply(ReadFile(kFixtures + "attributes.txt"), pieceSize, pieceSize ? 1 : 0)});
+        CGopherDirItem dir("Top", server.port(), "127.0.0.1", "/dir");
+        std::unique_ptr<CGopherMenu> menu =
+            dir.FetchMenu(settings, "application/gopher-menu", "", false);
+        if (!menu)
+            return "no menu";
+        EXPECT_EQ(server.Connections(), 2);
+        EXPECT_EQ(server.Received(1), "/dir\t$\r\n");
+        EXPECT_TRUE(desktop.boxes.empty());
+
+        // Lines are drawn before any item is opened, then the items are opened.
+        std::string out = "has gopher+ items " + std::to_string(menu->hasGopherPlusItems) + "\n";
+        for (int i = 0; i < menu->Count(); ++i)
+            out += "line " + LineText(*menu, i) + "\n";
+        for (int i = 0; i < menu->Count(); ++i) {
+            CGopherItem* item = menu->At(i);
+            if (!item)
+                return out + "no item " + std::to_string(i);
+            out += "entry " + std::to_string(i) + "\n" + Describe(*item);
+            out += "  line " + LineText(*menu, i) + "\n";
+        }
+        // A clone carries the same attributes.
+        std::unique_ptr<CGopherItem> clone = menu->At(0)->Clone();
+        return out + "clone of entry 0\n" + Describe(*clone);
+    }
+
     TempHome home;
     ScriptedDesktop desktop;
     CGopherSetup settings;
 };
 
 TEST_F(PlusMenuOutputTest, AttributesShowAsBefore) {
-    ScriptedServer server(std::vector<ServerScript>{Reply(ReadFile(kFixtures + "plain.txt")),
-                                                    Reply(ReadFile(kFixtures + "attributes.txt"))});
-    CGopherDirItem dir("Top", server.port(), "127.0.0.1", "/dir");
-    std::unique_ptr<CGopherMenu> menu =
-        dir.FetchMenu(settings, "application/gopher-menu", "", false);
-    ASSERT_TRUE(menu);
-    ASSERT_EQ(server.Connections(), 2);
-    EXPECT_EQ(server.Received(1), "/dir\t$\r\n");
-    EXPECT_TRUE(desktop.boxes.empty());
-
-    // Lines are drawn before any item is opened, then the items are opened.
-    std::string out = "has gopher+ items " + std::to_string(menu->hasGopherPlusItems) + "\n";
-    for (int i = 0; i < menu->Count(); ++i)
-        out += "line " + LineText(*menu, i) + "\n";
-    for (int i = 0; i < menu->Count(); ++i) {
-        CGopherItem* item = menu->At(i);
-        ASSERT_TRUE(item);
-        out += "entry " + std::to_string(i) + "\n" + Describe(*item);
-        out += "  line " + LineText(*menu, i) + "\n";
+    const std::string expected = ReadFile(kFixtures + "popups.txt");
+    // Pieces that split headers, lines and entries across receives.
+    for (const size_t pieceSize : {0, 7, 61}) {
+        SCOPED_TRACE(pieceSize);
+        const std::string out = Read(pieceSize);
+        const std::string actual = std::string(CORVANE_TEST_BINARY_DIR) + "/plusmenu_popups.txt";
+        std::ofstream(actual, std::ios::binary) << out;
+        EXPECT_EQ(out, expected) << "what came out is in " << actual;
     }
-    // A clone carries the same attributes.
-    std::unique_ptr<CGopherItem> clone = menu->At(0)->Clone();
-    out += "clone of entry 0\n" + Describe(*clone);
-
-    const std::string actual = std::string(CORVANE_TEST_BINARY_DIR) + "/plusmenu_popups.txt";
-    std::ofstream(actual, std::ios::binary) << out;
-    EXPECT_EQ(out, ReadFile(kFixtures + "popups.txt")) << "what came out is in " << actual;
 }
 
 } // namespace
