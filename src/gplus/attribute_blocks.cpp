@@ -41,19 +41,21 @@ std::string_view CutLine(std::string_view line) {
 }
 
 // Drops the rest of a header line.
-void DropLine(int slot) {
+void DropLine(InPlaceReader& in) {
     char line[kAttributeLineBuffer];
     std::string_view dropped;
-    ReadLineInPlace(slot, line, sizeof line, dropped);
+    in.ReadLine(line, sizeof line, dropped);
 }
 
 // After "+ADMIN:" or "+ABSTRACT:": a blank starts the entry of the item
 // the block names, read from this line alone; anything else is the end of
 // the header line.
-void ReadHeaderItem(int slot, AttributeSink& sink, AttributeSink::HeaderItem which) {
+void ReadHeaderItem(int slot, InPlaceReader& in, AttributeSink& sink,
+                    AttributeSink::HeaderItem which) {
     char ch = 0;
-    const int r = ReadByteInPlace(slot, ch);
+    const int r = in.ReadByte(ch);
     if (r == 1 && ch == ' ') {
+        in.Settle();
         ListingLine line;
         EntryFields entry;
         const bool read =
@@ -63,7 +65,7 @@ void ReadHeaderItem(int slot, AttributeSink& sink, AttributeSink::HeaderItem whi
     }
     // A bare line feed already ended the line; reading on would eat the next one.
     if (!(r == 1 && ch == '\n'))
-        DropLine(slot);
+        DropLine(in);
 }
 
 // An item's own attributes.
@@ -114,8 +116,9 @@ AttributeBlocksEnd ReadAttributeBlocks(int slot, int32_t replyLength, AttributeS
         *blockCount = 0;
     if (askCount)
         *askCount = 0;
+    InPlaceReader in(slot);
     char ch = 0;
-    int r = ReadByteInPlace(slot, ch);
+    int r = in.ReadByte(ch);
     if (r < 0)
         return AttributeBlocksEnd::Failed;
     if (r == ToInt(ReadResult::EndOfData))
@@ -139,23 +142,23 @@ AttributeBlocksEnd ReadAttributeBlocks(int slot, int32_t replyLength, AttributeS
 
         case BlockState::Name: {
             std::string_view name;
-            ReadUntilInPlace(slot, buffer, sizeof buffer, ':', name);
+            in.ReadUntil(buffer, sizeof buffer, ':', name);
             if (name == "INFO") {
-                ReadByteInPlace(slot, ch);
+                in.ReadByte(ch);
                 return AttributeBlocksEnd::NextItem;
             }
             Count(blockCount);
             if (name == "ADMIN") {
-                ReadHeaderItem(slot, sink, AttributeSink::HeaderItem::Admin);
+                ReadHeaderItem(slot, in, sink, AttributeSink::HeaderItem::Admin);
                 state = BlockState::Admin;
             } else if (name == "ABSTRACT") {
-                ReadHeaderItem(slot, sink, AttributeSink::HeaderItem::Abstract);
+                ReadHeaderItem(slot, in, sink, AttributeSink::HeaderItem::Abstract);
                 state = BlockState::Abstract;
             } else {
                 state = name == "VIEWS" ? BlockState::Views
                         : name == "ASK" ? BlockState::Ask
                                         : BlockState::Skip;
-                DropLine(slot);
+                DropLine(in);
             }
             break;
         }
@@ -166,13 +169,13 @@ AttributeBlocksEnd ReadAttributeBlocks(int slot, int32_t replyLength, AttributeS
         case BlockState::Ask:
         case BlockState::Skip: {
             ch = ' ';
-            ReadByteInPlace(slot, ch);
+            in.ReadByte(ch);
             if (ch != ' ') {
                 state = BlockState::Header;
                 break;
             }
             std::string_view line;
-            r = ReadLineInPlace(slot, buffer, sizeof buffer, line);
+            r = in.ReadLine(buffer, sizeof buffer, line);
             if (r == ToInt(ReadResult::EndOfData))
                 return AttributeBlocksEnd::ReplyEnded;
             if (r < 0)

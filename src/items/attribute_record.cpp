@@ -13,11 +13,21 @@ namespace {
 // Counts and lengths as base-128 digits, low first, the high bit set on
 // every digit but the last: most take one byte.
 void PutNumber(std::string& to, uint64_t value) {
+    char digits[10];
+    size_t count = 0;
     while (value >= 0x80) {
-        to.push_back(static_cast<char>((value & 0x7f) | 0x80));
+        digits[count++] = static_cast<char>((value & 0x7f) | 0x80);
         value >>= 7;
     }
-    to.push_back(static_cast<char>(value));
+    digits[count++] = static_cast<char>(value);
+    to.append(digits, count);
+}
+
+size_t NumberSize(uint64_t value) {
+    size_t count = 1;
+    for (; value >= 0x80; value >>= 7)
+        ++count;
+    return count;
 }
 
 void PutText(std::string& to, std::string_view text) {
@@ -147,20 +157,24 @@ void AttributeRecordWriter::AddQuestion(const CGopherAskItem& question) {
 }
 
 std::string_view AttributeRecordWriter::Finish() {
-    body_.clear();
-    PutText(body_, adminText_);
-    PutText(body_, abstractText_);
-    body_.push_back(static_cast<char>((hasHeaderItem_[0] ? 1 : 0) | (hasHeaderItem_[1] ? 2 : 0)));
+    const size_t headerItems = (hasHeaderItem_[0] ? headerItems_[0].size() : 0) +
+                               (hasHeaderItem_[1] ? headerItems_[1].size() : 0);
+    const size_t body = NumberSize(adminText_.size()) + adminText_.size() +
+                        NumberSize(abstractText_.size()) + abstractText_.size() + 1 + headerItems +
+                        NumberSize(viewCount_) + views_.size() + NumberSize(questionCount_) +
+                        questions_.size();
+    record_.clear();
+    PutNumber(record_, body);
+    PutText(record_, adminText_);
+    PutText(record_, abstractText_);
+    record_.push_back(static_cast<char>((hasHeaderItem_[0] ? 1 : 0) | (hasHeaderItem_[1] ? 2 : 0)));
     for (int i = 0; i < 2; ++i)
         if (hasHeaderItem_[i])
-            body_.append(headerItems_[i]);
-    PutNumber(body_, viewCount_);
-    body_.append(views_);
-    PutNumber(body_, questionCount_);
-    body_.append(questions_);
-    record_.clear();
-    PutNumber(record_, body_.size());
-    record_.append(body_);
+            record_.append(headerItems_[i]);
+    PutNumber(record_, viewCount_);
+    record_.append(views_);
+    PutNumber(record_, questionCount_);
+    record_.append(questions_);
     return record_;
 }
 

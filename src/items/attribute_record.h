@@ -52,7 +52,6 @@ private:
     size_t viewCount_ = 0;
     std::string questions_;
     size_t questionCount_ = 0;
-    std::string body_;
     std::string record_;
 };
 

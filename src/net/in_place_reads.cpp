@@ -6,77 +6,91 @@
 
 namespace corvane {
 
-namespace {
+void InPlaceReader::Settle() {
+    if (taken_ > 0)
+        ConsumeReceived(slot_, taken_);
+    data_ = nullptr;
+    size_ = 0;
+    taken_ = 0;
+}
 
-// The delimited read of ReadLine (keep) or ReadUntil when the received bytes
+int InPlaceReader::Window() {
+    if (taken_ < size_)
+        return static_cast<int>(size_ - taken_);
+    Settle();
+    const int available = PeekReceived(slot_, &data_);
+    if (available > 0)
+        size_ = static_cast<size_t>(available);
+    return available;
+}
+
+// The delimited read of ReadLine (keep) or ReadUntil when the bytes left
 // decide it: the delimiter lies in them, or they fill the caller's buffer.
 // False when the read has to go on past them.
-bool TakeDelimited(int slot, const char* data, int available, int size, char delimiter, bool keep,
-                   int& result, std::string_view& text) {
-    const int room = size - 1;
-    const int look = available < room ? available : room;
-    if (const void* hit = std::memchr(data, delimiter, static_cast<size_t>(look))) {
-        const auto before = static_cast<size_t>(static_cast<const char*>(hit) - data);
-        text = std::string_view(data, keep ? before + 1 : before);
-        ConsumeReceived(slot, before + 1);
+bool InPlaceReader::TakeDelimited(int size, char delimiter, bool keep, int& result,
+                                  std::string_view& text) {
+    const char* from = data_ + taken_;
+    const size_t left = size_ - taken_;
+    const auto room = static_cast<size_t>(size - 1);
+    const size_t look = left < room ? left : room;
+    if (const void* hit = std::memchr(from, delimiter, look)) {
+        const auto before = static_cast<size_t>(static_cast<const char*>(hit) - from);
+        text = std::string_view(from, keep ? before + 1 : before);
+        taken_ += before + 1;
         result = static_cast<int>(before) + 1;
         return true;
     }
-    if (available < room)
+    if (left < room)
         return false;
-    text = std::string_view(data, static_cast<size_t>(room));
-    ConsumeReceived(slot, static_cast<size_t>(room));
+    text = std::string_view(from, room);
+    taken_ += room;
     result = size;
     return true;
 }
 
-} // namespace
-
-int ReadByteInPlace(int slot, char& byte) {
-    const char* data = nullptr;
-    const int available = PeekReceived(slot, &data);
+int InPlaceReader::ReadByte(char& byte) {
+    const int available = Window();
     if (available <= 0) {
         // ReadBytes gives any failure to receive as Error.
         return available == ToInt(ReadResult::EndOfData) ? available : ToInt(ReadResult::Error);
     }
-    byte = data[0];
-    ConsumeReceived(slot, 1);
+    byte = data_[taken_++];
     return 1;
 }
 
-int ReadLineInPlace(int slot, char* buffer, int size, std::string_view& line) {
+int InPlaceReader::ReadLine(char* buffer, int size, std::string_view& line) {
     line = {};
-    const char* data = nullptr;
     int result = 0;
     if (size > 1) {
-        const int available = PeekReceived(slot, &data);
+        const int available = Window();
         // Nothing received: the result ReadLine gives for it.
         if (available <= 0)
             return available;
-        if (TakeDelimited(slot, data, available, size, '\n', true, result, line))
+        if (TakeDelimited(size, '\n', true, result, line))
             return result;
     }
-    result = ReadLine(slot, buffer, size);
+    Settle();
+    result = corvane::ReadLine(slot_, buffer, size);
     if (result > 0)
         line = std::string_view(
             buffer, static_cast<size_t>(buffer[result - 1] == '\n' ? result : result - 1));
     return result;
 }
 
-int ReadUntilInPlace(int slot, char* buffer, int size, char stop, std::string_view& text) {
+int InPlaceReader::ReadUntil(char* buffer, int size, char stop, std::string_view& text) {
     text = {};
-    const char* data = nullptr;
     int result = 0;
     if (size > 1) {
-        const int available = PeekReceived(slot, &data);
+        const int available = Window();
         if (available <= 0) {
             // ReadUntil reads byte by byte: any failure is Error.
             return available == ToInt(ReadResult::EndOfData) ? available : ToInt(ReadResult::Error);
         }
-        if (TakeDelimited(slot, data, available, size, stop, false, result, text))
+        if (TakeDelimited(size, stop, false, result, text))
             return result;
     }
-    result = ReadUntil(slot, buffer, size, stop);
+    Settle();
+    result = corvane::ReadUntil(slot_, buffer, size, stop);
     if (result > 0)
         text = std::string_view(buffer, static_cast<size_t>(result - 1));
     return result;
