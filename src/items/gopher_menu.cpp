@@ -189,10 +189,22 @@ uint32_t CGopherList::AddOtherHost(std::string_view host) {
     return position;
 }
 
+void CGopherList::PushCompact(const ItemFields& f, char mark, uint32_t strings) {
+    Slot slot;
+    slot.type = f.type;
+    slot.mark = mark;
+    slot.port = f.port;
+    slot.strings = strings;
+    slot.displayNameLength = static_cast<uint8_t>(f.displayName.size());
+    slot.selectorLength = static_cast<uint16_t>(f.selector.size());
+    slot.host = AddHost(f.host);
+    slot.hostLength = static_cast<uint8_t>(f.host.size());
+    slots_.push_back(slot);
+}
+
 bool CGopherList::AppendFields(const ItemFields& f) {
     // What does not fit the compact form is kept as a full item.
-    if (f.displayName.size() > UINT8_MAX || f.host.size() >= kHoldsFullItem ||
-        f.selector.size() > UINT16_MAX) {
+    if (NeedsFullItem(f)) {
         std::unique_ptr<CGopherItem> item =
             CreateItem(f.type, f.displayName, f.port, f.host, f.selector, f.mark);
         try {
@@ -202,17 +214,9 @@ bool CGopherList::AppendFields(const ItemFields& f) {
         }
     }
     try {
-        Slot slot;
-        slot.type = f.type;
         // Other marks mean no more than none, and leave room for the record marks.
-        slot.mark = f.mark == '+' || f.mark == '?' ? f.mark : '\0';
-        slot.port = f.port;
-        slot.strings = strings_.Add(f.displayName, f.selector);
-        slot.displayNameLength = static_cast<uint8_t>(f.displayName.size());
-        slot.selectorLength = static_cast<uint16_t>(f.selector.size());
-        slot.host = AddHost(f.host);
-        slot.hostLength = static_cast<uint8_t>(f.host.size());
-        slots_.push_back(slot);
+        PushCompact(f, f.mark == '+' || f.mark == '?' ? f.mark : '\0',
+                    strings_.Add(f.displayName, f.selector));
         return true;
     } catch (const std::bad_alloc&) {
         return false;
@@ -222,8 +226,7 @@ bool CGopherList::AppendFields(const ItemFields& f) {
 bool CGopherList::AppendWithAttributes(const ItemFields& f, std::string_view record,
                                        bool hasViews) {
     try {
-        if (f.displayName.size() > UINT8_MAX || f.host.size() >= kHoldsFullItem ||
-            f.selector.size() > UINT16_MAX) {
+        if (NeedsFullItem(f)) {
             std::unique_ptr<CGopherItem> item =
                 CreateItem(f.type, f.displayName, f.port, f.host, f.selector, f.mark);
             if (!item)
@@ -231,19 +234,9 @@ bool CGopherList::AppendWithAttributes(const ItemFields& f, std::string_view rec
             TakeRecord(*item, RecordBody(record));
             return Append(std::move(item)) != nullptr;
         }
-        Slot slot;
-        slot.type = f.type;
-        if (f.mark == '?')
-            slot.mark = hasViews ? kRecordAskWithViews : kRecordAskWithoutViews;
-        else
-            slot.mark = hasViews ? kRecordWithViews : kRecordWithoutViews;
-        slot.port = f.port;
-        slot.strings = strings_.Add(f.displayName, f.selector, record);
-        slot.displayNameLength = static_cast<uint8_t>(f.displayName.size());
-        slot.selectorLength = static_cast<uint16_t>(f.selector.size());
-        slot.host = AddHost(f.host);
-        slot.hostLength = static_cast<uint8_t>(f.host.size());
-        slots_.push_back(slot);
+        const char mark = f.mark == '?' ? (hasViews ? kRecordAskWithViews : kRecordAskWithoutViews)
+                                        : (hasViews ? kRecordWithViews : kRecordWithoutViews);
+        PushCompact(f, mark, strings_.Add(f.displayName, f.selector, record));
         return true;
     } catch (const std::bad_alloc&) {
         return false;

@@ -192,6 +192,13 @@ private:
     };
 
     CGopherItem* Make(const Slot& slot) const;
+    // Whether the fields need a full item: they do not fit a slot.
+    static bool NeedsFullItem(const ItemFields& f) {
+        return f.displayName.size() > UINT8_MAX || f.host.size() >= kHoldsFullItem ||
+               f.selector.size() > UINT16_MAX;
+    }
+    // Appends a compact slot for `f` whose texts start at `strings`.
+    void PushCompact(const ItemFields& f, char mark, uint32_t strings);
     // Gives a new full item the attributes of its record.
     void TakeRecord(CGopherItem& item, std::string_view record) const;
     // Most entries name the host the one before named: that one is checked
