@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "viewers/document_safety.h"
 #include "viewers/launch_viewer.h"
+#include "viewers/own_window.h"
 #include "viewers/temp_files.h"
 #include "viewers/viewer_command.h"
 #include "viewers/viewer_table.h"
@@ -78,20 +79,6 @@ void SaveInsteadOfOpening(const CGopherItem& item, const std::string& path,
         MoveFetchedFile(path, *target);
     else
         unlink(path.c_str());
-}
-
-void ShowInOwnWindow(const CGopherItem& item, DocumentKind kind, const std::string& path) {
-    DocumentToShow document;
-    document.kind = kind;
-    document.path = path;
-    document.title = item.displayName;
-    document.saveName = DocumentFileName(item);
-    if (Desktop* desktop = GetDesktop())
-        desktop->ShowDocument(document);
-    else
-        ShowSorry("There is no window to show the document in");
-    // The window has read the file whole.
-    unlink(path.c_str());
 }
 
 void ShowDisabled(const std::string& viewType) {
