@@ -101,8 +101,10 @@ size_t TextLines::BreakIn(size_t from, size_t to) const {
 size_t TextLines::NextStart(size_t start) const {
     const size_t size = bytes_.size();
     const size_t capEnd = std::min(size, start + kLongestLine);
-    const size_t at = BreakIn(start, capEnd);
-    if (at < capEnd) {
+    // A break right after the longest line still ends it.
+    const size_t searchEnd = std::min(size, capEnd + 1);
+    const size_t at = BreakIn(start, searchEnd);
+    if (at < searchEnd) {
         if (bytes_[at] == '\r' && at + 1 < size && bytes_[at + 1] == '\n')
             return at + 2;
         return at + 1;
