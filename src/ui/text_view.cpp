@@ -265,7 +265,12 @@ void TextView::paintEvent(QPaintEvent* event) {
     const int64_t caretLine = caretKnown && hasFocus() ? lines_->LineOf(selection_.caret) : -1;
     const qreal widthOfBreak = fontMetrics().horizontalAdvance(QLatin1Char(' '));
     const int widestBefore = int(widest_);
-    const QRectF clip = event->rect();
+    QRectF clip = event->rect();
+    // The rows of the top line above the top row stay out of the margin.
+    if (top_.row > 0) {
+        clip = clip.intersected(QRectF(0, kMargin, viewport()->width(), viewport()->height()));
+        painter.setClipRect(clip);
+    }
 
     qreal y = kMargin - qreal(top_.row) * rowHeight_;
     for (int64_t line = top_.line; line < count && y < viewport()->height(); ++line) {
