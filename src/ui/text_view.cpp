@@ -185,7 +185,7 @@ QString TextView::LineText(int64_t line) const {
 void TextView::UpdateScrollBars() {
     syncing_ = true;
     const int64_t count = lines_->LineCount();
-    const TextRow last = LastTopRow(count, VisibleRows(), RowCounter());
+    const TextRow last = LastTop();
     QScrollBar* vertical = verticalScrollBar();
     vertical->setRange(0, ScrollValueOfLine(last.line, count));
     vertical->setPageStep(VisibleRows());
@@ -209,9 +209,18 @@ void TextView::UpdateScrollBars() {
     syncing_ = false;
 }
 
+TextRow TextView::LastTop() const {
+    const int64_t count = lines_->LineCount();
+    // Wrapped lines still being read would each be laid out in every step:
+    // until the end is known the last line may be scrolled to the top.
+    if (wrap_ && !lines_->Complete())
+        return {std::max<int64_t>(0, count - 1), 0};
+    return LastTopRow(count, VisibleRows(), RowCounter());
+}
+
 void TextView::SetTop(TextRow top) {
     const int64_t count = lines_->LineCount();
-    const TextRow last = LastTopRow(count, VisibleRows(), RowCounter());
+    const TextRow last = LastTop();
     top = MoveRows(top, 0, count, RowCounter());
     if (Before(last, top))
         top = last;
@@ -230,7 +239,7 @@ void TextView::scrollContentsBy(int, int) {
     QScrollBar* vertical = verticalScrollBar();
     if (vertical->value() != ScrollValueOfLine(top_.line, count)) {
         if (vertical->value() >= vertical->maximum())
-            top_ = LastTopRow(count, VisibleRows(), RowCounter());
+            top_ = LastTop();
         else
             top_ = {LineOfScrollValue(vertical->value(), count), 0};
     }
@@ -358,7 +367,7 @@ void TextView::ShowCaret() {
 }
 
 void TextView::ShowEnd() {
-    SetTop(LastTopRow(lines_->LineCount(), VisibleRows(), RowCounter()));
+    SetTop(LastTop());
 }
 
 void TextView::MoveCaret(size_t caret, bool extend) {

@@ -92,6 +92,8 @@ private:
     int VisibleRows() const;
     int RowHeight() const { return rowHeight_; }
     void UpdateScrollBars();
+    // The furthest the view scrolls: the last row at the bottom.
+    TextRow LastTop() const;
     void SetTop(TextRow top);
     // The row of the view a byte offset is drawn on, and its x in the line.
     TextRow RowOfOffset(size_t offset, qreal* x = nullptr) const;
