@@ -15,10 +15,22 @@ namespace {
 // The smallest first part worth showing: below this the machine has no room
 // for the window either.
 constexpr size_t kSmallestPart = 1u << 20;
+// Address space a part mapped under a limit leaves free for the rest of the
+// window (the toolkit's paint threads take stacks and heaps of their own).
+constexpr size_t kHeadroom = size_t(256) << 20;
 
 void* MapRead(int fd, size_t length) {
     void* at = mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, 0);
     return at == MAP_FAILED ? nullptr : at;
+}
+
+// Whether `length` more bytes of address space can still be had.
+bool RoomFor(size_t length) {
+    void* at = mmap(nullptr, length, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (at == MAP_FAILED)
+        return false;
+    munmap(at, length);
+    return true;
 }
 
 bool WriteAllTo(int fd, const char* data, size_t size) {
@@ -53,8 +65,9 @@ std::unique_ptr<MappedFile> MappedFile::Open(const std::string& path, uint64_t m
     if (!at && errno != ENOMEM)
         return file;
     if (!at) {
-        // Halve until a part fits, then keep half of that: the rest of the
-        // window needs room of its own.
+        // Halve until a part fits, then keep at most half of that, and less
+        // while it would leave no headroom: the rest of the window needs
+        // room of its own.
         while (!at && length > kSmallestPart) {
             length /= 2;
             at = MapRead(file->fd_, length);
@@ -62,8 +75,13 @@ std::unique_ptr<MappedFile> MappedFile::Open(const std::string& path, uint64_t m
         if (!at)
             return file;
         munmap(at, length);
-        length = std::max(kSmallestPart, length / 2);
-        at = MapRead(file->fd_, length);
+        for (length = std::max(kSmallestPart, length / 2);; length /= 2) {
+            at = MapRead(file->fd_, length);
+            if (!at || length <= kSmallestPart || RoomFor(kHeadroom))
+                break;
+            munmap(at, length);
+            at = nullptr;
+        }
         if (!at)
             return file;
     }

@@ -112,8 +112,9 @@ TEST_F(TextWindowTest, TwoGigabytesUnderAnAddressSpaceLimitShowTheirFirstPart) {
         close(fd);
     }
     const std::string out = home.File("probe.out");
-    const int status = RunProgram({CORVANE_TEXT_WINDOW_PROBE, path, std::to_string(1u << 30)},
-                                  ProgramOptions().Output(out), std::chrono::seconds(100));
+    const int status =
+        RunProgram({CORVANE_TEXT_WINDOW_PROBE, path, std::to_string(1u << 30)},
+                   ProgramOptions().Output(out).ErrorToOutput(), std::chrono::seconds(100));
     const std::string printed = ReadFile(out);
     EXPECT_EQ(status, 0) << printed;
     EXPECT_NE(printed.find("file left: no\n"), std::string::npos) << printed;

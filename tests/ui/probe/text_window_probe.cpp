@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -52,6 +53,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: text_window_probe FILE EXTRA_BYTES\n");
         return 64;
     }
+    // Each of the toolkit's paint threads would reserve a heap of 64 MiB
+    // of address space of its own: under the limit they share two, so that
+    // what is measured is the text window's own need.
+    mallopt(M_ARENA_MAX, 2);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     WindowDesktop desktop;
