@@ -11,12 +11,12 @@
 #include "support/viewer_sweep.h"
 #include "ui/document_window.h"
 #include "ui/image_viewer_window.h"
+#include "ui/text_view.h"
 #include "ui/text_viewer_window.h"
 #include "viewers/launched_viewers.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
 
 #include <optional>
 #include <sys/stat.h>
