@@ -14,7 +14,9 @@ constexpr int kTokensBetweenBudgetChecks = 4096;
 constexpr qsizetype kShownReferenceLength = 60;
 constexpr int kDeepestGzipLayer = 4;
 
-QString OutOfTime() { return QStringLiteral("decoding took too long"); }
+QString OutOfTime() {
+    return QStringLiteral("decoding took too long");
+}
 
 // A reference as the user may read it: one line, not too long.
 QString Shown(QString reference) {
@@ -70,7 +72,7 @@ QString CssReferenceOutside(QStringView css) {
         }
         if (end < 0)
             end = css.size();
-        const QString target = css.mid(start, end - start).toString();
+        QString target = css.mid(start, end - start).toString();
         if (!StaysInside(target))
             return target;
         from = end;
@@ -78,7 +80,9 @@ QString CssReferenceOutside(QStringView css) {
     return QString();
 }
 
-bool IsGzip(const QByteArray& bytes) { return bytes.startsWith("\x1f\x8b"); }
+bool IsGzip(const QByteArray& bytes) {
+    return bytes.startsWith("\x1f\x8b");
+}
 
 // Unpacks every member of a gzip stream; false when it is damaged or grows
 // past the largest document.
@@ -140,7 +144,7 @@ QString SvgRefusal(QByteArray document, const DecodeBudget& budget, int depth) {
     for (const QByteArray& inner : found.embedded) {
         if (depth + 1 >= kDeepestNestedPicture)
             return QStringLiteral("it nests pictures more than %1 deep").arg(kDeepestNestedPicture);
-        const QString problem = RefusalAt(inner, DetectedImageFormat(inner), budget, depth + 1);
+        QString problem = RefusalAt(inner, DetectedImageFormat(inner), budget, depth + 1);
         if (!problem.isEmpty())
             return problem;
     }

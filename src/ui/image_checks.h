@@ -52,7 +52,6 @@ QByteArray DetectedImageFormat(const QByteArray& bytes);
 
 // Why bytes of `format` must not be decoded, or an empty string. Pictures
 // embedded in an SVG are checked the same way.
-QString ImageRefusal(const QByteArray& bytes, const QByteArray& format,
-                     const DecodeBudget& budget);
+QString ImageRefusal(const QByteArray& bytes, const QByteArray& format, const DecodeBudget& budget);
 
 } // namespace corvane

@@ -30,13 +30,15 @@ ImageDecodeJob::ImageDecodeJob(DecodeRequest request, QObject* parent)
     overrun_.start(request.budget + kOverrunGrace);
     // The global pool: the application waits for its workers before it
     // unloads the image plug-ins they run in.
-    watcher_.setFuture(QtConcurrent::run(
-        QThreadPool::globalInstance(), [request = std::move(request), cancelled = cancelled_] {
-            return DecodeImage(request, *cancelled);
-        }));
+    watcher_.setFuture(QtConcurrent::run(QThreadPool::globalInstance(),
+                                         [request = std::move(request), cancelled = cancelled_] {
+                                             return DecodeImage(request, *cancelled);
+                                         }));
 }
 
-ImageDecodeJob::~ImageDecodeJob() { cancelled_->store(true); }
+ImageDecodeJob::~ImageDecodeJob() {
+    cancelled_->store(true);
+}
 
 void ImageDecodeJob::Deliver(const DecodedImage& result) {
     if (delivered_)

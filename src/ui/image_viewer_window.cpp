@@ -134,7 +134,9 @@ ImageViewerWindow::ImageViewerWindow(const DocumentToShow& document, QByteArray 
     Decode(LargestBox());
 }
 
-ImageViewerWindow::~ImageViewerWindow() { delete job_; }
+ImageViewerWindow::~ImageViewerWindow() {
+    delete job_;
+}
 
 const QImage& ImageViewerWindow::Frame() const {
     static const QImage none;
@@ -257,8 +259,7 @@ void ImageViewerWindow::MatchFramesToView() {
     }
     const QSize fitted = fullSize_.scaled(want, Qt::KeepAspectRatio);
     const QImage& have = frames_.front();
-    const bool tooSmall =
-        have.width() < fitted.width() - 2 || have.height() < fitted.height() - 2;
+    const bool tooSmall = have.width() < fitted.width() - 2 || have.height() < fitted.height() - 2;
     const bool tooLarge =
         have.width() > fitted.width() * 3 / 2 && have.sizeInBytes() > kLargeFrameBytes;
     if (!tooSmall && !tooLarge) {
@@ -291,8 +292,7 @@ QSize ImageViewerWindow::LargestBox() const {
 // Wide enough for the title too (the toolkit adds the program's name and the
 // window manager its buttons), which a window manager would cut.
 int ImageViewerWindow::TitleWidth() const {
-    return fontMetrics().horizontalAdvance(windowTitle() + QStringLiteral(" \u2014 Corvane")) +
-           160;
+    return fontMetrics().horizontalAdvance(windowTitle() + QStringLiteral(" \u2014 Corvane")) + 160;
 }
 
 } // namespace corvane

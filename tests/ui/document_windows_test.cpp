@@ -58,8 +58,9 @@ protected:
     // Waits for the picture, or the reason it cannot be shown.
     ImageViewerWindow* OpenImage(const std::string& bytes) {
         auto* window = dynamic_cast<ImageViewerWindow*>(Open(DocumentKind::Image, bytes));
-        if (window)
+        if (window) {
             EXPECT_TRUE(PumpUntil([window] { return !window->Loading(); }, 30000));
+        }
         return window;
     }
 

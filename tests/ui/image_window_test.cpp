@@ -79,8 +79,7 @@ std::string PngHeaderOnly(uint32_t width, uint32_t height) {
         for (int shift = 24; shift >= 0; shift -= 8)
             out += char((data.size() >> shift) & 0xff);
         const std::string body = type + data;
-        const uLong crc =
-            crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()));
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()));
         out += body;
         for (int shift = 24; shift >= 0; shift -= 8)
             out += char((crc >> shift) & 0xff);
@@ -97,8 +96,7 @@ std::string PngHeaderOnly(uint32_t width, uint32_t height) {
     compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
              reinterpret_cast<const Bytef*>(row.data()), uLong(row.size()));
     packed.resize(packedSize);
-    return "\x89PNG\r\n\x1a\n" + chunk("IHDR", header) + chunk("IDAT", packed) +
-           chunk("IEND", "");
+    return "\x89PNG\r\n\x1a\n" + chunk("IHDR", header) + chunk("IDAT", packed) + chunk("IEND", "");
 }
 
 class ImageWindowTest : public ::testing::Test {
@@ -121,8 +119,9 @@ protected:
     // Opens and waits for the picture, or the reason it cannot be shown.
     ImageViewerWindow* Open(const std::string& bytes) {
         ImageViewerWindow* window = Start(bytes);
-        if (window)
+        if (window) {
             EXPECT_TRUE(PumpUntil([window] { return !window->Loading(); }, 30000));
+        }
         return window;
     }
     static QString Shown(ImageViewerWindow* window) {
@@ -159,8 +158,7 @@ TEST_F(ImageWindowTest, SvgIsDrawnOnlyWhenItRefersToNothingOutsideItself) {
         return "<image " + attribute + "='" + target + "' width='20' height='10'/>";
     };
     const Case cases[] = {
-        {"a descriptor of the client", "", image("/proc/self/fd/3"),
-         outside("/proc/self/fd/3")},
+        {"a descriptor of the client", "", image("/proc/self/fd/3"), outside("/proc/self/fd/3")},
         {"the terminal", "", image("/dev/tty"), outside("/dev/tty")},
         {"a FIFO", "", image(fifo), outside(fifo)},
         {"a local picture", "", image(local), outside(local)},
@@ -179,8 +177,7 @@ TEST_F(ImageWindowTest, SvgIsDrawnOnlyWhenItRefersToNothingOutsideItself) {
         {"entity declarations", "<!DOCTYPE svg [<!ENTITY a 'aaaaaaaa'>]>", "<desc>&a;</desc>",
          "it declares XML entities"},
         {"a picture in a data: URL that leaks", "",
-         image("data:image/svg+xml;base64," + Base64(leaking)),
-         outside("/proc/self/fd/3")},
+         image("data:image/svg+xml;base64," + Base64(leaking)), outside("/proc/self/fd/3")},
         {"a compressed picture that leaks", "", image("/proc/self/fd/3"),
          outside("/proc/self/fd/3"), true},
         {"a data: URL", "", image("data:image/png;base64," + Base64(redPng)), ""},
@@ -189,8 +186,7 @@ TEST_F(ImageWindowTest, SvgIsDrawnOnlyWhenItRefersToNothingOutsideItself) {
          "<rect id='r' width='20' height='10' fill='url(#g)' style='stroke: url(#g)'/></defs>"
          "<use xlink:href='#r'/>",
          ""},
-        {"a compressed picture", "", image("data:image/png;base64," + Base64(redPng)),
-         "", true},
+        {"a compressed picture", "", image("data:image/png;base64," + Base64(redPng)), "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -261,6 +257,11 @@ TEST_F(ImageWindowTest, AnImageBeyondQtsOwnLimitOpens) {
     EXPECT_EQ(window->Frame().pixelColor(fitted.width() / 2, fitted.height() / 2 + 3),
               QColor(10, 120, 200));
 
+    // A larger window gets a frame of its size.
+    window->resize(window->size() * 2);
+    ASSERT_TRUE(PumpUntil([&] { return window->Frame().width() > fitted.width() * 3 / 2; }, 30000));
+    EXPECT_LT(window->Frame().width(), 8000);
+
     window->findChild<QAction*>(QStringLiteral("actualSize"))->trigger();
     ASSERT_TRUE(PumpUntil([window] { return window->Frame().size() == QSize(8000, 8000); }, 30000))
         << window->Problem().toStdString();
@@ -309,9 +310,8 @@ TEST(ImageDecoder, StopsWhenOutOfTimeOrCancelled) {
     for (const bool cancel : {false, true}) {
         SCOPED_TRACE(cancel);
         const std::atomic<bool> cancelled{cancel};
-        const DecodedImage result =
-            DecodeImage(DecodeRequest{bytes, QSize(), cancel ? kDecodeTimeBudget : spent},
-                        cancelled);
+        const DecodedImage result = DecodeImage(
+            DecodeRequest{bytes, QSize(), cancel ? kDecodeTimeBudget : spent}, cancelled);
         EXPECT_TRUE(result.frames.empty());
         EXPECT_EQ(result.problem, OutOfTimeProblem(cancel ? kDecodeTimeBudget : spent));
     }
