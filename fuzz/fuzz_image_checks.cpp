@@ -8,8 +8,8 @@
 #include "ui/image_checks.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 using namespace corvane;
