@@ -55,8 +55,13 @@ protected:
             PumpUntil([window] { return window->Loaded(); }, 60000);
         return window;
     }
+    // Waits for the picture, or the reason it cannot be shown.
     ImageViewerWindow* OpenImage(const std::string& bytes) {
-        return dynamic_cast<ImageViewerWindow*>(Open(DocumentKind::Image, bytes));
+        auto* window = dynamic_cast<ImageViewerWindow*>(Open(DocumentKind::Image, bytes));
+        if (window) {
+            EXPECT_TRUE(PumpUntil([window] { return !window->Loading(); }, 30000));
+        }
+        return window;
     }
 
     TempHome home;
@@ -252,6 +257,8 @@ TEST_F(DocumentWindowTest, ImageWindowIsWideEnoughForItsTitle) {
     const std::string title = "A picture of a gopher hole with a long name";
     DocumentWindow* window = Open(DocumentKind::Image, ViewerFixtureFile("picture.png"), title);
     ASSERT_NE(window, nullptr);
+    auto* image = dynamic_cast<ImageViewerWindow*>(window);
+    ASSERT_TRUE(PumpUntil([image] { return !image->Loading(); }));
     EXPECT_GT(window->width(),
               window->fontMetrics().horizontalAdvance(QString::fromStdString(title)));
 }
