@@ -41,9 +41,9 @@ from prepared_server import PreparedServer  # noqa: E402
 from settings import write_settings  # noqa: E402
 
 RATIO_GOAL = 2.0
-MEMORY_GOAL = 100
+MEMORY_GOAL = "< 100"
 PLUS_RATIO_GOAL = 3.0
-PLUS_MEMORY_GOAL = 200
+PLUS_MEMORY_GOAL = "<= 200"
 HOST = "127.0.0.1"
 
 SETTINGS = {
@@ -156,18 +156,17 @@ def measure(name, corvane, big_url, one_url, curl_urls, env, runs, lines):
     return statistics.median(corvane_times), statistics.median(curl_times), max(peaks), baseline
 
 
-def report(name, lines, size, runs, figures, ratio_goal, strings, memory_goal=None):
+def report(name, lines, size, runs, figures, ratio_goal, strings, memory_goal, kind="item"):
     median_corvane, median_curl, peak, baseline = figures
     print(f"{name}: {lines} lines, {size} bytes, {runs} runs of each client")
     print(f"  corvane --list median: {median_corvane * 1000:.1f} ms")
     print(f"  curl median:           {median_curl * 1000:.1f} ms")
     print(f"  ratio:                 {median_corvane / median_curl:.2f} (goal <= {ratio_goal})")
     print(f"  peak RSS: {peak} KiB (baseline {baseline} KiB)")
-    if memory_goal is not None:
-        per_item = (peak - baseline) * 1024 / lines
-        print(f"  memory per item: {per_item:.0f} bytes, of which string contents "
-              f"{strings:.0f} bytes; beyond the strings {per_item - strings:.0f} bytes "
-              f"(goal < {memory_goal})")
+    per_item = (peak - baseline) * 1024 / lines
+    print(f"  memory per {kind}: {per_item:.0f} bytes, of which string contents "
+          f"{strings:.0f} bytes; beyond the strings {per_item - strings:.0f} bytes "
+          f"(goal {memory_goal})")
 
 
 def holds_plus_items(data):
@@ -185,11 +184,12 @@ def list_both_settings(server, base, big_size, big_data, homes, args, corvane, r
                           env, runs, args.lines)
         # A menu read again with "\t$" keeps its items' attribute text.
         if plus:
-            strings, goal = kept_plus_string_bytes(args.lines), PLUS_MEMORY_GOAL
+            strings, goal, kind = kept_plus_string_bytes(args.lines), PLUS_MEMORY_GOAL, \
+                "Gopher+ item"
         else:
-            strings, goal = kept_string_bytes(args.lines), MEMORY_GOAL
+            strings, goal, kind = kept_string_bytes(args.lines), MEMORY_GOAL, "item"
         report(f"{server}, {settings}", args.lines, big_size, runs, figures, RATIO_GOAL,
-               strings / args.lines, goal)
+               strings / args.lines, goal, kind)
 
 
 def load_pygopherd_starter():
@@ -240,7 +240,8 @@ def main():
                               args.plus_items)
             report("prepared server, Gopher+ menu", args.plus_items, len(prepared["plus"]), runs,
                    figures, PLUS_RATIO_GOAL,
-                   kept_plus_string_bytes(args.plus_items) / args.plus_items, PLUS_MEMORY_GOAL)
+                   kept_plus_string_bytes(args.plus_items) / args.plus_items, PLUS_MEMORY_GOAL,
+                   "Gopher+ item")
 
         root = os.path.join(work, "root")
         for name, lines in (("big", args.lines), ("one", 1)):
