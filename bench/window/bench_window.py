@@ -389,8 +389,6 @@ def start_window(corvane, url, env, probe):
         painted = probe.wait(wid, TIMEOUT, clause(painted_area(width, height), NAVY, 8))
         if painted is None:
             raise SystemExit(f"bench_window: {url} never painted its lines")
-        # The window manager may have fitted the window since it was mapped.
-        width, height = probe.size(wid)
         return window, wid, width, height, start, painted
     except BaseException:
         stop(window)
@@ -497,11 +495,21 @@ def remove_documents(cache, size):
                 pass
 
 
-def activate(wid, env, xclient):
-    """The window active, the pointer away from it."""
+def activate(wid, env, probe, xclient):
+    """The window active, the pointer away from it; its size once the
+    window manager has done fitting it (the same in three reads 50 ms
+    apart)."""
     quiet(["xdotool", "windowactivate", "--sync", str(wid)], env=env, timeout=10)
     screen = screen_size(env)
     xclient.move_pointer(screen[0] - 1, screen[1] - 1)
+    sizes = [probe.size(wid)]
+    deadline = time.monotonic() + 10
+    while len(sizes) < 3 or len(set(sizes[-3:])) > 1:
+        if time.monotonic() > deadline:
+            raise SystemExit(f"bench_window: the window's size kept changing: {sizes[-3:]}")
+        time.sleep(0.05)
+        sizes.append(probe.size(wid))
+    return sizes[-1]
 
 
 def key_delays(corvane, url, env, probe, xclient, progress, stamp, cache, rng):
@@ -519,14 +527,14 @@ def key_delays(corvane, url, env, probe, xclient, progress, stamp, cache, rng):
     window is slowest to answer when data never stops coming."""
     if os.path.exists(stamp):
         os.remove(stamp)
-    window, wid, width, height, start, _ = start_window(corvane, url, env, probe)
+    window, wid, _, _, start, _ = start_window(corvane, url, env, probe)
 
     def check(what):
         if time.monotonic() - start > TIMEOUT * 3 or window.poll() is not None:
             raise SystemExit(f"bench_window: {what}")
 
     try:
-        activate(wid, env, xclient)
+        width, height = activate(wid, env, probe, xclient)
         whole = (0, 0, width, height)
         # Down selects the document, the first line; the corner of what
         # Page Down changes is where the menu's lines start.
@@ -599,9 +607,9 @@ def open_first_item(corvane, url, env, probe, xclient):
     """Starts the window on the menu `url` and opens its first line with
     Return: the process, the menu's window, its resident KiB before Return,
     when Return was sent, and the document's window (id, width, height)."""
-    window, wid, width, height, _, _ = start_window(corvane, url, env, probe)
+    window, wid, _, _, _, _ = start_window(corvane, url, env, probe)
     try:
-        activate(wid, env, xclient)
+        width, height = activate(wid, env, probe, xclient)
         whole = (0, 0, width, height)
         blank = read_area(xclient, wid, whole)
         xclient.press("Down")
@@ -629,6 +637,7 @@ def text_window(corvane, url, env, probe, xclient, cache):
         if shown is None:
             raise SystemExit(f"bench_window: the window of {url} showed no text")
         # Only the marks at the text's end reach this far right.
+        width, height = probe.size(text)
         marks = (width * 55 // 100, height * 15 // 100, width * 30 // 100,
                  height * 85 // 100 - 30)
         ended, activated = None, False
@@ -678,9 +687,9 @@ def menu_window(corvane, url, env, probe, xclient):
     """Starts the window on `url`; the process, its X window and size, once
     the menu's lines show and the window is active with the pointer away
     from it."""
-    window, wid, width, height, _, _ = start_window(corvane, url, env, probe)
+    window, wid, _, _, _, _ = start_window(corvane, url, env, probe)
     try:
-        activate(wid, env, xclient)
+        width, height = activate(wid, env, probe, xclient)
         return window, wid, width, height
     except BaseException:
         stop(window)
@@ -810,10 +819,15 @@ def main():
                 until_viewer_starts(corvane, document, env, stamp, cache)
                 fetch_time(corvane, document, env, os.path.join(work, "out"))
                 first_paint(corvane, f"{base}/1/one", env, probe)
-                for _ in range(args.runs):
-                    viewer_runs.append(until_viewer_starts(corvane, document, env, stamp, cache))
-                    fetch_runs.append(fetch_time(corvane, document, env,
-                                                 os.path.join(work, "out")))
+                for n in range(args.runs):
+                    # The window and --fetch take turns at going first.
+                    for client in ("window", "fetch") if n % 2 == 0 else ("fetch", "window"):
+                        if client == "window":
+                            viewer_runs.append(until_viewer_starts(corvane, document, env, stamp,
+                                                                   cache))
+                        else:
+                            fetch_runs.append(fetch_time(corvane, document, env,
+                                                         os.path.join(work, "out")))
                     for menu, runs in paints.items():
                         runs.append(first_paint(corvane, f"{base}/1/{menu}", env, probe))
                     idle, busy, transfers = key_delays(corvane, f"{base}/1/keys", env, probe,

@@ -127,7 +127,8 @@ static void FindWindow(unsigned long pid, const char* excludedText, long timeout
 }
 
 typedef struct {
-    int x, y, w, h;
+    int x, y, w, h;     /* as asked */
+    int cx, cy, cw, ch; /* the part inside the window when last looked */
     int low[3], high[3];
     long min, max;
 } Clause;
@@ -153,10 +154,33 @@ static XImage* Read(Window w, int x, int y, int width, int height) {
     return XGetImage(display, w, x, y, (unsigned)width, (unsigned)height, AllPlanes, ZPixmap);
 }
 
-static int Holds(Window w, const Clause* c) {
-    XImage* image = Read(w, c->x, c->y, c->w, c->h);
-    if (!image)
+/* The part of the rectangle inside the window, which alone can be read. */
+static void Clip(Window w, int* x, int* y, int* width, int* height) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display, w, &a))
+        return;
+    if (*x < 0) {
+        *width += *x;
+        *x = 0;
+    }
+    if (*y < 0) {
+        *height += *y;
+        *y = 0;
+    }
+    if (*x + *width > a.width)
+        *width = a.width - *x;
+    if (*y + *height > a.height)
+        *height = a.height - *y;
+}
+
+static int Holds(Window w, Clause* c) {
+    XImage* image = Read(w, c->cx, c->cy, c->cw, c->ch);
+    if (!image) {
+        /* The window manager may have fitted the window since. */
+        c->cx = c->x, c->cy = c->y, c->cw = c->w, c->ch = c->h;
+        Clip(w, &c->cx, &c->cy, &c->cw, &c->ch);
         return 0;
+    }
     const int rs = Shift(image->red_mask), gs = Shift(image->green_mask),
               bs = Shift(image->blue_mask);
     /* 32-bit pixels in the machine's byte order are read directly. */
@@ -181,29 +205,13 @@ static int Holds(Window w, const Clause* c) {
     return matching >= c->min && (c->max < 0 || matching <= c->max);
 }
 
-/* The part of the rectangle inside the window, which alone can be read. */
-static void Clip(Window w, int* x, int* y, int* width, int* height) {
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(display, w, &a))
-        return;
-    if (*x < 0) {
-        *width += *x;
-        *x = 0;
-    }
-    if (*y < 0) {
-        *height += *y;
-        *y = 0;
-    }
-    if (*x + *width > a.width)
-        *width = a.width - *x;
-    if (*y + *height > a.height)
-        *height = a.height - *y;
-}
-
 /* Until every clause holds, or with `any` until one does. */
 static void WaitFor(Window w, long timeoutMs, Clause* clauses, int count, int any) {
-    for (int i = 0; i < count; ++i)
-        Clip(w, &clauses[i].x, &clauses[i].y, &clauses[i].w, &clauses[i].h);
+    for (int i = 0; i < count; ++i) {
+        Clause* c = &clauses[i];
+        c->cx = c->x, c->cy = c->y, c->cw = c->w, c->ch = c->h;
+        Clip(w, &c->cx, &c->cy, &c->cw, &c->ch);
+    }
     const double deadline = Now() + (double)timeoutMs / 1000;
     while (Now() < deadline) {
         int holding = 0, first = -1;
