@@ -80,6 +80,8 @@ TEXT_TAIL_BLANKS = 1000
 TEXT_TAIL_MARKS = 5
 TEXT_LINE_CHARACTERS = 30
 END_KEY_REPEAT = 0.25
+# How long a picture's window may show text before the picture.
+MESSAGE_WAIT = 5
 
 # Colour ranges (red, green, blue) that screen_probe counts.
 NAVY = ((0, 39), (0, 39), (100, 160))  # the lines of a text item's image
@@ -665,11 +667,17 @@ def image_window(corvane, url, env, probe, xclient, cache):
         corvane, url, env, probe, xclient)
     try:
         middle = (width // 4, height // 4, width // 2, height // 2)
-        shown = probe.first(image, TIMEOUT, clause(middle, RED, 200), clause(middle, DARK, 50))
+        picture = clause(middle, RED, 200)
+        shown = probe.first(image, TIMEOUT, picture, clause(middle, DARK, 50))
         if shown is None:
             raise SystemExit(f"bench_window: the window of {url} showed neither the picture "
                              f"nor a message")
-        return shown[0] - returned if shown[1] == 0 else None
+        if shown[1] == 0:
+            return shown[0] - returned
+        # Text: the window says it cannot show the picture, unless the
+        # text only stood there while it was read.
+        later = probe.wait(image, MESSAGE_WAIT, picture)
+        return None if later is None else later - returned
     finally:
         stop(window)
         shutil.rmtree(cache, ignore_errors=True)
