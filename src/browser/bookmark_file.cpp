@@ -2,9 +2,11 @@
 
 #include "items/gopher_menu.h"
 #include "items/link_record.h"
+#include "platform/desktop.h"
 #include "platform/file_replace.h"
 
 #include <cstdlib>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,12 +35,20 @@ BookmarkFileHandle ReopenIfReplaced(BookmarkFileHandle file, const std::string& 
     return fresh ? std::move(fresh) : std::move(file);
 }
 
-void ReadBookmarks(std::FILE* file, CGopherMenu& list) {
-    while (ReadLinkRecord(file, &list)) {
+void ReadBookmarks(std::FILE* file, CGopherMenu& list, int limit) {
+    int read = 0;
+    while (list.Count() < limit) {
+        if (!ReadLinkRecord(file, &list))
+            return;
+        ++read;
     }
+    CGopherMenu rest;
+    if (ReadLinkRecord(file, &rest))
+        ShowSorryNote("This bookmark file was cut after " + std::to_string(read) + " records");
 }
 
-bool WriteBookmarkFile(const std::string& path, const CGopherMenu& list) {
+bool WriteBookmarkFile(const std::string& path, const CGopherMenu& list,
+                       std::optional<FileStamp>* written) {
     char* data = nullptr;
     size_t size = 0;
     std::FILE* buffer = open_memstream(&data, &size);
@@ -52,7 +62,14 @@ bool WriteBookmarkFile(const std::string& path, const CGopherMenu& list) {
     if (ok && data)
         contents.assign(data, size);
     std::free(data);
-    return ok && ReplaceFile(path, contents, 0600);
+    if (!ok)
+        return false;
+    FileReplacement replacement(path, 0600);
+    if (!replacement.Create() || replacement.Commit(contents) != FileReplacement::Result::Replaced)
+        return false;
+    if (written)
+        *written = replacement.Stamp();
+    return true;
 }
 
 } // namespace corvane

@@ -66,6 +66,7 @@ BrowserState::BrowserState(BrowserWindow& window) : window_(window) {
     currentMenu_ = fetchedMenu_.get();
     // The retention is a 16-bit number of seconds.
     menuCache_.SetRetention(static_cast<int16_t>(settings_.MenuRetain));
+    menuCache_.SetEntryLimit(settings_.MenuCacheEntries);
     history_ = std::make_unique<CGopherMenu>();
     history_->title = "History";
     bookmarks_ = std::make_unique<CGopherMenu>();
@@ -543,6 +544,7 @@ void BrowserState::ClearBookmarkList() {
         Release(bookmarks_->DetachAt(bookmarks_->Count() - 1));
     bookmarks_->title = "Untitled";
     bookmarks_->fileName.clear();
+    bookmarkFileStamp_.reset();
     bookmarks_->changeCount = 0;
     bookmarks_->savedTopLine = 0;
     if (ShowingBookmarks()) {

@@ -1,5 +1,6 @@
 #include "config/gopher_setup.h"
 
+#include "platform/decimal.h"
 #include "platform/file_replace.h"
 #include "platform/ini_store.h"
 #include "platform/paths.h"
@@ -67,12 +68,21 @@ void CGopherSetup::LoadSettings() {
     FetchAttributes =
         static_cast<uint16_t>(GetProfileInt(ini, "InitialConnection", "FetchAttributes", 34));
     MenuRetain = GetProfileInt(ini, "Menus", "MenuRetain", 600);
+    // A limit that does not read as one keeps the default: a slip of the
+    // pen must not lift it.
+    const std::optional<uint64_t> cacheEntries =
+        ParseCount(GetProfileString(ini, "Menus", "MenuCacheEntries", ""));
+    MenuCacheEntries = cacheEntries && *cacheEntries <= UINT32_MAX
+                           ? static_cast<uint32_t>(*cacheEntries)
+                           : kDefaultMenuCacheEntries;
     InitialBookMarks = GetProfileString(ini, "Menus", "InitialBookMarks", "");
     NetworkFlags = 0;
     if (IsYes(GetProfileString(ini, "Network", "UseVendor", "yes")))
         NetworkFlags |= NetUseVendor;
     if (IsYes(GetProfileString(ini, "Network", "UseDNS", "no")))
         NetworkFlags |= NetUseDns;
+    MaxDocumentSize = ParseByteSize(GetProfileString(ini, "Network", "MaxDocumentSize", ""))
+                          .value_or(kDefaultMaxDocumentSize);
     CopyMode = 0;
 }
 

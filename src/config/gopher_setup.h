@@ -20,6 +20,9 @@ inline constexpr uint16_t AttrProcessAsk = 8;
 inline constexpr uint16_t AttrAskFilesBinary = 16;
 inline constexpr uint16_t AttrAskFilesText = 32;
 
+inline constexpr uint32_t kDefaultMenuCacheEntries = 4000000;
+inline constexpr uint64_t kDefaultMaxDocumentSize = uint64_t{4} << 30;
+
 class CGopherSetup {
 public:
     // Loads every field from CORVANE.INI (LoadSettings).
@@ -36,8 +39,13 @@ public:
     // takes back the stored value. The menu cache takes it as a 16-bit
     // signed number widened with its sign (MenuCache::SetRetention).
     int32_t MenuRetain = 600;
+    // The entries the menu cache holds at most, all menus together; 0 sets
+    // no bound.
+    uint32_t MenuCacheEntries = kDefaultMenuCacheEntries;
     std::string InitialBookMarks;
     uint16_t NetworkFlags = NetUseVendor;
+    // The largest document a transfer keeps, in bytes; 0 sets no limit.
+    uint64_t MaxDocumentSize = kDefaultMaxDocumentSize;
     std::string WindowsDir;
     std::string TmpDir;
     std::string ResolvPath;

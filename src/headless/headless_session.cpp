@@ -10,6 +10,8 @@ int UsageError(const std::string& message, const char* usage) {
 }
 
 int HeadlessSession::Start(const std::string& urlText, const char* usage) {
+    if (maxDocumentSize)
+        settings.MaxDocumentSize = *maxDocumentSize;
     std::string error;
     if (!ParseGopherUrl(urlText, url, error))
         return UsageError(error + ": " + urlText, usage);

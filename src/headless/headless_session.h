@@ -7,7 +7,9 @@
 #include "items/gopher_item.h"
 #include "items/gopher_url.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace corvane {
@@ -16,6 +18,10 @@ namespace corvane {
 int UsageError(const std::string& message, const char* usage);
 
 struct HeadlessSession {
+    // The --max-size of the command line: it takes the place of
+    // MaxDocumentSize in the settings of every session.
+    static inline std::optional<uint64_t> maxDocumentSize;
+
     ConsoleDesktop desktop;
     CGopherSetup settings;
     GopherUrl url;

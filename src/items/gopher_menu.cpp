@@ -1,5 +1,6 @@
 #include "items/gopher_menu.h"
 
+#include "items/attribute_record.h"
 #include "items/large_block.h"
 #include "items/small_bytes.h"
 
@@ -14,9 +15,13 @@ namespace corvane {
 namespace {
 
 // Slot arrays from this size on grow in place in a reserved block, which
-// has room for every entry a menu can count.
+// has room for every entry a menu can hold and the two lines a menu may
+// get besides (the note that it was cut, the line back to the previous
+// menu), in whole huge pages.
+constexpr size_t kSlotBytes = 16;
 constexpr size_t kReservedFrom = 64 * 1024;
-constexpr size_t kReservation = (size_t{1} << 31) * 16; // 16-byte slots
+constexpr size_t kReservation =
+    ((size_t{kMenuEntryLimit} + 2) * kSlotBytes + kHugeBlock - 1) / kHugeBlock * kHugeBlock;
 
 char MarkOf(const CGopherItem& item) {
     if (item.Has(HasAsk))
@@ -31,39 +36,55 @@ ItemFields ItemFieldsOf(const CGopherItem& item) {
 }
 
 CGopherList::Slots::~Slots() {
+    FreeData();
+}
+
+void CGopherList::Slots::FreeData() {
     if (reserved_)
-        ReleaseBlock(data_, kReservation);
+        ReleaseBlock(data_, limit_);
     else
         std::free(data_);
 }
 
+bool CGopherList::Slots::MoveToReservation(size_t limit, size_t committed) {
+    void* reserved = ReserveBlock(limit);
+    if (!reserved)
+        return false;
+    if (!CommitBlock(reserved, 0, committed)) {
+        ReleaseBlock(reserved, limit);
+        throw std::bad_alloc();
+    }
+    if (size_)
+        std::memcpy(reserved, data_, size_ * sizeof(Slot));
+    FreeData();
+    data_ = static_cast<Slot*>(reserved);
+    capacity_ = committed / sizeof(Slot);
+    reserved_ = true;
+    limit_ = limit;
+    return true;
+}
+
 void CGopherList::Slots::Grow() {
+    static_assert(sizeof(Slot) == kSlotBytes);
     const size_t bytes = capacity_ * sizeof(Slot);
     if (reserved_) {
         // Doubling up to a huge page, then a huge page at a time.
         const size_t grown = bytes < kHugeBlock ? bytes * 2 : bytes + kHugeBlock;
-        if (grown > kReservation || !CommitBlock(data_, bytes, grown))
+        if (grown <= limit_) {
+            if (!CommitBlock(data_, bytes, grown))
+                throw std::bad_alloc();
+            capacity_ = grown / sizeof(Slot);
+            return;
+        }
+        if (!MoveToReservation(limit_ * 2, grown))
             throw std::bad_alloc();
-        capacity_ = grown / sizeof(Slot);
         return;
     }
     const size_t capacity = capacity_ ? capacity_ * 2 : 16;
-    if (capacity * sizeof(Slot) >= kReservedFrom) {
-        // Where no address space is given, realloc goes on.
-        if (void* reserved = ReserveBlock(kReservation)) {
-            if (!CommitBlock(reserved, 0, capacity * sizeof(Slot))) {
-                ReleaseBlock(reserved, kReservation);
-                throw std::bad_alloc();
-            }
-            if (size_)
-                std::memcpy(reserved, data_, size_ * sizeof(Slot));
-            std::free(data_);
-            data_ = static_cast<Slot*>(reserved);
-            capacity_ = capacity;
-            reserved_ = true;
-            return;
-        }
-    }
+    // Where no address space is given, realloc goes on.
+    if (capacity * sizeof(Slot) >= kReservedFrom &&
+        MoveToReservation(kReservation, capacity * sizeof(Slot)))
+        return;
     void* grown = std::realloc(data_, capacity * sizeof(Slot));
     if (!grown)
         throw std::bad_alloc();
@@ -119,9 +140,24 @@ CGopherItem* CGopherList::Make(const Slot& slot) const {
     const std::string_view name = strings_.Get(slot.strings, slot.displayNameLength);
     const std::string_view selector =
         strings_.Get(slot.strings + slot.displayNameLength, slot.selectorLength);
-    std::unique_ptr<CGopherItem> item = CreateItem(
-        slot.type, name, slot.port, strings_.Get(slot.host, slot.hostLength), selector, slot.mark);
+    std::unique_ptr<CGopherItem> item =
+        CreateItem(slot.type, name, slot.port, strings_.Get(slot.host, slot.hostLength), selector,
+                   ShownMark(slot.mark));
+    if (item && HoldsRecord(slot.mark)) {
+        const uint32_t record = slot.strings + slot.displayNameLength + slot.selectorLength;
+        try {
+            TakeRecord(*item, RecordAt(strings_, record));
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+    }
     return item.release();
+}
+
+void CGopherList::TakeRecord(CGopherItem& item, std::string_view record) const {
+    ApplyAttributeRecord(record, strings_, item);
+    item.MarkGopherPlus();
+    item.MarkAttributesFetched();
 }
 
 CGopherItem* CGopherList::At(size_t index) const {
@@ -153,10 +189,22 @@ uint32_t CGopherList::AddOtherHost(std::string_view host) {
     return position;
 }
 
+void CGopherList::PushCompact(const ItemFields& f, char mark, uint32_t strings) {
+    Slot slot;
+    slot.type = f.type;
+    slot.mark = mark;
+    slot.port = f.port;
+    slot.strings = strings;
+    slot.displayNameLength = static_cast<uint8_t>(f.displayName.size());
+    slot.selectorLength = static_cast<uint16_t>(f.selector.size());
+    slot.host = AddHost(f.host);
+    slot.hostLength = static_cast<uint8_t>(f.host.size());
+    slots_.push_back(slot);
+}
+
 bool CGopherList::AppendFields(const ItemFields& f) {
     // What does not fit the compact form is kept as a full item.
-    if (f.displayName.size() > UINT8_MAX || f.host.size() >= kHoldsFullItem ||
-        f.selector.size() > UINT16_MAX) {
+    if (NeedsFullItem(f)) {
         std::unique_ptr<CGopherItem> item =
             CreateItem(f.type, f.displayName, f.port, f.host, f.selector, f.mark);
         try {
@@ -166,19 +214,55 @@ bool CGopherList::AppendFields(const ItemFields& f) {
         }
     }
     try {
-        Slot slot;
-        slot.type = f.type;
-        slot.mark = f.mark;
-        slot.port = f.port;
-        slot.strings = strings_.Add(f.displayName, f.selector);
-        slot.displayNameLength = static_cast<uint8_t>(f.displayName.size());
-        slot.selectorLength = static_cast<uint16_t>(f.selector.size());
-        slot.host = AddHost(f.host);
-        slot.hostLength = static_cast<uint8_t>(f.host.size());
-        slots_.push_back(slot);
+        // Other marks mean no more than none, and leave room for the record marks.
+        PushCompact(f, f.mark == '+' || f.mark == '?' ? f.mark : '\0',
+                    strings_.Add(f.displayName, f.selector));
         return true;
     } catch (const std::bad_alloc&) {
         return false;
+    }
+}
+
+bool CGopherList::AppendWithAttributes(const ItemFields& f, std::string_view record,
+                                       bool hasViews) {
+    try {
+        if (NeedsFullItem(f)) {
+            std::unique_ptr<CGopherItem> item =
+                CreateItem(f.type, f.displayName, f.port, f.host, f.selector, f.mark);
+            if (!item)
+                return false;
+            TakeRecord(*item, RecordBody(record));
+            return Append(std::move(item)) != nullptr;
+        }
+        const char mark = f.mark == '?' ? (hasViews ? kRecordAskWithViews : kRecordAskWithoutViews)
+                                        : (hasViews ? kRecordWithViews : kRecordWithoutViews);
+        PushCompact(f, mark, strings_.Add(f.displayName, f.selector, record));
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+CGopherList::EntryAttributes CGopherList::AttributesAt(size_t index) const {
+    if (index >= slots_.size() || FullItem(slots_[index]))
+        return EntryAttributes::NotRead;
+    switch (slots_[index].mark) {
+    case kRecordWithViews:
+    case kRecordAskWithViews:
+        return EntryAttributes::WithViews;
+    case kRecordWithoutViews:
+    case kRecordAskWithoutViews:
+        return EntryAttributes::WithoutViews;
+    default:
+        return EntryAttributes::NotRead;
+    }
+}
+
+std::optional<uint32_t> CGopherList::KeepText(std::string_view text) {
+    try {
+        return strings_.Add(text);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
     }
 }
 
@@ -245,6 +329,14 @@ CGopherItem* CGopherMenu::Append(std::unique_ptr<CGopherItem> item) {
 
 bool CGopherMenu::AppendFields(const ItemFields& fields) {
     const bool added = items.AppendFields(fields);
+    if (added)
+        Changed();
+    return added;
+}
+
+bool CGopherMenu::AppendWithAttributes(const ItemFields& fields, std::string_view record,
+                                       bool hasViews) {
+    const bool added = items.AppendWithAttributes(fields, record, hasViews);
     if (added)
         Changed();
     return added;

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <strings.h>
 
 namespace corvane {
@@ -110,13 +112,35 @@ int32_t PlainLength(int transferType) {
     return transferType == TransferBinary ? LengthToClose : LengthDotTerminated;
 }
 
+std::string TooLargeText(uint64_t sizeLimit) {
+    return "The document is larger than the limit of " + SizeText(sizeLimit);
+}
+
+// Why a document announced as `announced` bytes is not fetched into
+// `output`; empty when nothing stands in its way.
+std::string AnnouncedSizeProblem(uint64_t announced, uint64_t sizeLimit,
+                                 const TransferOutput& output, const std::string& path) {
+    if (sizeLimit != 0 && announced > sizeLimit)
+        return TooLargeText(sizeLimit);
+    const std::optional<uint64_t> free = output.FreeSpace();
+    if (free && *free < announced)
+        return "There is not enough free space for the document: it is " + SizeText(announced) +
+               ", and " + SizeText(*free) + " are free where it goes:\n" + path;
+    return "";
+}
+
 // What the transfer's end makes of the file; true when it is kept. Only a
 // whole document, or what the user chose to keep with End, is kept: any
 // other stop discards the file and says so.
 bool FinishTransfer(TransferOutput& output, const std::string& path, const TransferResult& result,
-                    int32_t length, SlotState state) {
+                    int64_t length, uint64_t sizeLimit, SlotState state) {
     if (state == Aborted || (result.end == TransferEnd::Stopped && ClosingDown)) {
         output.Discard();
+        return false;
+    }
+    if (result.end == TransferEnd::TooLarge) {
+        output.Discard();
+        ShowSorry(TooLargeText(sizeLimit));
         return false;
     }
     if (result.end == TransferEnd::WriteFailed) {
@@ -154,7 +178,19 @@ int TransferTypeFromText(const std::string& text) {
     return 0;
 }
 
-int32_t ReadPlusReplyHeader(int slot) {
+std::string SizeText(uint64_t bytes) {
+    constexpr uint64_t kKiB = 1024;
+    constexpr uint64_t kMiB = kKiB * kKiB;
+    if (bytes >= kMiB && bytes % kMiB == 0)
+        return std::to_string(bytes / kMiB) + "M";
+    if (bytes >= kKiB && bytes % kKiB == 0)
+        return std::to_string(bytes / kKiB) + "K";
+    return std::to_string(bytes) + " bytes";
+}
+
+int32_t ReadPlusReplyHeader(int slot, uint64_t* announced) {
+    if (announced)
+        *announced = 0;
     const char* next = nullptr;
     if (PeekReceived(slot, &next) <= 0)
         return LengthFailure;
@@ -174,11 +210,15 @@ int32_t ReadPlusReplyHeader(int slot) {
         return ParseDecimal(line.substr(2)) == 1 ? LengthDotTerminated : LengthToClose;
     const int32_t count = ParseDecimal(line.substr(1));
     // A negative count is no count: read to the close.
-    return count < 0 ? LengthToClose : count;
+    if (count < 0)
+        return LengthToClose;
+    if (announced)
+        *announced = static_cast<uint64_t>(ParseDecimal64(line.substr(1)));
+    return count;
 }
 
-TransferResult ReceiveText(int slot, ByteSink& sink, int32_t length, int transferType,
-                           bool dotStuffed) {
+TransferResult ReceiveText(int slot, ByteSink& sink, int64_t length, int transferType,
+                           bool dotStuffed, uint64_t sizeLimit) {
     const bool dotRules = length == LengthDotTerminated;
     TextLineRules rules(sink, transferType == TransferAscii, dotRules, dotRules && dotStuffed);
     uint64_t received = 0;
@@ -190,6 +230,8 @@ TransferResult ReceiveText(int slot, ByteSink& sink, int32_t length, int transfe
                 return {TransferEnd::WriteFailed, received};
             return {EndOfData(r), received};
         }
+        if (sizeLimit != 0 && received + static_cast<uint64_t>(r) > sizeLimit)
+            return {TransferEnd::TooLarge, received + static_cast<uint64_t>(r)};
         ConsumeReceived(slot, static_cast<size_t>(r));
         received += static_cast<uint64_t>(r);
         if (!rules.Take(data, static_cast<size_t>(r)))
@@ -197,7 +239,7 @@ TransferResult ReceiveText(int slot, ByteSink& sink, int32_t length, int transfe
     }
 }
 
-TransferResult ReceiveBinary(int slot, ByteSink& sink, int32_t length) {
+TransferResult ReceiveBinary(int slot, ByteSink& sink, int64_t length, uint64_t sizeLimit) {
     uint64_t received = 0;
     for (;;) {
         if (length >= 0 && received >= static_cast<uint64_t>(length))
@@ -209,6 +251,8 @@ TransferResult ReceiveBinary(int slot, ByteSink& sink, int32_t length) {
         size_t take = static_cast<size_t>(r);
         if (length >= 0)
             take = std::min<uint64_t>(take, static_cast<uint64_t>(length) - received);
+        if (sizeLimit != 0 && received + take > sizeLimit)
+            return {TransferEnd::TooLarge, received + take};
         ConsumeReceived(slot, take);
         received += take;
         if (!sink.Write(data, take))
@@ -243,10 +287,12 @@ bool CGopherItem::FetchToFile(const std::string& plusRequest, int transferType,
         return false;
     }
 
-    int32_t length = PlainLength(transferType);
+    const uint64_t sizeLimit = settings.MaxDocumentSize;
+    int64_t length = PlainLength(transferType);
     bool announced = false;
     if (!plusRequest.empty()) {
-        length = ReadPlusReplyHeader(slot);
+        uint64_t announcedBytes = 0;
+        length = ReadPlusReplyHeader(slot, &announcedBytes);
         if (length == LengthFailure) {
             output.Discard();
             CloseConnection(slot);
@@ -255,14 +301,30 @@ bool CGopherItem::FetchToFile(const std::string& plusRequest, int transferType,
         announced = length != LengthPlainReply;
         if (!announced)
             length = PlainLength(transferType);
+        // The header's count saturates at 32 bits: a larger document is
+        // read to its whole announced length, not cut there as if complete.
+        if (length >= 0 && announcedBytes > static_cast<uint64_t>(length) &&
+            announcedBytes <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+            length = static_cast<int64_t>(announcedBytes);
+        // A size known before the first byte: refused at once when it
+        // cannot be kept.
+        if (const std::string problem =
+                AnnouncedSizeProblem(announcedBytes, sizeLimit, output, target.path);
+            !problem.empty()) {
+            output.Discard();
+            CloseConnection(slot);
+            ShowSorry(problem);
+            return false;
+        }
     }
 
-    const TransferResult result = transferType == TransferBinary
-                                      ? ReceiveBinary(slot, output, length)
-                                      : ReceiveText(slot, output, length, transferType, announced);
+    const TransferResult result =
+        transferType == TransferBinary
+            ? ReceiveBinary(slot, output, length, sizeLimit)
+            : ReceiveText(slot, output, length, transferType, announced, sizeLimit);
     const SlotState state = GetSlotState(slot);
     CloseConnection(slot);
-    return FinishTransfer(output, target.path, result, length, state);
+    return FinishTransfer(output, target.path, result, length, sizeLimit, state);
 }
 
 } // namespace corvane

@@ -28,8 +28,10 @@ int TransferTypeFromText(const std::string& text);
 
 // Reads the first line of a Gopher+ reply: a byte count, LengthDotTerminated,
 // LengthToClose, LengthPlainReply, or LengthFailure after an error reply
-// (shown in a box, the rest of the reply read) or no reply at all.
-int32_t ReadPlusReplyHeader(int slot);
+// (shown in a box, the rest of the reply read) or no reply at all. A count
+// beyond 32 bits saturates; `announced`, when given, gets it whole (0 for a
+// reply without a count).
+int32_t ReadPlusReplyHeader(int slot, uint64_t* announced = nullptr);
 
 // How a receive loop ended, and how many reply bytes it took.
 enum class TransferEnd {
@@ -38,6 +40,7 @@ enum class TransferEnd {
     NetworkError, // the connection failed
     Stopped,      // End, Abort, or the program closing
     WriteFailed,  // the sink refused
+    TooLarge,     // more arrived than the size limit allows
 };
 struct TransferResult {
     TransferEnd end;
@@ -50,9 +53,14 @@ struct TransferResult {
 // announced a dot-terminated reply): plain servers seldom stuff, and their
 // ".." lines are text. It reads to the end of data whatever the length.
 // Binary stores the bytes as they come, exactly `length` of them when that
-// is a count.
-TransferResult ReceiveText(int slot, ByteSink& sink, int32_t length, int transferType,
-                           bool dotStuffed);
-TransferResult ReceiveBinary(int slot, ByteSink& sink, int32_t length);
+// is a count. Either stops once the reply bytes would pass `sizeLimit`
+// (0: no limit), with nothing of the piece that passed it stored.
+TransferResult ReceiveText(int slot, ByteSink& sink, int64_t length, int transferType,
+                           bool dotStuffed, uint64_t sizeLimit = 0);
+TransferResult ReceiveBinary(int slot, ByteSink& sink, int64_t length, uint64_t sizeLimit = 0);
+
+// A size as the status strip writes byte counts, but exact: whole MiB as
+// "4096M", whole KiB as "64K", any other as "1500 bytes".
+std::string SizeText(uint64_t bytes);
 
 } // namespace corvane

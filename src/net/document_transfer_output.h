@@ -4,7 +4,9 @@
 #include "net/document_transfer_text.h"
 #include "platform/file_replace.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace corvane {
@@ -41,6 +43,9 @@ public:
     bool Finish();
     // Closes and removes what was written; the target keeps its old bytes.
     void Discard();
+    // The bytes still free where an open regular file is written; nothing
+    // for a device or a pipe, or when the file system does not say.
+    std::optional<uint64_t> FreeSpace() const;
 
 private:
     bool Flush();

@@ -10,10 +10,6 @@
 
 namespace corvane {
 
-// A menu keeps at most this many entries; the rest of a longer listing is
-// not read.
-inline constexpr int kMenuEntryLimit = 1000000;
-
 // How a listing read ended, beyond its count.
 struct ListingResult {
     int count = 0;
@@ -32,10 +28,5 @@ ListingResult ReadPlainMenu(int slot, CGopherMenu& menu);
 // A Gopher+ listing with attribute blocks into `menu`. A reply whose first
 // line is neither "+..." nor "-..." is read whole as a plain listing.
 ListingResult ReadPlusMenu(int slot, CGopherMenu& menu);
-
-// The item a "+ADMIN:" or "+ABSTRACT:" header names: one Gopher+ entry from
-// the rest of the current line (white space before the type skipped), never
-// from the lines after it. Nothing when the line lacks fields or holds ".".
-std::unique_ptr<CGopherItem> ReadMenuEntry(int slot);
 
 } // namespace corvane

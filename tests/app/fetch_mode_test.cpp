@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
 #include <thread>
 
 namespace corvane::test {
@@ -99,22 +102,56 @@ TEST_F(FetchModeTest, FailuresExitWithOneAndSayWhy) {
     EXPECT_NE(messages.find("--fetch URL --output FILE"), std::string::npos);
 }
 
-TEST_F(FetchModeTest, InterruptAbortsAndLeavesNoFile) {
-    ScriptedServer server(ServerScript{ReceiveUntil("\n"), SendPiece("partial data"), HoldOpen()});
-    Program corvane({CORVANE_BINARY, "--fetch", Url(server.port(), "/9/x"), "--output", output},
-                    ProgramOptions().Output(home.File("messages")).ErrorToOutput());
-    ASSERT_TRUE(corvane.started());
-    auto until = std::chrono::steady_clock::now() + 5s;
-    while (server.Received().empty() && std::chrono::steady_clock::now() < until)
+// Waits until a file whose name starts with `prefix` is in `directory`.
+bool FileAppears(const std::string& directory, const std::string& prefix) {
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < until) {
+        for (const std::string& name : DirectoryEntries(directory))
+            if (name.rfind(prefix, 0) == 0)
+                return true;
         std::this_thread::sleep_for(10ms);
-    ASSERT_EQ(server.Received(), "/x\r\n");
-    std::this_thread::sleep_for(200ms);
-    corvane.Signal(SIGINT);
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(corvane.Wait(), 1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
-    // Neither the file nor the one written beside it.
-    EXPECT_EQ(DirectoryEntries(home.path()), (std::vector<std::string>{"CORVANE.INI", "messages"}));
+    }
+    return false;
+}
+
+// Every signal that ends the program mid-transfer stops it at once: the
+// file written beside the output goes, the old output stays.
+TEST_F(FetchModeTest, EndingSignalsAbortAndLeaveTheOldFile) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        SCOPED_TRACE(strsignal(signal));
+        home.Write("out", "old contents");
+        // A piece every 40 ms for four seconds.
+        ScriptedServer server(Reply(std::string(100 * 1024, 'x'), 1024, 40));
+        Program corvane({CORVANE_BINARY, "--fetch", Url(server.port(), "/9/x"), "--output", output},
+                        ProgramOptions().Output(home.File("messages")).ErrorToOutput());
+        ASSERT_TRUE(corvane.started());
+        ASSERT_TRUE(FileAppears(home.path(), ".out."));
+        std::this_thread::sleep_for(300ms); // a few pieces arrive
+        corvane.Signal(signal);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(corvane.Wait(), 1);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+        EXPECT_EQ(ReadFile(output), "old contents");
+        EXPECT_EQ(DirectoryEntries(home.path()),
+                  (std::vector<std::string>{"CORVANE.INI", "messages", "out"}));
+    }
+}
+
+// A link in a directory that others may write (as /tmp) may have been put
+// there by another user: the document replaces the link, not the file it
+// points at.
+TEST_F(FetchModeTest, OutputReplacesALinkOthersCouldPlant) {
+    home.Write("bashrc", "the user's own");
+    const std::string shared = home.File("shared");
+    ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    std::filesystem::create_symlink(home.File("bashrc"), shared + "/out");
+    ScriptedServer server(Reply("from the server"));
+    ASSERT_EQ(Corvane({"--fetch", Url(server.port(), "/9/x"), "--output", shared + "/out"}), 0)
+        << messages;
+    EXPECT_EQ(home.Read("bashrc"), "the user's own");
+    EXPECT_FALSE(std::filesystem::is_symlink(shared + "/out"));
+    EXPECT_EQ(ReadFile(shared + "/out"), "from the server");
 }
 
 // A server that accepts the request and then sends nothing is given up
@@ -147,6 +184,96 @@ TEST_F(FetchModeTest, SilentServerIsStoppedAfterTheTimeout) {
         EXPECT_EQ(Corvane({"--list", "gopher://h/", "--timeout", bad}), 2) << bad;
         EXPECT_NE(messages.find("--timeout takes a whole number of seconds"), std::string::npos);
     }
+}
+
+// A server that sends without end is stopped at the size limit, from the
+// command line or CORVANE.INI; nothing of the document stays and an older
+// file of the name keeps its bytes. A Gopher+ size announced past the
+// limit, or past the disk's free space, is refused before the first byte.
+TEST_F(FetchModeTest, DocumentsPastTheSizeLimitAreStoppedAndNothingIsKept) {
+    const std::string sorry = "I'm Sorry but: ";
+    const std::string endless(4096, 'x');
+    const std::string hundredK(100000, 'd');
+    const struct {
+        const char* what;
+        std::string iniLimit; // MaxDocumentSize, when set
+        std::vector<std::string> args;
+        ServerScript script;
+        int status;
+        std::string messages; // the start of what is printed
+    } cases[] = {
+        {"--max-size with a suffix",
+         "",
+         {"--max-size", "1M"},
+         {ReceiveUntil(), SendForever(endless)},
+         1,
+         sorry + "The document is larger than the limit of 1M\n"},
+        {"the limit of CORVANE.INI",
+         "64K",
+         {},
+         {ReceiveUntil(), SendForever(endless)},
+         1,
+         sorry + "The document is larger than the limit of 64K\n"},
+        {"a text, in bytes",
+         "",
+         {"--max-size", "1500", "--transfer", "asciiunix"},
+         {ReceiveUntil(), SendForever("a line\r\n")},
+         1,
+         sorry + "The document is larger than the limit of 1500 bytes\n"},
+        {"--max-size 0 lifts the limit", "64K", {"--max-size", "0"}, Reply(hundredK), 0, ""},
+        {"exactly the limit", "", {"--max-size", "100000"}, Reply(hundredK), 0, ""},
+        {"an announced size past the limit",
+         "",
+         {"--max-size", "64K", "--view", "text/plain", "--transfer", "binary"},
+         Reply("+100000\r\n" + hundredK),
+         1,
+         sorry + "The document is larger than the limit of 64K\n"},
+        {"an announced size past the free space",
+         "",
+         {"--max-size", "0", "--view", "text/plain", "--transfer", "binary"},
+         Reply("+4611686018427387904\r\n" + hundredK),
+         1,
+         sorry + "There is not enough free space for the document: it is 4398046511104M, and "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        home.Write("CORVANE.INI", c.iniLimit.empty()
+                                      ? std::string()
+                                      : "[Network]\nMaxDocumentSize=" + c.iniLimit + "\n");
+        home.Write("out", "older bytes");
+        ScriptedServer server(c.script);
+        std::vector<std::string> args = {"--fetch", Url(server.port(), "/9/x"), "--output", output};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(Corvane(args), c.status) << messages;
+        if (c.messages.empty()) {
+            EXPECT_EQ(messages, "");
+        } else {
+            EXPECT_EQ(messages.substr(0, c.messages.size()), c.messages);
+        }
+        EXPECT_EQ(ReadFile(output), c.status == 0 ? hundredK : "older bytes");
+        EXPECT_EQ(DirectoryEntries(home.path()),
+                  (std::vector<std::string>{"CORVANE.INI", "messages", "out"}));
+    }
+    // The free space message names where the document would go.
+    EXPECT_NE(messages.find(" are free where it goes:\n" + output), std::string::npos);
+}
+
+// --open stops the same way and leaves no temporary file; --max-size takes
+// sizes only.
+TEST_F(FetchModeTest, OpenStopsAtTheSizeLimitAndSizesAreChecked) {
+    const std::string tmp = home.File("tmp");
+    home.Write("CORVANE.INI", "[files]\nTmpDir=" + tmp + "\n[Views]\ntext=/bin/true %f\n");
+    ScriptedServer server({ReceiveUntil(), SendForever(std::string(4096, 'x'))});
+    EXPECT_EQ(Corvane({"--open", Url(server.port(), "/0/x.txt"), "--max-size", "256K"}), 1);
+    EXPECT_EQ(messages, "I'm Sorry but: The document is larger than the limit of 256K\n");
+    EXPECT_EQ(DirectoryEntries(tmp), std::vector<std::string>{});
+
+    for (const char* bad : {"", "x", "-1", "1.5G", "2T", "99999999999999999999"}) {
+        EXPECT_EQ(Corvane({"--fetch", "gopher://h/9/x", "--output", output, "--max-size", bad}), 2)
+            << bad;
+        EXPECT_NE(messages.find("--max-size takes a number of bytes"), std::string::npos) << bad;
+    }
+    EXPECT_EQ(Corvane({"--list", "gopher://h/", "--max-size"}), 2);
 }
 
 // What curl gives for a text, with CR LF made LF and a last "." line left out.

@@ -1,5 +1,6 @@
 #include "browser_state_fixture.h"
 
+#include "browser/bookmark_file.h"
 #include "browser/bookmark_list.h"
 #include "net/connection_table.h"
 #include "retrieval/listing_watch.h"
@@ -80,6 +81,32 @@ TEST_F(BrowserStateTest, ListsAndFlipKeepTheMenuAndItsTopLine) {
     EXPECT_EQ(state->TopLine(), 7);
     EXPECT_EQ(state->SpecialDepth(), 0);
     EXPECT_EQ(state->History().Count(), 1);
+}
+
+// The cache holds the entries MenuCacheEntries allows, dropping the menus
+// left longest ago; the menu behind a list shown stays, alone over it.
+TEST_F(BrowserStateTest, TheCacheKeepsTheEntriesTheSettingsAllow) {
+    EXPECT_EQ(state->Cache().EntryLimit(), 4000000u);
+    WriteProfileString(IniPath(), "Menus", "MenuCacheEntries", "50");
+    state = std::make_unique<BrowserState>(window);
+    EXPECT_EQ(state->Cache().EntryLimit(), 50u);
+
+    const CGopherDirItem a = CachedMenu("A", 30);
+    const CGopherDirItem b = CachedMenu("B", 20);
+    ASSERT_TRUE(state->NavigateTo(a, true, -1));
+    ASSERT_TRUE(state->NavigateTo(b, true, -1));  // A left: 30 entries cached
+    const CGopherDirItem c = CachedMenu("C", 25); // over 50: A goes
+    ASSERT_EQ(state->Cache().Count(), 1u);
+    EXPECT_EQ(state->Cache().Entries().front().menu->title, "C");
+
+    const CGopherDirItem big = CachedMenu("Big", 60);
+    ASSERT_TRUE(state->NavigateTo(big, true, -1));
+    CGopherMenu* shown = state->Current();
+    state->ShowList(state->History());
+    EXPECT_EQ(state->Cache().Count(), 1u); // Big alone
+    state->Flip();
+    EXPECT_EQ(state->Current(), shown);
+    EXPECT_TRUE(desktop.boxes.empty());
 }
 
 TEST_F(BrowserStateTest, GoHomeWithoutAServerShowsTheBookmarks) {
@@ -400,6 +427,40 @@ TEST_F(BrowserStateTest, BookmarksAreSavedAndLoadedByTheModel) {
     EXPECT_FALSE(AppendBookmarks(*state, &missing));
     EXPECT_EQ(desktop.boxes.back().text, "Could not open menu file: " + missing);
     EXPECT_EQ(state->Bookmarks().Count(), 1);
+}
+
+// A file is read until the list holds as many entries as a menu may; what
+// is left over is said, as for a menu cut short.
+TEST_F(BrowserStateTest, BookmarkFilesAreReadUpToTheListsLimit) {
+    CGopherMenu five;
+    for (int i = 0; i < 5; ++i)
+        five.Append(std::make_unique<CGopherDirItem>("M" + std::to_string(i), 70, "h", "/m"));
+    const std::string path = home.File("five.gbm");
+    ASSERT_TRUE(WriteBookmarkFile(path, five));
+    const struct {
+        int before, limit, after;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {0, 5, 5, {}},
+        {0, 6, 5, {}},
+        {0, 3, 3, {"I'm Sorry but: This bookmark file was cut after 3 records"}},
+        {2, 3, 3, {"I'm Sorry but: This bookmark file was cut after 1 records"}},
+    };
+    for (const auto& c : cases) {
+        desktop.boxes.clear();
+        CGopherMenu list;
+        for (int i = 0; i < c.before; ++i)
+            list.Append(std::make_unique<CGopherDirItem>("Had", 70, "h", "/had"));
+        BookmarkFileHandle file = OpenBookmarkFile(path);
+        ASSERT_TRUE(file);
+        ReadBookmarks(file.get(), list, c.limit);
+        EXPECT_EQ(list.Count(), c.after) << c.limit;
+        EXPECT_EQ(list.At(c.before)->displayName, "M0");
+        std::vector<std::string> boxes;
+        for (const RecordedBox& box : desktop.boxes)
+            boxes.push_back(box.caption + ": " + box.text);
+        EXPECT_EQ(boxes, c.boxes) << c.limit;
+    }
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace corvane {
 namespace {
 
@@ -12,6 +15,59 @@ std::unique_ptr<CGopherMenu> MenuFor(const std::string& name, uint32_t fetchTime
     auto menu = std::make_unique<CGopherMenu>(item);
     menu->fetchTime = fetchTime;
     return menu;
+}
+
+std::unique_ptr<CGopherMenu> MenuOf(const std::string& name, int entries) {
+    std::unique_ptr<CGopherMenu> menu = MenuFor(name, 1000);
+    for (int i = 0; i < entries; ++i)
+        menu->AppendFields({'0', name, "/" + std::to_string(i), "h", 70, 0});
+    return menu;
+}
+
+std::vector<std::string> Titles(const MenuCache& cache) {
+    std::vector<std::string> titles;
+    for (const CacheEntry& entry : cache.Entries())
+        titles.push_back(entry.menu->title);
+    return titles;
+}
+
+// Beyond the total the oldest menus go; the newest, the one just left,
+// stays even alone over the limit; 0 sets no bound.
+TEST(MenuCache, EntriesBeyondTheTotalReleaseTheOldestMenus) {
+    MenuCache cache;
+    cache.SetRetention(-1);
+    cache.SetClock([] { return 2000u; });
+    std::vector<std::string> released;
+    cache.SetReleaser(
+        [&released](std::unique_ptr<CGopherMenu> menu) { released.push_back(menu->title); });
+    EXPECT_EQ(cache.EntryLimit(), 0u);
+    cache.SetEntryLimit(10);
+    cache.PutMenu(MenuOf("A", 4));
+    cache.PutMenu(MenuOf("B", 4));
+    cache.PutMenu(MenuOf("C", 2));
+    EXPECT_EQ(cache.EntryTotal(), 10u);
+    EXPECT_TRUE(released.empty());
+    cache.PutMenu(MenuOf("D", 3));
+    EXPECT_EQ(Titles(cache), (std::vector<std::string>{"B", "C", "D"}));
+    EXPECT_EQ(cache.EntryTotal(), 9u);
+
+    // Taking a menu back gives its entries back.
+    CGopherDirItem c("C", 70, "h", "/C");
+    ASSERT_TRUE(cache.TakeMenu(c));
+    EXPECT_EQ(cache.EntryTotal(), 7u);
+
+    cache.PutMenu(MenuOf("Huge", 25));
+    EXPECT_EQ(Titles(cache), std::vector<std::string>{"Huge"});
+    EXPECT_EQ(cache.EntryTotal(), 25u);
+    EXPECT_EQ(released, (std::vector<std::string>{"A", "B", "D"}));
+
+    cache.SetEntryLimit(0);
+    for (const char* name : {"E", "F", "G"})
+        cache.PutMenu(MenuOf(name, 25));
+    EXPECT_EQ(cache.Count(), 4u);
+    EXPECT_EQ(cache.EntryTotal(), 100u);
+    cache.FlushAll();
+    EXPECT_EQ(cache.EntryTotal(), 0u);
 }
 
 TEST(MenuCache, RetentionIsWidenedWithItsSign) {

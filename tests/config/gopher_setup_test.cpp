@@ -40,6 +40,34 @@ TEST(GopherSetup, MissingKeysGiveTheDefaults) {
     EXPECT_EQ(setup.NetworkFlags, NetUseVendor);
     EXPECT_EQ(setup.TmpDir, DefaultTempDirectory());
     EXPECT_EQ(setup.CopyMode, 0);
+    EXPECT_EQ(setup.MenuCacheEntries, 4000000u);
+    EXPECT_EQ(setup.MaxDocumentSize, uint64_t{4} << 30);
+}
+
+// The two limits read strictly: a value that is no count keeps the default
+// rather than lifting the limit; 0 lifts it on purpose.
+TEST(GopherSetup, MemoryAndSizeLimitsKeepTheirDefaultUnlessReadable) {
+    const struct {
+        const char* entries;
+        uint32_t entriesValue;
+        const char* size;
+        uint64_t sizeValue;
+    } cases[] = {
+        {"100", 100u, "1048576", 1048576u},
+        {"0", 0u, "0", 0u},
+        {" 7 ", 7u, "2M", 2u << 20},
+        {"-5", 4000000u, "1.5G", uint64_t{4} << 30},
+        {"abc", 4000000u, "", uint64_t{4} << 30},
+        {"4294967296", 4000000u, "16g", uint64_t{16} << 30},
+    };
+    for (const auto& c : cases) {
+        test::TempHome home;
+        home.Write("CORVANE.INI", std::string("[Menus]\nMenuCacheEntries=") + c.entries +
+                                      "\n[Network]\nMaxDocumentSize=" + c.size + "\n");
+        CGopherSetup setup;
+        EXPECT_EQ(setup.MenuCacheEntries, c.entriesValue) << c.entries;
+        EXPECT_EQ(setup.MaxDocumentSize, c.sizeValue) << c.size;
+    }
 }
 
 TEST(GopherSetup, ReadsEditedValuesAsTheyStand) {

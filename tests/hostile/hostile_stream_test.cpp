@@ -144,14 +144,17 @@ TEST_F(HugeStreamTest, AnnouncedLengthsBeyondAnyTransferFailWithoutWaiting) {
         const char* header;
         int transferType;
         std::optional<std::string> file;
+        std::vector<std::string> boxes;
     };
     const std::string cutShort = "I'm Sorry but: The transfer ended after 10 of 2147483647 bytes";
+    // Past the size limit (4G by default) it is refused before any byte.
+    const std::string tooLarge = "I'm Sorry but: The document is larger than the limit of 4096M";
     const Case cases[] = {
-        {"+2147483647", TransferBinary, std::nullopt},
-        {"+99999999999", TransferBinary, std::nullopt},
-        {"+99999999999", TransferAsciiUnix, std::nullopt},
-        {"+-99999999999", TransferBinary, "0123456789"},
-        {"+-2147483648", TransferAscii, "0123456789"},
+        {"+2147483647", TransferBinary, std::nullopt, {cutShort}},
+        {"+99999999999", TransferBinary, std::nullopt, {tooLarge}},
+        {"+99999999999", TransferAsciiUnix, std::nullopt, {tooLarge}},
+        {"+-99999999999", TransferBinary, "0123456789", {}},
+        {"+-2147483648", TransferAscii, "0123456789", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.header) + " type " + std::to_string(c.transferType));
@@ -159,9 +162,23 @@ TEST_F(HugeStreamTest, AnnouncedLengthsBeyondAnyTransferFailWithoutWaiting) {
         desktop.boxes.clear();
         StartMeasuring();
         EXPECT_EQ(FetchDocument(server.port(), "\t+text/plain", c.transferType), c.file);
-        EXPECT_EQ(Boxes(),
-                  c.file ? std::vector<std::string>{} : std::vector<std::string>{cutShort});
+        EXPECT_EQ(Boxes(), c.boxes);
         EXPECT_LE(PeakGrowth(), Allowance(0));
+    }
+}
+
+TEST_F(HugeStreamTest, WithoutALimitAnAnnouncedLengthIsReadWhole) {
+    // Beyond 32 bits the count is kept whole: a document of 3 GB is not cut
+    // at 2 GiB and taken for complete.
+    settings.MaxDocumentSize = 0;
+    for (const char* header : {"+3000000000", "+4294967297"}) {
+        SCOPED_TRACE(header);
+        StreamServer server(std::string(header) + "\r\n", "0123456789", 10);
+        desktop.boxes.clear();
+        EXPECT_EQ(FetchDocument(server.port(), "\t+text/plain", TransferBinary), std::nullopt);
+        EXPECT_EQ(Boxes(),
+                  std::vector<std::string>{"I'm Sorry but: The transfer ended after 10 of " +
+                                           std::string(header + 1) + " bytes"});
     }
 }
 

@@ -213,9 +213,12 @@ void GrowAndCheck(CGopherList& list, size_t count) {
     }
 }
 
+// Past a menu's entries too: a history or bookmark list may grow longer.
 TEST(GopherList, LargeListKeepsEveryEntry) {
-    CGopherList list;
-    GrowAndCheck(list, 300000);
+    for (size_t count : {size_t{300000}, size_t{kMenuEntryLimit} + 100000}) {
+        CGopherList list;
+        GrowAndCheck(list, count);
+    }
 }
 
 // Where no address space can be reserved the list grows as small ones do.

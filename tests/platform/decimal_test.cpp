@@ -25,6 +25,12 @@ TEST(ParseDecimal, ReadsLikeTheProfileReader) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseDecimal(c.text), c.value) << c.text;
+    // The same rules over 64 bits.
+    EXPECT_EQ(ParseDecimal64(" +4611686018427387904x"), int64_t{1} << 62);
+    EXPECT_EQ(ParseDecimal64("99999999999"), 99999999999);
+    EXPECT_EQ(ParseDecimal64("99999999999999999999"), INT64_MAX);
+    EXPECT_EQ(ParseDecimal64("-99999999999999999999"), INT64_MIN);
+    EXPECT_EQ(ParseDecimal64("x"), 0);
 }
 
 TEST(ParseDecimal16, KeepsSixteenBits) {
@@ -44,6 +50,38 @@ TEST(ParsePort, OutsideOneTo65535IsNoPort) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParsePort(c.text), c.port) << c.text;
+}
+
+// Sizes are digits and one binary suffix, nothing else; what does not fit
+// 64 bits is no size.
+TEST(ParseByteSize, DigitsAndOneSuffix) {
+    const struct {
+        const char* text;
+        std::optional<uint64_t> bytes;
+    } cases[] = {
+        {"0", 0},
+        {"123", 123},
+        {" 9 ", 9},
+        {"1k", 1024},
+        {"1K", 1024},
+        {"3M", 3u << 20},
+        {"4G", uint64_t{4} << 30},
+        {"18446744073709551615", UINT64_MAX},
+        {"18446744073709551616", std::nullopt},
+        {"17179869184G", std::nullopt},
+        {"", std::nullopt},
+        {"K", std::nullopt},
+        {"-1", std::nullopt},
+        {"+1", std::nullopt},
+        {"1.5M", std::nullopt},
+        {"1KB", std::nullopt},
+        {"1T", std::nullopt},
+        {"0x10", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseByteSize(c.text), c.bytes) << c.text;
+    EXPECT_EQ(ParseCount("42"), 42u);
+    EXPECT_FALSE(ParseCount("42K"));
 }
 
 } // namespace

@@ -22,6 +22,10 @@ size_t StatusKiB(const char* name) {
 
 } // namespace
 
+size_t AddressSpaceBytes() {
+    return StatusKiB("VmSize");
+}
+
 size_t ResidentBytes() {
     return StatusKiB("VmRSS");
 }

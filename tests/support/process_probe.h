@@ -1,5 +1,5 @@
-// What this test process holds: resident memory and its peak, open file
-// descriptors, children, files in a directory.
+// What this test process holds: address space, resident memory and its
+// peak, open file descriptors, children, files in a directory.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +7,8 @@
 
 namespace corvane::test {
 
+// Address space mapped now, in bytes (VmSize).
+size_t AddressSpaceBytes();
 // Resident set size now, in bytes (VmRSS).
 size_t ResidentBytes();
 // The peak resident set size since the last ResetPeakResident (VmHWM).

@@ -286,5 +286,47 @@ TEST_F(FrameTransfers, AnAbortedArrivingMenuLeavesTheEarlierOneShown) {
     EXPECT_EQ(frame->LineText(0).toStdString(), " A line 0");
 }
 
+// The window with a document size limit of 256K in CORVANE.INI and its
+// temporary documents in the test's directory.
+class FrameSizeLimit : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        SetIni("Network", "MaxDocumentSize", "256K");
+        SetIni("files", "TmpDir", home.File("tmp"));
+        Start();
+    }
+};
+
+// A server that never stops sending is stopped at the limit, whether the
+// document goes to a file the user chose (Copy Mode) or to a viewer's
+// temporary file: the user is told, the chosen file keeps its old bytes,
+// no temporary file stays and no viewer gets a cut document.
+TEST_F(FrameSizeLimit, AnEndlessDocumentStopsAtTheLimitAndNothingIsKept) {
+    const std::string target = home.File("kept.bin");
+    for (bool copyMode : {true, false}) {
+        SCOPED_TRACE(copyMode);
+        desktop.boxes.clear();
+        home.Write("kept.bin", "older bytes");
+        if (copyMode)
+            desktop.fileAnswers = {target};
+        if (copyMode != (frame->State().Settings().CopyMode != 0))
+            Command(CommandId::CopyMode);
+        ScriptedServer endless({ReceiveUntil(), SendForever(std::string(4096, 'x'))});
+        CGopherDocItem document(copyMode ? '9' : '0', "Endless", endless.port(), "127.0.0.1",
+                                "/endless.txt");
+        bool opened = true;
+        frame->RunOperation([&] { opened = frame->State().NavigateTo(document, true, -1); });
+        Settle(20000);
+        EXPECT_FALSE(opened);
+        ASSERT_EQ(desktop.boxes.size(), 1u);
+        EXPECT_EQ(desktop.boxes[0].text, "The document is larger than the limit of 256K");
+        EXPECT_EQ(home.Read("kept.bin"), "older bytes");
+        EXPECT_EQ(DirectoryEntries(home.File("tmp")), std::vector<std::string>{});
+        EXPECT_TRUE(desktop.documents.empty());
+        EXPECT_EQ(WindowTitle(), "Book Marks [Untitled]");
+    }
+}
+
 } // namespace
 } // namespace corvane::test

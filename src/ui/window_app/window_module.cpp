@@ -2,13 +2,16 @@
 #include "ui/window_app/window_module.h"
 
 #include "headless/console_desktop.h"
+#include "headless/headless_session.h"
 #include "ui/window_app/open_mode.h"
 #include "ui/window_app/window_mode.h"
 
 namespace {
 
-int RunOpenModeWithSilenceLimit(int argc, char** argv, int silenceLimitSeconds) {
+int RunOpenModeWithLimits(int argc, char** argv, int silenceLimitSeconds,
+                          std::optional<uint64_t> maxDocumentSize) {
     corvane::ConsoleDesktop::silenceLimitSeconds = silenceLimitSeconds;
+    corvane::HeadlessSession::maxDocumentSize = maxDocumentSize;
     return corvane::RunOpenMode(argc, argv);
 }
 
@@ -19,5 +22,5 @@ extern "C" {
 __attribute__((
     visibility("default"))) extern const corvane::WindowModuleEntries corvane_window_module;
 const corvane::WindowModuleEntries corvane_window_module = {corvane::RunWindowMode,
-                                                            RunOpenModeWithSilenceLimit};
+                                                            RunOpenModeWithLimits};
 }

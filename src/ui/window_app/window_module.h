@@ -5,14 +5,18 @@
 // program; what the program's command line settled reaches it as arguments.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace corvane {
 
 struct WindowModuleEntries {
     int (*runWindowMode)(int& argc, char** argv, const std::string& fatalProblem);
-    // `silenceLimitSeconds`: the --timeout of the command line, or its default.
-    int (*runOpenMode)(int argc, char** argv, int silenceLimitSeconds);
+    // `silenceLimitSeconds`: the --timeout of the command line, or its
+    // default; `maxDocumentSize`: its --max-size, when given.
+    int (*runOpenMode)(int argc, char** argv, int silenceLimitSeconds,
+                       std::optional<uint64_t> maxDocumentSize);
 };
 
 // The name of the module's WindowModuleEntries.
