@@ -132,6 +132,7 @@ QAction* CGopherFrame::CommandAction(CommandId id) const {
 }
 
 void CGopherFrame::UpdateCommandStates() {
+    AnnounceChanges();
     if (actions_.empty())
         return;
     for (CommandId id : BrowserState::StatefulCommands()) {
