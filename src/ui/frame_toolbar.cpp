@@ -33,6 +33,7 @@ FrameToolbar::FrameToolbar(QWidget* parent, Actions actions)
     address_ = new QLineEdit(this);
     address_->setObjectName(QStringLiteral("AddressField"));
     address_->setPlaceholderText(QStringLiteral("gopher://"));
+    address_->setAccessibleName(QStringLiteral("Address"));
     address_->setClearButtonEnabled(false);
     address_->installEventFilter(this);
     addWidget(address_);
@@ -42,6 +43,7 @@ FrameToolbar::FrameToolbar(QWidget* parent, Actions actions)
     find_ = new QLineEdit(this);
     find_->setObjectName(QStringLiteral("FindField"));
     find_->setPlaceholderText(QStringLiteral("Find in menu"));
+    find_->setAccessibleName(QStringLiteral("Find in menu"));
     find_->setMaximumWidth(180);
     find_->installEventFilter(this);
     addWidget(find_);

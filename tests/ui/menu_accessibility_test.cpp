@@ -1,7 +1,10 @@
 #include "frame_fixture.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
@@ -168,6 +171,39 @@ TEST_F(MenuAccessibility, ReadersHearTheSelectionFocusAndANewMenu) {
     EXPECT_TRUE(Heard(QAccessible::VisibleDataChanged, -1));
     EXPECT_TRUE(view->child(0)->state().offscreen);
     EXPECT_TRUE(Heard(QAccessible::Focus, frame->State().SelectedLine()));
+}
+
+// Every field and button of the window and its dialogs is named, by a
+// label beside it where one stands there.
+TEST_F(MenuAccessibility, FieldsAndDialogControlsHaveNames) {
+    Start();
+    const auto name = [](QWidget* w) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+        return iface ? iface->text(QAccessible::Name) : QString();
+    };
+    EXPECT_EQ(name(frame->AddressField()), QStringLiteral("Address"));
+    EXPECT_EQ(name(frame->FindField()), QStringLiteral("Find in menu"));
+    // No control of a dialog the window opens stays nameless.
+    for (CommandId id : {CommandId::ViewerSetUp, CommandId::LanguageSetUp, CommandId::ServerSetUp,
+                         CommandId::GopherSetUp}) {
+        SCOPED_TRACE(ToInt(id));
+        std::vector<QString> nameless;
+        After(200, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            for (QWidget* control : dialog->findChildren<QWidget*>()) {
+                const bool field = qobject_cast<QLineEdit*>(control) ||
+                                   qobject_cast<QAbstractItemView*>(control) ||
+                                   qobject_cast<QAbstractButton*>(control);
+                if (field && control->isVisible() && name(control).trimmed().isEmpty())
+                    nameless.push_back(control->objectName());
+            }
+            dialog->close();
+        });
+        Command(id);
+        EXPECT_TRUE(nameless.empty()) << nameless.size() << " nameless, first "
+                                      << (nameless.empty() ? "" : nameless[0].toStdString());
+    }
 }
 
 } // namespace
