@@ -503,6 +503,7 @@ void CGopherFrame::CmdFindNext() {
     const bool found = state_.FindNext([&wanted](const ItemFields& item) {
         return MenuLineText(item.displayName).contains(wanted, Qt::CaseInsensitive);
     });
+    toolbar_->ShowNotFound(!found);
     if (!found) {
         Beep();
         return;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QStyle>
 
 namespace corvane {
@@ -48,6 +49,34 @@ FrameToolbar::FrameToolbar(QWidget* parent, Actions actions)
     find_->installEventFilter(this);
     addWidget(find_);
     connect(find_, &QLineEdit::returnPressed, this, [this] { actions_.find(find_->text()); });
+
+    notFound_ = new QLabel(QStringLiteral("Not found"), find_);
+    notFound_->setObjectName(QStringLiteral("NotFound"));
+    notFound_->setForegroundRole(QPalette::PlaceholderText);
+    notFound_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    notFound_->hide();
+    connect(find_, &QLineEdit::textEdited, this, [this] { ShowNotFound(false); });
+}
+
+void FrameToolbar::ShowNotFound(bool shown) {
+    if (shown == NotFoundShown())
+        return;
+    if (shown) {
+        // At the field's right end, the typed text kept clear of it.
+        const QSize size = notFound_->sizeHint();
+        const QRect inside = find_->rect();
+        notFound_->setGeometry(inside.right() - size.width() - 4,
+                               (inside.height() - size.height()) / 2, size.width(), size.height());
+        find_->setTextMargins(0, 0, size.width() + 6, 0);
+    } else {
+        find_->setTextMargins(0, 0, 0, 0);
+    }
+    notFound_->setVisible(shown);
+    find_->setAccessibleDescription(shown ? notFound_->text() : QString());
+}
+
+bool FrameToolbar::NotFoundShown() const {
+    return !notFound_->isHidden();
 }
 
 void FrameToolbar::ShowAddress(const QString& url) {

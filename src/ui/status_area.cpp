@@ -1,5 +1,7 @@
 #include "ui/status_area.h"
 
+#include "ui/palette_colours.h"
+
 #include "platform/desktop.h"
 #include "ui/dialog_units.h"
 #include "ui/item_images.h"
@@ -89,9 +91,6 @@ CGopherStatusArea::CGopherStatusArea(QWidget* parent, const Images& images, Comm
     // Our own role: a parent's background role would otherwise be inherited.
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(192, 192, 192));
-    setPalette(pal);
 
     for (int slot = 0; slot < kSlotCount; ++slot) {
         auto* button = new ImageButton(kSlotButton0 + slot, this);
@@ -327,13 +326,16 @@ ImageButton* CGopherStatusArea::Button(int id) const {
 void CGopherStatusArea::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setFont(labelFont_);
-    const QColor text = QApplication::palette().color(QPalette::WindowText);
+    // The face is the window's own (filled by the widget); the boxes are
+    // sunken in its shades.
+    const StripColours colours = StripColoursOf(palette());
+    const QColor& text = colours.text;
     for (int slot = 0; slot < shownSlots_; ++slot) {
         const QRect box = LabelBox(slot);
-        painter.setPen(Qt::black);
+        painter.setPen(palette().color(QPalette::Shadow));
         painter.drawLine(box.topLeft(), box.topRight());
         painter.drawLine(box.topLeft(), box.bottomLeft());
-        painter.setPen(Qt::white);
+        painter.setPen(palette().color(QPalette::Light));
         painter.drawLine(box.topRight(), box.bottomRight());
         painter.drawLine(box.bottomLeft(), box.bottomRight());
 

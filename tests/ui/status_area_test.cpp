@@ -69,7 +69,9 @@ TEST(StatusByteCount, Format) {
 }
 
 TEST_F(StatusStrip, StateTextsAndActivitySquares) {
-    const QColor none(192, 192, 192), white(Qt::white), green(0, 255, 0);
+    // Idle squares are the strip's face: the window colour of the palette.
+    const QColor none = strip->palette().color(QPalette::Window), white(Qt::white),
+                 green(0, 255, 0);
     struct Step {
         SlotState state;
         uint32_t count;
@@ -144,7 +146,7 @@ TEST_F(StatusStrip, EndedHoldsWhileCountsArriveUntilIdle) {
     SetSlotState(0, Receiving, 8192);
     SetSlotState(0, Waiting);
     EXPECT_EQ(strip->SlotLabel(0), QStringLiteral("Ended"));
-    EXPECT_EQ(SquareColour(0), QColor(192, 192, 192));
+    EXPECT_EQ(SquareColour(0), strip->palette().color(QPalette::Window));
     SetSlotState(0, Idle);
     EXPECT_EQ(strip->SlotLabel(0), QString());
 }
