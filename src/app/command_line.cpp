@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "app/display_check.h"
 #include "app/fetch_mode.h"
 #include "app/list_mode.h"
 #include "app/window_invocation.h"
@@ -10,6 +11,7 @@
 #include "ui/window_app/open_mode.h"
 #include "ui/window_app/window_mode.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -51,8 +53,8 @@ const char* const kUsageTail = R"(  --timeout SECONDS
                  with --fetch or --open: stop a document larger than SIZE
                  (bytes; K, M or G for KiB, MiB or GiB) and keep nothing of
                  it (default: MaxDocumentSize in CORVANE.INI, 4G; 0: none)
-  --help         show this help and exit
-  --version      show the version and exit
+  -h, --help     show this help and exit
+  -V, --version  show the version and exit
 
 Environment:
   CORVANE_HOME        the settings directory (default: $XDG_CONFIG_HOME/corvane,
@@ -138,6 +140,34 @@ int RunMode(const Mode& mode, int argc, char** argv) {
     return mode.run(static_cast<int>(words.size()) - 1, words.data());
 }
 
+constexpr const char* kVersionText =
+    "corvane " CORVANE_VERSION "\n"
+    "Copyright 2026 The Corvane developers.\n"
+    "This is free software under the MIT licence: you may use, change and pass it on.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
+// Every option Corvane knows, the modes' own included: one of them in the
+// wrong place is a usage error, not an unknown option.
+bool IsKnownOption(const char* word) {
+    for (const Mode& mode : kModes)
+        if (std::strcmp(word, mode.option) == 0)
+            return true;
+    for (const char* option :
+         {"--help", "--version", "--timeout", "--max-size", "--output", "--transfer", "--view"})
+        if (std::strcmp(word, option) == 0)
+            return true;
+    return false;
+}
+
+// Standard output written whole, or a message and exit status 1 (a full
+// disk or a closed pipe must not pass for success).
+int FinishedOutput(int status) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return status;
+    std::fprintf(stderr, "corvane: cannot write to standard output: %s\n", std::strerror(errno));
+    return 1;
+}
+
 void PrintUsage(std::FILE* to) {
     std::fputs(kUsageHead, to);
     for (const Mode& mode : kModes)
@@ -157,23 +187,38 @@ int RunCorvane(int argc, char** argv) {
                 std::fprintf(stderr, "corvane: %s\n", NoSettingsDirectoryText().c_str());
                 return 1;
             }
-            return RunMode(mode, argc - 2, argv + 2);
+            const int status = RunMode(mode, argc - 2, argv + 2);
+            return mode.run == RunListMode ? FinishedOutput(status) : status;
         }
     }
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             PrintUsage(stdout);
-            return 0;
+            return FinishedOutput(0);
         }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("corvane %s\n", CORVANE_VERSION);
-            return 0;
+        if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-V") == 0) {
+            std::fputs(kVersionText, stdout);
+            return FinishedOutput(0);
+        }
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--", 2) == 0 && !IsKnownOption(argv[i])) {
+            std::fprintf(stderr, "corvane: unknown option '%s'\nTry 'corvane --help'.\n", argv[i]);
+            return 2;
         }
     }
     // No mode option: the window, with an optional URL.
-    if (IsWindowInvocation(argc, argv))
+    if (IsWindowInvocation(argc, argv)) {
+        if (const std::string problem = DisplayProblem(argc, argv); !problem.empty()) {
+            std::fprintf(stderr,
+                         "corvane: cannot open the window: %s (set DISPLAY, or use --list, "
+                         "--fetch or --open)\n",
+                         problem.c_str());
+            return 1;
+        }
         return RunWindowMode(argc, argv,
                              WindowsDirectory().empty() ? NoSettingsDirectoryText() : "");
+    }
     PrintUsage(stderr);
     return 2;
 }

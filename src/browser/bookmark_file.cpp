@@ -47,7 +47,8 @@ void ReadBookmarks(std::FILE* file, CGopherMenu& list, int limit) {
         ShowSorryNote("This bookmark file was cut after " + std::to_string(read) + " records");
 }
 
-bool WriteBookmarkFile(const std::string& path, const CGopherMenu& list) {
+bool WriteBookmarkFile(const std::string& path, const CGopherMenu& list,
+                       std::optional<FileStamp>* written) {
     char* data = nullptr;
     size_t size = 0;
     std::FILE* buffer = open_memstream(&data, &size);
@@ -61,7 +62,14 @@ bool WriteBookmarkFile(const std::string& path, const CGopherMenu& list) {
     if (ok && data)
         contents.assign(data, size);
     std::free(data);
-    return ok && ReplaceFile(path, contents, 0600);
+    if (!ok)
+        return false;
+    FileReplacement replacement(path, 0600);
+    if (!replacement.Create() || replacement.Commit(contents) != FileReplacement::Result::Replaced)
+        return false;
+    if (written)
+        *written = replacement.Stamp();
+    return true;
 }
 
 } // namespace corvane

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "items/gopher_menu.h"
+#include "platform/file_replace.h"
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace corvane {
@@ -30,9 +32,11 @@ BookmarkFileHandle ReopenIfReplaced(BookmarkFileHandle file, const std::string& 
 void ReadBookmarks(std::FILE* file, CGopherMenu& list, int limit = kMenuEntryLimit);
 
 // Writes the list's records to `path` with the file-replace helper: a link
-// is replaced where it leads, an existing file keeps its mode, a new one is
-// made 0600 (bookmarks hold search words). False, and the old file
-// untouched, when anything fails.
-bool WriteBookmarkFile(const std::string& path, const CGopherMenu& list);
+// of the user's is replaced where it leads, an existing file keeps its
+// mode, a new one is made 0600 (bookmarks hold search words). False, and the
+// old file untouched, when anything fails; `written` gets the new file's
+// stamp.
+bool WriteBookmarkFile(const std::string& path, const CGopherMenu& list,
+                       std::optional<FileStamp>* written = nullptr);
 
 } // namespace corvane

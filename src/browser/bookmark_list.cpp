@@ -28,6 +28,19 @@ BookmarkFileHandle OpenChosen(const std::string* path, std::string& chosen) {
     return OpenToRead(chosen);
 }
 
+// Whether to write over `path`: at once when it is as the list last read
+// or wrote it (or is gone), else when the user says so, since another
+// instance or program has saved to it meanwhile.
+bool OverwriteChangedFile(const std::string& path, const std::optional<FileStamp>& known) {
+    const std::optional<FileStamp> now = StampOfPath(path);
+    if (!known || !now || *now == *known)
+        return true;
+    return ShowBox("The file " + path +
+                       " was changed since the bookmarks were read from it or saved to it.\n"
+                       "Do you wish to write over it?",
+                   kFileChangedCaption, BoxIcon::Exclamation, BoxButtons::YesNo) == BoxAnswer::Yes;
+}
+
 } // namespace
 
 FileDialogRequest BookmarkFileRequest(bool save) {
@@ -65,13 +78,18 @@ bool ResetBookmarks(BrowserState& state) {
 
 bool SaveBookmarks(BrowserState& state, bool alwaysAsk) {
     CGopherMenu& bookmarks = state.Bookmarks();
+    std::optional<FileStamp>& stamp = state.BookmarkFileStamp();
     if (alwaysAsk || bookmarks.fileName.empty()) {
         std::optional<std::string> path = ChooseBookmarkFile(true);
         if (!path)
             return false;
+        // The dialog asked before overwriting whatever is there.
         bookmarks.fileName = *path;
+        stamp.reset();
+    } else if (!OverwriteChangedFile(bookmarks.fileName, stamp)) {
+        return false;
     }
-    if (!WriteBookmarkFile(bookmarks.fileName, bookmarks)) {
+    if (!WriteBookmarkFile(bookmarks.fileName, bookmarks, &stamp)) {
         ShowBox("Could not open that file", kInternalErrorCaption, BoxIcon::Warning,
                 BoxButtons::Ok);
         return false;
@@ -90,6 +108,7 @@ bool LoadBookmarks(BrowserState& state, const std::string* path) {
     file = ReopenIfReplaced(std::move(file), chosen);
     CGopherMenu& bookmarks = state.Bookmarks();
     ReadBookmarks(file.get(), bookmarks);
+    state.BookmarkFileStamp() = StampOfDescriptor(fileno(file.get()));
     bookmarks.fileName = chosen;
     bookmarks.changeCount = 0;
     bookmarks.savedTopLine = 0;

@@ -22,8 +22,12 @@ bool OfferBookmarkSave(BrowserState& state);
 // Empties the list after the save offer when it has changes; false when
 // the offer was cancelled.
 bool ResetBookmarks(BrowserState& state);
+inline constexpr const char* kFileChangedCaption = "File Changed";
+
 // Writes the list to its file (asked for with the save dialog when it has
-// none, or always); false when nothing was written.
+// none, or always); false when nothing was written. A file that another
+// instance or program changed since the list read or wrote it is written
+// over only when the user says so.
 bool SaveBookmarks(BrowserState& state, bool alwaysAsk);
 // The file's bookmarks in place of the list's (after the save offer), or
 // added to them; without a path the open dialog asks. False when the file

@@ -597,6 +597,7 @@ void BrowserState::ClearBookmarkList() {
         Release(bookmarks_->DetachAt(bookmarks_->Count() - 1));
     bookmarks_->title = "Untitled";
     bookmarks_->fileName.clear();
+    bookmarkFileStamp_.reset();
     bookmarks_->changeCount = 0;
     bookmarks_->savedTopLine = 0;
     if (ShowingBookmarks()) {

@@ -11,12 +11,14 @@
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
 #include "platform/command_id.h"
+#include "platform/file_replace.h"
 #include "retrieval/listing_watch.h"
 #include "retrieval/menu_cache.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -198,6 +200,9 @@ public:
     bool RemoveBookmark();
     // Empties the list; the save offer is the caller's.
     void ClearBookmarkList();
+    // The list's file as the list last read or wrote it; nothing when the
+    // list has none. A save that finds the file otherwise asks first.
+    std::optional<FileStamp>& BookmarkFileStamp() { return bookmarkFileStamp_; }
     // The list's title from its file name, then the window title.
     void RetitleBookmarks();
 
@@ -242,6 +247,7 @@ private:
     std::unique_ptr<CGopherMenu> fetchedMenu_; // owns currentMenu_ while it is a fetched menu
     std::unique_ptr<CGopherMenu> history_;
     std::unique_ptr<CGopherMenu> bookmarks_;
+    std::optional<FileStamp> bookmarkFileStamp_;
     std::unique_ptr<CGopherItem> homeItem_;
     std::unique_ptr<CGopherItem> flipItem_;
     int specialDepth_ = 0;

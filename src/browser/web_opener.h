@@ -11,8 +11,14 @@ namespace corvane {
 inline constexpr const char* kWebBrowserKey = "WebBrowser";
 inline constexpr const char* kDefaultWebBrowser = "xdg-open";
 
-// Starts the browser for `url`; false after telling the user why not.
+// Starts the browser for `url`; false after telling the user why not. A
+// mailto: link goes without its attachment fields (WithoutAttachments).
 bool OpenInWebBrowser(const std::string& url);
+
+// A mailto: URL without its "attach" and "attachment" fields (names in any
+// case, also percent-escaped), which would have the mail program attach a
+// file of the user's; any other URL as it is.
+std::string WithoutAttachments(const std::string& url);
 
 // Where a link's URL opens: gopher:// ones in Corvane, the browser schemes in
 // the web browser; any other is refused, and the user told why.

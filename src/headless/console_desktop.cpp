@@ -5,22 +5,31 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <poll.h>
 
 namespace corvane {
 
 namespace {
 
-volatile sig_atomic_t interrupted = 0;
+// The signals that end a headless mode: each stops the transfers as Ctrl-C
+// does, so that what they leave behind is cleaned up.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
-void OnInterrupt(int) {
+// A signal not yet taken by a wait; the first signal of the run.
+volatile sig_atomic_t interrupted = 0;
+volatile sig_atomic_t endingSignal = 0;
+
+void OnEndingSignal(int number) {
     if (interrupted) {
         // Nothing has taken the first one yet: stop for real.
-        signal(SIGINT, SIG_DFL);
-        raise(SIGINT);
+        signal(number, SIG_DFL);
+        raise(number);
         return;
     }
     interrupted = 1;
+    if (!endingSignal)
+        endingSignal = number;
 }
 
 void AppendByteEscape(std::string& out, unsigned char c) {
@@ -101,18 +110,26 @@ std::string EscapeTerminalControls(std::string_view text, bool keepLayout) {
 }
 
 ConsoleDesktop::ConsoleDesktop() : previous_(GetDesktop()) {
+    static_assert(std::size(kEndingSignals) == kEndingSignalCount);
     interrupted = 0;
+    endingSignal = 0;
     struct sigaction action {};
-    action.sa_handler = OnInterrupt;
+    action.sa_handler = OnEndingSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0; // no SA_RESTART: a poll under way wakes up
-    sigaction(SIGINT, &action, &previousAction_);
+    for (size_t i = 0; i < kEndingSignalCount; ++i)
+        sigaction(kEndingSignals[i], &action, &previousActions_[i]);
     SetDesktop(this);
 }
 
 ConsoleDesktop::~ConsoleDesktop() {
     SetDesktop(previous_);
-    sigaction(SIGINT, &previousAction_, nullptr);
+    for (size_t i = 0; i < kEndingSignalCount; ++i)
+        sigaction(kEndingSignals[i], &previousActions_[i], nullptr);
+}
+
+int ConsoleDesktop::EndingSignal() {
+    return endingSignal;
 }
 
 BoxAnswer ConsoleDesktop::MessageBox(const std::string& text, const std::string& caption, BoxIcon,
@@ -170,7 +187,8 @@ bool ConsoleDesktop::ShowDocument(const DocumentToShow& document) {
 }
 
 void ConsoleDesktop::HandleInterrupt() {
-    if (!interrupted)
+    // Once a signal came, every transfer stops, also one that starts later.
+    if (!interrupted && !endingSignal)
         return;
     interrupted = 0;
     AbortBusySlots();

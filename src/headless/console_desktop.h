@@ -1,9 +1,10 @@
 // The desktop of the headless modes: boxes go to stderr as "caption: text"
 // (control characters escaped),
 // questions get their safe answer, dialogs are cancelled, and the network
-// wait is a poll of at most 100 ms. Ctrl-C marks every busy slot Aborted; a
-// second Ctrl-C before that was seen ends the program. A connection that
-// stays silent for the silence limit is stopped the same way, with a word.
+// wait is a poll of at most 100 ms. Ctrl-C, SIGTERM, SIGHUP and SIGPIPE
+// mark every busy slot Aborted, and every one that gets busy after; a second
+// signal before the first was seen ends the program. A connection that stays
+// silent for the silence limit is stopped the same way, with a word.
 #pragma once
 
 #include "platform/desktop.h"
@@ -48,10 +49,16 @@ public:
     // Seconds a connection may send nothing before it is stopped; 0: never.
     static inline int silenceLimitSeconds = 120;
 
+    // The first signal that asked the program to end since the desktop was
+    // made; 0 when none came.
+    static int EndingSignal();
+
 private:
     using Clock = std::chrono::steady_clock;
 
-    // Turns a Ctrl-C into Aborted for every busy slot.
+    static constexpr size_t kEndingSignalCount = 4;
+
+    // Turns a signal into Aborted for every busy slot.
     void HandleInterrupt();
     // Counts a wait that found nothing; stops the transfer at the limit.
     void CountSilence(int fd, Clock::time_point waitStart, bool ready);
@@ -60,7 +67,7 @@ private:
     int silentFd_ = -1;
     Clock::duration silence_{};
     Clock::time_point lastWaitEnd_{};
-    struct sigaction previousAction_ {};
+    struct sigaction previousActions_[kEndingSignalCount] {};
 };
 
 } // namespace corvane

@@ -113,7 +113,8 @@ extern bool ClosingDown;
 // the order to try them; empty when none knows the host.
 HostAddresses LookUpHost(const std::string& host, uint16_t networkFlags);
 // The first address of `host` in its usual text form (dotted, or IPv6
-// without brackets), or the host text when no lookup knows it.
+// without brackets; a v4-mapped one dotted), or the host text when no
+// lookup knows it.
 std::string ResolveToAddressText(const std::string& host, uint16_t networkFlags);
 
 } // namespace corvane

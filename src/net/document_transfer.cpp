@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <strings.h>
 
@@ -132,7 +133,7 @@ std::string AnnouncedSizeProblem(uint64_t announced, uint64_t sizeLimit,
 // whole document, or what the user chose to keep with End, is kept: any
 // other stop discards the file and says so.
 bool FinishTransfer(TransferOutput& output, const std::string& path, const TransferResult& result,
-                    int32_t length, uint64_t sizeLimit, SlotState state) {
+                    int64_t length, uint64_t sizeLimit, SlotState state) {
     if (state == Aborted || (result.end == TransferEnd::Stopped && ClosingDown)) {
         output.Discard();
         return false;
@@ -216,7 +217,7 @@ int32_t ReadPlusReplyHeader(int slot, uint64_t* announced) {
     return count;
 }
 
-TransferResult ReceiveText(int slot, ByteSink& sink, int32_t length, int transferType,
+TransferResult ReceiveText(int slot, ByteSink& sink, int64_t length, int transferType,
                            bool dotStuffed, uint64_t sizeLimit) {
     const bool dotRules = length == LengthDotTerminated;
     TextLineRules rules(sink, transferType == TransferAscii, dotRules, dotRules && dotStuffed);
@@ -238,7 +239,7 @@ TransferResult ReceiveText(int slot, ByteSink& sink, int32_t length, int transfe
     }
 }
 
-TransferResult ReceiveBinary(int slot, ByteSink& sink, int32_t length, uint64_t sizeLimit) {
+TransferResult ReceiveBinary(int slot, ByteSink& sink, int64_t length, uint64_t sizeLimit) {
     uint64_t received = 0;
     for (;;) {
         if (length >= 0 && received >= static_cast<uint64_t>(length))
@@ -287,7 +288,7 @@ bool CGopherItem::FetchToFile(const std::string& plusRequest, int transferType,
     }
 
     const uint64_t sizeLimit = settings.MaxDocumentSize;
-    int32_t length = PlainLength(transferType);
+    int64_t length = PlainLength(transferType);
     bool announced = false;
     if (!plusRequest.empty()) {
         uint64_t announcedBytes = 0;
@@ -300,6 +301,11 @@ bool CGopherItem::FetchToFile(const std::string& plusRequest, int transferType,
         announced = length != LengthPlainReply;
         if (!announced)
             length = PlainLength(transferType);
+        // The header's count saturates at 32 bits: a larger document is
+        // read to its whole announced length, not cut there as if complete.
+        if (length >= 0 && announcedBytes > static_cast<uint64_t>(length) &&
+            announcedBytes <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+            length = static_cast<int64_t>(announcedBytes);
         // A size known before the first byte: refused at once when it
         // cannot be kept.
         if (const std::string problem =

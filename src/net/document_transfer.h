@@ -55,9 +55,9 @@ struct TransferResult {
 // Binary stores the bytes as they come, exactly `length` of them when that
 // is a count. Either stops once the reply bytes would pass `sizeLimit`
 // (0: no limit), with nothing of the piece that passed it stored.
-TransferResult ReceiveText(int slot, ByteSink& sink, int32_t length, int transferType,
+TransferResult ReceiveText(int slot, ByteSink& sink, int64_t length, int transferType,
                            bool dotStuffed, uint64_t sizeLimit = 0);
-TransferResult ReceiveBinary(int slot, ByteSink& sink, int32_t length, uint64_t sizeLimit = 0);
+TransferResult ReceiveBinary(int slot, ByteSink& sink, int64_t length, uint64_t sizeLimit = 0);
 
 // A size as the status strip writes byte counts, but exact: whole MiB as
 // "4096M", whole KiB as "64K", any other as "1500 bytes".

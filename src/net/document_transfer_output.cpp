@@ -36,16 +36,23 @@ TransferOutput::~TransferOutput() {
 bool TransferOutput::Open() {
     if (madeByCaller_)
         return fd_ >= 0;
-    struct stat st {};
-    const bool exists = stat(target_.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode))
-        return false;
-    if (IsDeviceName(target_) || (exists && !S_ISREG(st.st_mode))) {
+    if (IsDeviceName(target_)) {
         fd_ = open(target_.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
         return fd_ >= 0;
     }
-    // Beside the file itself when the name is a link, so the link stays; a
-    // new file gets the mode any new file would, a replaced one keeps its own.
+    // Where the links the user may trust lead; a link left unfollowed is
+    // replaced like a file, whatever it points at.
+    const std::string resolved = ReplacementTarget(target_);
+    struct stat st {};
+    const bool exists = lstat(resolved.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode))
+        return false;
+    if (exists && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+        fd_ = open(resolved.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+        return fd_ >= 0;
+    }
+    // Beside the file a trusted link leads to, so the link stays; a new
+    // file gets the mode any new file would, a replaced one keeps its own.
     replacement_ = std::make_unique<FileReplacement>(target_, DefaultNewFileMode(), false);
     if (!replacement_->Create()) {
         replacement_.reset();

@@ -1,5 +1,6 @@
 #include "net/host_address.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cstring>
 #include <netinet/in.h>
@@ -38,6 +39,16 @@ std::optional<HostAddress> NumericHostAddress(std::string_view text) {
 bool IsIpv6AddressText(std::string_view text) {
     std::optional<HostAddress> address = NumericHostAddress(text);
     return address && address->family == AF_INET6;
+}
+
+HostAddress Unmapped(const HostAddress& address) {
+    constexpr std::array<uint8_t, 12> kMappedPrefix{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+    if (address.family != AF_INET6 ||
+        !std::equal(kMappedPrefix.begin(), kMappedPrefix.end(), address.bytes.begin()))
+        return address;
+    HostAddress v4;
+    std::copy(address.bytes.begin() + 12, address.bytes.end(), v4.bytes.begin());
+    return v4;
 }
 
 std::string AddressText(const HostAddress& address) {

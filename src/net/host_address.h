@@ -29,6 +29,9 @@ std::optional<HostAddress> NumericHostAddress(std::string_view text);
 bool IsIpv6AddressText(std::string_view text);
 // The host without the brackets around an IPv6 address.
 std::string_view WithoutBrackets(std::string_view host);
+// A v4-mapped IPv6 address (::ffff:a.b.c.d) as the IPv4 address it holds;
+// any other address as it is.
+HostAddress Unmapped(const HostAddress& address);
 // The usual text form: dotted decimal, or RFC 5952 for IPv6 (no brackets).
 std::string AddressText(const HostAddress& address);
 

@@ -101,7 +101,8 @@ std::string ResolveToAddressText(const std::string& host, uint16_t networkFlags)
         addresses = LookUpHost(host, networkFlags);
     if (addresses.empty())
         return host;
-    const std::string text = AddressText(addresses.front());
+    // A v4-mapped address is given as the IPv4 one: programs read it plainly.
+    const std::string text = AddressText(Unmapped(addresses.front()));
     return text.empty() ? host : text;
 }
 

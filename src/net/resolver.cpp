@@ -1,6 +1,7 @@
 #include "net/resolver.h"
 
 #include "config/gopher_setup.h"
+#include "platform/file_replace.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -80,6 +81,17 @@ std::string AfterKeyword(const std::string& line, size_t keywordLength) {
 
 bool StartsWith(const std::string& line, const char* keyword) {
     return line.compare(0, std::strlen(keyword), keyword) == 0;
+}
+
+// A configuration file open for reading when it is a regular file.
+std::FILE* OpenConfigFile(const std::string& path) {
+    const int fd = OpenRegularFile(path);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = fdopen(fd, "r");
+    if (!file)
+        close(fd);
+    return file;
 }
 
 // Reads one line of at most 511 characters; the rest of a longer line is
@@ -162,7 +174,8 @@ void BuildState() {
     if (localDomain)
         defaultDomain = std::string(localDomain).substr(0, kDomainLimit - 1);
 
-    if (std::FILE* file = std::fopen(ResolverPath().c_str(), "r")) {
+    // A pipe or device in its place is no configuration, and must not stall.
+    if (std::FILE* file = OpenConfigFile(ResolverPath())) {
         std::string line;
         while (ReadConfigLine(file, line)) {
             if (StartsWith(line, "domain")) {

@@ -11,8 +11,10 @@
 namespace corvane {
 
 enum class BoxIcon { None, Information, Warning, Exclamation, Question };
-enum class BoxButtons { Ok, OkCancel, YesNo, YesNoCancel };
-enum class BoxAnswer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+// SaveAsClose offers to keep a document that could not be shown: "Save
+// As…" answers SaveAs, "Close" Cancel.
+enum class BoxButtons { Ok, OkCancel, YesNo, YesNoCancel, SaveAsClose };
+enum class BoxAnswer { Ok = 1, Cancel = 2, Yes = 6, No = 7, SaveAs = 100 };
 
 // A standard open or save file dialog.
 struct FileDialogRequest {
@@ -26,11 +28,12 @@ struct FileDialogRequest {
     std::string suggestedName; // the file name offered at open
 };
 
-// The built-in document viewers.
-enum class DocumentKind { Text, Image };
+// The built-in document viewers. A web page is shown in the text window as
+// its text, its links listed.
+enum class DocumentKind { Text, Image, Html };
 
-// A fetched document for a built-in viewer. The viewer reads `path` whole
-// before ShowDocument returns, so the file may be removed at once.
+// A fetched document for a built-in viewer. The viewer opens `path` before
+// ShowDocument returns and keeps it open, so its name may be removed at once.
 struct DocumentToShow {
     DocumentKind kind = DocumentKind::Text;
     std::string path;     // the fetched file

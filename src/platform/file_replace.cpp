@@ -45,6 +45,22 @@ void SyncDirectory(const std::string& directory) {
     close(fd);
 }
 
+bool OwnedByUserOrRoot(uid_t owner) {
+    return owner == geteuid() || owner == 0;
+}
+
+// Whether the link at `path` (lstat gave `link`) speaks for the user: it is
+// the user's or root's, in a directory that only the user or root may
+// change. A link that another user could have made or swapped is not.
+bool TrustedLink(const std::string& path, const struct stat& link) {
+    if (!OwnedByUserOrRoot(link.st_uid))
+        return false;
+    struct stat directory {};
+    if (stat(DirectoryOf(path).c_str(), &directory) != 0)
+        return false;
+    return OwnedByUserOrRoot(directory.st_uid) && (directory.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 } // namespace
 
 int OpenRegularFile(const std::string& path) {
@@ -85,7 +101,7 @@ std::string ReplacementTarget(const std::string& path) {
     std::string current = path;
     for (int i = 0; i < kMaxLinks; ++i) {
         struct stat st {};
-        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) || !TrustedLink(current, st))
             return current;
         std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
         const ssize_t n = readlink(current.c_str(), link.data(), link.size());
@@ -101,6 +117,34 @@ std::string ReplacementTarget(const std::string& path) {
         }
     }
     return current;
+}
+
+namespace {
+
+FileStamp StampOf(const struct stat& st) {
+    FileStamp stamp;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modifiedSeconds = st.st_mtim.tv_sec;
+    stamp.modifiedNanoseconds = st.st_mtim.tv_nsec;
+    return stamp;
+}
+
+} // namespace
+
+std::optional<FileStamp> StampOfDescriptor(int fd) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0)
+        return std::nullopt;
+    return StampOf(st);
+}
+
+std::optional<FileStamp> StampOfPath(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return StampOf(st);
 }
 
 unsigned DefaultNewFileMode() {
@@ -136,8 +180,9 @@ bool FileReplacement::Create() {
     if (fd_ < 0)
         return false;
     temporary_ = name;
+    // A link left in place is replaced by a new file, never copied from.
     struct stat st {};
-    const bool exists = stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const bool exists = lstat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     if (exists && st.st_gid != getegid() && fchown(fd_, static_cast<uid_t>(-1), st.st_gid) != 0) {
         // Not a member of the file's group: the new file keeps ours.
     }
@@ -159,6 +204,8 @@ FileReplacement::Result FileReplacement::Commit() {
     if (fd_ < 0)
         return Result::CreateFailed;
     bool written = !sync_ || fsync(fd_) == 0;
+    // The last write is done: the stamp the file keeps once in place.
+    const std::optional<FileStamp> stamp = StampOfDescriptor(fd_);
     if (close(fd_) != 0)
         written = false;
     fd_ = -1;
@@ -171,6 +218,7 @@ FileReplacement::Result FileReplacement::Commit() {
         return Result::RenameFailed;
     }
     temporary_.clear();
+    stamp_ = stamp;
     if (sync_)
         SyncDirectory(DirectoryOf(target_));
     return Result::Replaced;

@@ -4,6 +4,7 @@
 // and are renamed over it.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace corvane {
@@ -22,8 +23,23 @@ FileRead ReadWholeFile(const std::string& path, std::string& data);
 int OpenRegularFile(const std::string& path);
 
 // The file that replacing `path` changes: `path` itself, or the file its
-// symbolic links lead to (which need not exist yet).
+// symbolic links lead to (which need not exist yet). A link is followed
+// only when it belongs to the user or root and lies in a directory that
+// only they may change; any other link is itself what is replaced, so that
+// no other user can aim a save at the user's files.
 std::string ReplacementTarget(const std::string& path);
+
+// Which file a name stood for and how it was then: another file put in its
+// place, or the same file written to, gives another stamp.
+struct FileStamp {
+    unsigned long long device = 0, inode = 0;
+    long long size = 0, modifiedSeconds = 0, modifiedNanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// The stamp of an open file, or of what `path` names (links followed);
+// nothing when there is none.
+std::optional<FileStamp> StampOfDescriptor(int fd);
+std::optional<FileStamp> StampOfPath(const std::string& path);
 
 // The mode a new file gets from open(2) with 0666: what the umask leaves.
 unsigned DefaultNewFileMode();
@@ -57,6 +73,8 @@ public:
 
     // The temporary file, open for writing, while it is not committed.
     int Descriptor() const { return fd_; }
+    // The new file as it was put in place, once Commit replaced the target.
+    const std::optional<FileStamp>& Stamp() const { return stamp_; }
 
 private:
     std::string target_;
@@ -64,6 +82,7 @@ private:
     unsigned mode_;
     bool sync_;
     int fd_ = -1;
+    std::optional<FileStamp> stamp_;
 };
 
 // Both steps at once; true when the target now holds `contents`.

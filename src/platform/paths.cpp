@@ -16,8 +16,15 @@ std::string EnvOr(const char* name, const std::string& fallback) {
     return (value && *value) ? std::string(value) : fallback;
 }
 
+// An XDG base directory from the environment: only an absolute path counts
+// (a relative one is ignored, as the XDG Base Directory specification asks).
+std::string XdgBase(const char* name, const std::string& fallback) {
+    const std::string value = EnvOr(name, "");
+    return value.empty() || value.front() != '/' ? fallback : value;
+}
+
 std::string UnderHome(const char* xdgVariable, const char* homeSubdirectory) {
-    std::string base = EnvOr(xdgVariable, "");
+    std::string base = XdgBase(xdgVariable, "");
     if (base.empty()) {
         std::string home = HomeDirectory();
         if (home.empty())
@@ -34,7 +41,7 @@ bool IsDirectory(const std::string& path) {
 
 // XDG_DOWNLOAD_DIR of user-dirs.dirs: "$HOME/Downloads" or an absolute path.
 std::string UserDirsDownload(const std::string& home) {
-    const std::string config = EnvOr("XDG_CONFIG_HOME", JoinPath(home, ".config"));
+    const std::string config = XdgBase("XDG_CONFIG_HOME", JoinPath(home, ".config"));
     std::ifstream in(JoinPath(config, "user-dirs.dirs"));
     std::string line;
     const std::string key = "XDG_DOWNLOAD_DIR=";

@@ -7,7 +7,8 @@ namespace corvane {
 
 // The settings directory: $CORVANE_HOME, else $XDG_CONFIG_HOME/corvane, else
 // ~/.config/corvane, created (0700) when missing. Empty when none can be had;
-// never the current directory.
+// never the current directory. An XDG_CONFIG_HOME or XDG_CACHE_HOME that is
+// not an absolute path is ignored.
 std::string WindowsDirectory();
 // The directory WindowsDirectory tries, whether or not it exists ("" when
 // there is no home directory either).

@@ -2,6 +2,7 @@
 // moving the selection; the widget hands its input here.
 #include "ui/gopher_frame.h"
 
+#include "browser/empty_area_hint.h"
 #include "browser/line_description.h"
 #include "browser/menu_lines.h"
 #include "ui/item_images.h"
@@ -28,6 +29,10 @@ namespace corvane {
 void CGopherFrame::PaintArea(QPainter& painter, const QRect& update) {
     ++paintPasses_;
     PaintMenuLines(painter, update, *client_, state_, metrics_, menuText_, TextX());
+    const std::vector<std::string> hint =
+        EmptyAreaHint(state_.LineCount() > 0, OperationsRunning() > 0);
+    if (!hint.empty())
+        PaintAreaHint(painter, *client_, metrics_, hint);
 }
 
 void CGopherFrame::AreaResized(int width, int height) {

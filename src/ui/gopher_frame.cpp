@@ -225,6 +225,9 @@ void CGopherFrame::RunOperation(std::function<void()> body) {
     qtDesktop_->WindowOperations().Start([this, body = std::move(body)] {
         BusyScope busy(state_);
         body();
+        // A window left without a menu says what to do next.
+        if (!closed_ && state_.LineCount() == 0)
+            client_->update();
     });
 }
 

@@ -105,6 +105,17 @@ void PaintMenuLines(QPainter& painter, const QRect& update, const QWidget& area,
     }
 }
 
+void PaintAreaHint(QPainter& painter, const QWidget& area, const MenuMetrics& m,
+                   const std::vector<std::string>& lines) {
+    painter.setPen(area.palette().color(QPalette::Text));
+    const QFontMetrics fontMetrics(area.font());
+    int y = m.lineHeight;
+    for (const std::string& line : lines) {
+        painter.drawText(m.textLeft, y + fontMetrics.ascent(), QString::fromStdString(line));
+        y += m.lineHeight;
+    }
+}
+
 MenuHit HitTest(int x, int y, const MenuMetrics& m, int textX, int topLine) {
     MenuHit hit;
     hit.line = y / std::max(1, m.lineHeight) + topLine;

@@ -7,6 +7,9 @@
 
 #include <QString>
 
+#include <string>
+#include <vector>
+
 class QPainter;
 class QRect;
 class QWidget;
@@ -25,6 +28,11 @@ QString LineLabel(const BrowserState& state, int line);
 void PaintMenuLines(QPainter& painter, const QRect& update, const QWidget& area,
                     const BrowserState& state, const MenuMetrics& metrics, const MenuText& text,
                     int textX);
+
+// Paints `lines` (a hint of what to do in an empty window) in the text
+// colour, from the top of the text area.
+void PaintAreaHint(QPainter& painter, const QWidget& area, const MenuMetrics& metrics,
+                   const std::vector<std::string>& lines);
 
 // What a point of the text area is over: a line's name, its type image, its
 // Gopher+ marker, or the margin left of them.

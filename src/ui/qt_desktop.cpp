@@ -6,6 +6,7 @@
 #include "ui/dialog_units.h"
 #include "ui/dialogs/index_search_dialog.h"
 #include "ui/document_window.h"
+#include "ui/html_as_text.h"
 #include "ui/modal_run.h"
 
 #include <QAbstractButton>
@@ -185,10 +186,20 @@ BoxAnswer QtDesktop::MessageBox(const std::string& text, const std::string& capt
     case BoxButtons::YesNoCancel:
         qtButtons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         break;
+    case BoxButtons::SaveAsClose:
+        qtButtons = QMessageBox::Close;
+        break;
     }
     const QString title =
         caption.empty() ? QApplication::applicationDisplayName() : ToDisplayText(caption);
     QMessageBox box(qtIcon, title, ToDisplayText(text), qtButtons, DialogParent());
+    QPushButton* saveAs = nullptr;
+    if (buttons == BoxButtons::SaveAsClose) {
+        saveAs = box.addButton(QString::fromUtf8("Save &As\u2026"), QMessageBox::AcceptRole);
+        saveAs->setObjectName(QStringLiteral("SaveAs"));
+        box.setDefaultButton(saveAs);
+        box.setEscapeButton(QMessageBox::Close);
+    }
     // Server texts are shown as they are, never as markup.
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
@@ -197,7 +208,10 @@ BoxAnswer QtDesktop::MessageBox(const std::string& text, const std::string& capt
     // Enter must not say yes to it.
     if (buttons == BoxButtons::YesNo)
         box.setDefaultButton(QMessageBox::No);
-    switch (ExecModal(box)) {
+    const int answer = ExecModal(box);
+    if (saveAs)
+        return box.clickedButton() == saveAs ? BoxAnswer::SaveAs : BoxAnswer::Cancel;
+    switch (answer) {
     case QMessageBox::Ok:
         return BoxAnswer::Ok;
     case QMessageBox::Yes:
@@ -288,6 +302,8 @@ bool QtDesktop::ShowDocument(const DocumentToShow& document) {
         return desktop ? desktop->ChooseFile(request) : std::nullopt;
     };
     services.showSorry = [](const std::string& text) { ShowSorry(text); };
+    if (document.kind == DocumentKind::Html)
+        return OpenPageAsText(document, services);
     return OpenDocumentWindow(document, services);
 }
 

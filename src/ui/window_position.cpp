@@ -63,10 +63,15 @@ QRect PlaceBeforeShow(QWidget* window, const QRect& saved, const QSize& defaultS
         outer = FitWithin(saved, AvailableAt(saved.center()));
         window->move(outer.topLeft());
     } else {
-        // The toolkit picks the place; only the size must fit.
+        // Centred on the primary screen, placed by us rather than the window
+        // manager, so that boxes shown before the window is mapped are centred
+        // on where it will be, not on the screen's corner.
         const QRect available = AvailableAt(QPoint(0, 0));
         outer = QRect(QPoint(0, 0),
                       available.isValid() ? defaultSize.boundedTo(available.size()) : defaultSize);
+        if (available.isValid())
+            outer.moveCenter(available.center());
+        window->move(outer.topLeft());
     }
     // The frame is not known yet; it is taken off once the window is framed.
     window->resize(outer.size());

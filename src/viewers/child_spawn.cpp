@@ -1,6 +1,7 @@
 #include "viewers/child_spawn.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <initializer_list>
 #include <unistd.h>
 
@@ -10,6 +11,9 @@ namespace corvane {
 
 ChildSpawn::ChildSpawn() {
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawnattr_init(&attributes_);
     sigset_t none;
     sigemptyset(&none);
@@ -25,6 +29,13 @@ ChildSpawn::ChildSpawn() {
 ChildSpawn::~ChildSpawn() {
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes_);
+}
+
+void ChildSpawn::NewProcessGroup() {
+    short flags = 0;
+    posix_spawnattr_getflags(&attributes_, &flags);
+    posix_spawnattr_setflags(&attributes_, static_cast<short>(flags | POSIX_SPAWN_SETPGROUP));
+    posix_spawnattr_setpgroup(&attributes_, 0);
 }
 
 int ChildSpawn::Spawn(pid_t& child, char* const argv[]) {

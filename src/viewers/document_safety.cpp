@@ -1,22 +1,15 @@
 #include "viewers/document_safety.h"
 
-#include "viewers/child_spawn.h"
+#include "viewers/mime_query.h"
 
 #include <array>
 #include <cerrno>
-#include <chrono>
-#include <csignal>
 #include <fcntl.h>
-#include <poll.h>
-#include <strings.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace corvane {
 
 namespace {
-
-constexpr int kQueryMilliseconds = 3000;
 
 std::string BaseName(const std::string& path) {
     const size_t slash = path.find_last_of('/');
@@ -162,71 +155,38 @@ bool IsGenericOpener(const ViewerCommandLine& command) {
     return false;
 }
 
-namespace {
-
-// The desktop MIME database's type of the file's content, through
-// `xdg-mime query filetype`; "" when it cannot be asked.
-std::string QueryMimeType(const std::string& path) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0)
-        return "";
-    pid_t child = -1;
-    int error = 0;
-    {
-        ChildSpawn spawn;
-        posix_spawn_file_actions_adddup2(&spawn.actions, fds[1], 1);
-        posix_spawn_file_actions_addopen(&spawn.actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&spawn.actions, 2, "/dev/null", O_WRONLY, 0);
-        const char* argv[] = {"xdg-mime", "query", "filetype", path.c_str(), nullptr};
-        error = spawn.Spawn(child, const_cast<char* const*>(argv));
-    }
-    close(fds[1]);
-    if (error != 0) {
-        close(fds[0]);
-        return "";
-    }
-    std::string output;
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(kQueryMilliseconds);
-    char buffer[256];
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        pollfd p{fds[0], POLLIN, 0};
-        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0)
-            break;
-        const ssize_t n = read(fds[0], buffer, sizeof buffer);
-        if (n <= 0 || output.size() > 4096)
-            break;
-        output.append(buffer, static_cast<size_t>(n));
-    }
-    close(fds[0]);
-    kill(child, SIGKILL); // harmless when it has ended
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    const size_t end = output.find_first_of("\r\n;");
-    output = output.substr(0, end);
-    while (!output.empty() && (output.back() == ' ' || output.back() == '\t'))
-        output.pop_back();
-    return output.find('/') == std::string::npos ? std::string() : output;
+bool IsHtmlType(const std::string& type) {
+    const std::string lower = Lower(type);
+    return lower == "text/html" || lower == "application/xhtml+xml";
 }
 
-} // namespace
-
-std::string ProgramKind(const std::string& path, const std::string& name) {
-    std::string sniffed = SniffedKind(path);
-    if (!sniffed.empty())
-        return sniffed;
-    const std::string type = QueryMimeType(path);
-    if (const char* kind = KindOfType(type))
-        return std::string(kind) + " (" + type + ")";
+OpenerCheck CheckForGenericOpener(const std::string& path, const std::string& name) {
+    OpenerCheck check;
+    if (std::string sniffed = SniffedKind(path); !sniffed.empty()) {
+        check.reason = "the document is " + sniffed;
+        return check;
+    }
+    const std::optional<std::string> type = QueryFileType(path);
+    if (!type) {
+        check.reason = "the desktop could not tell the document's type";
+        return check;
+    }
+    check.type = *type;
+    if (const char* kind = KindOfType(*type)) {
+        check.reason = "the document is " + std::string(kind) + " (" + *type + ")";
+        return check;
+    }
     for (const std::string& extension : {Extension(name), Extension(path)}) {
         for (const Kind& k : kRiskyExtensions)
-            if (extension == k.key)
-                return std::string(k.kind) + " (." + extension + ")";
+            if (extension == k.key) {
+                check.reason = "the document is " + std::string(k.kind) + " (." + extension + ")";
+                return check;
+            }
     }
-    return "";
+    const std::optional<std::string> application = QueryDefaultApplication(*type);
+    check.verdict = application && !application->empty() ? OpenerCheck::Verdict::Open
+                                                         : OpenerCheck::Verdict::NoApplication;
+    return check;
 }
 
 } // namespace corvane

@@ -49,7 +49,7 @@ std::string ChildDirectory(const std::string& configured) {
 } // namespace
 
 LaunchResult LaunchViewer(const ViewerCommandLine& command, const std::string& directory,
-                          const std::string* tempPath) {
+                          const std::string* tempPath, const ViewedDocument& document) {
     LaunchResult result;
     if (command.arguments.empty() || command.arguments.front().empty()) {
         result.code = LaunchProgramNotFound;
@@ -81,7 +81,7 @@ LaunchResult LaunchViewer(const ViewerCommandLine& command, const std::string& d
     result.started = true;
     result.task = child;
     if (tempPath)
-        RecordLaunchedViewer(child, *tempPath, command.display);
+        RecordLaunchedViewer(child, *tempPath, command.display, document);
     else
         TrackChild(child, command.display);
     return result;

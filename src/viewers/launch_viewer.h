@@ -1,6 +1,7 @@
 // Starting viewer and terminal programs, without a shell.
 #pragma once
 
+#include "viewers/launched_viewers.h"
 #include "viewers/viewer_command.h"
 
 #include <string>
@@ -25,8 +26,9 @@ struct LaunchResult {
 // that names one (a leading drive letter and colon are ignored; a directory
 // that does not exist or cannot be entered is passed over). The client's own current directory
 // never changes. With a temporary path the started viewer is recorded, and its file deleted by
-// CleanUpViewers once it has ended; every child is reaped either way.
+// CleanUpViewers once it has ended (or offered for saving as `document` when it fails); every
+// child is reaped either way. The program's standard input, output and error are /dev/null.
 LaunchResult LaunchViewer(const ViewerCommandLine& command, const std::string& directory,
-                          const std::string* tempPath);
+                          const std::string* tempPath, const ViewedDocument& document = {});
 
 } // namespace corvane

@@ -3,6 +3,7 @@
 #include "platform/desktop.h"
 
 #include <cerrno>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -55,11 +56,13 @@ template <class F> void ForEachChild(F f) {
         f(viewer);
 }
 
-LaunchedViewer NewEntry(pid_t task, const std::string& path, const std::string& command) {
+LaunchedViewer NewEntry(pid_t task, const std::string& path, const std::string& command,
+                        const ViewedDocument& document = {}) {
     LaunchedViewer viewer;
     viewer.task = task;
     viewer.path = path;
     viewer.command = command;
+    viewer.document = document;
     viewer.started = ViewerClock::now();
     ++startedChildren;
     return viewer;
@@ -71,8 +74,9 @@ const std::list<LaunchedViewer>& LaunchedViewerList() {
     return Viewers();
 }
 
-void RecordLaunchedViewer(pid_t task, const std::string& path, const std::string& command) {
-    Viewers().push_back(NewEntry(task, path, command));
+void RecordLaunchedViewer(pid_t task, const std::string& path, const std::string& command,
+                          const ViewedDocument& document) {
+    Viewers().push_back(NewEntry(task, path, command, document));
 }
 
 void TrackChild(pid_t task, const std::string& command) {
@@ -84,19 +88,37 @@ unsigned long StartedChildCount() {
 }
 
 int ReportFailedViewers() {
-    std::vector<std::string> messages;
+    struct Failure {
+        std::string message;
+        LaunchedViewer* withFile; // held until its box is answered
+    };
+    std::vector<Failure> failures;
     ForEachChild([&](LaunchedViewer& viewer) {
         Poll(viewer, false);
         if (!viewer.ended || viewer.reported)
             return;
         viewer.reported = true; // before the box: it may run a nested event loop
-        if (viewer.status != 0 && viewer.endedAt - viewer.started <= kFailureReportWindow)
-            messages.push_back("The viewer\n" + viewer.command + "\nended with status " +
-                               std::to_string(viewer.status));
+        if (viewer.status == 0 || viewer.endedAt - viewer.started > kFailureReportWindow)
+            return;
+        const bool withFile = !viewer.path.empty();
+        viewer.held = withFile;
+        failures.push_back({"The viewer\n" + viewer.command + "\nended with status " +
+                                std::to_string(viewer.status),
+                            withFile ? &viewer : nullptr});
     });
-    for (const std::string& message : messages)
-        ShowSorry(message);
-    return static_cast<int>(messages.size());
+    for (const Failure& failure : failures) {
+        LaunchedViewer* viewer = failure.withFile;
+        if (!viewer) {
+            ShowSorry(failure.message);
+            continue;
+        }
+        const bool saved = OfferToSave(failure.message, viewer->path, viewer->document);
+        viewer->held = false;
+        // The saved file has moved: nothing is left to delete.
+        if (saved)
+            Viewers().remove_if([viewer](const LaunchedViewer& v) { return &v == viewer; });
+    }
+    return static_cast<int>(failures.size());
 }
 
 int CleanUpViewers(ViewerClock::time_point now) {
@@ -108,7 +130,7 @@ int CleanUpViewers(ViewerClock::time_point now) {
     int removed = 0;
     std::list<LaunchedViewer>& viewers = Viewers();
     for (auto it = viewers.begin(); it != viewers.end();) {
-        if (it->ended && now - it->endedAt >= kTempFileGrace) {
+        if (it->ended && !it->held && now - it->endedAt >= kTempFileGrace) {
             unlink(it->path.c_str());
             it = viewers.erase(it);
             ++removed;
@@ -119,8 +141,20 @@ int CleanUpViewers(ViewerClock::time_point now) {
     return removed;
 }
 
-void WaitForLaunchedViewers() {
-    ForEachChild([](LaunchedViewer& viewer) { Poll(viewer, true); });
+void WaitForLaunchedViewers(const std::function<bool()>& stopWaiting) {
+    if (!stopWaiting) {
+        ForEachChild([](LaunchedViewer& viewer) { Poll(viewer, true); });
+        return;
+    }
+    constexpr int kCheckMilliseconds = 100;
+    bool stopped = false;
+    ForEachChild([&](LaunchedViewer& viewer) {
+        for (Poll(viewer, false); !viewer.ended && !stopped; Poll(viewer, false)) {
+            stopped = stopWaiting();
+            if (!stopped)
+                poll(nullptr, 0, kCheckMilliseconds);
+        }
+    });
 }
 
 } // namespace corvane

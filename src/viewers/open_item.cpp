@@ -8,16 +8,16 @@
 #include "net/document_transfer_output.h"
 #include "net/item_request.h"
 #include "platform/desktop.h"
-#include "platform/file_replace.h"
 #include "platform/paths.h"
 #include "viewers/document_safety.h"
+#include "viewers/keep_document.h"
 #include "viewers/launch_viewer.h"
+#include "viewers/own_window.h"
 #include "viewers/temp_files.h"
 #include "viewers/viewer_command.h"
 #include "viewers/viewer_table.h"
 
-#include <cerrno>
-#include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace corvane {
@@ -25,6 +25,9 @@ namespace corvane {
 namespace {
 
 constexpr size_t kSaveNameSize = 255;
+// A larger web page is offered for saving: reading it as HTML would hold the
+// window for seconds (4 MiB take about one).
+constexpr off_t kLargestPageShownAsText = off_t{4} << 20;
 
 const char* const kNoTempFile = "Cannot open tmp file, check tmp directory setting";
 
@@ -36,62 +39,54 @@ std::string ViewTypeOfKind(const CGopherItem& item) {
 
 // A save dialog for a document that is saved rather than viewed.
 std::optional<std::string> ChooseTarget(const CGopherItem& item, const std::string& title) {
-    Desktop* desktop = GetDesktop();
-    if (!desktop)
-        return std::nullopt;
-    FileDialogRequest request;
-    request.save = true;
-    request.title = title;
-    request.filters = {{"All files (*)", "*"}};
-    request.initialDirectory = DownloadDirectory();
-    request.suggestedName = DocumentFileName(item);
-    request.overwritePrompt = true;
-    std::optional<std::string> chosen = desktop->ChooseFile(request);
-    if (!chosen || chosen->empty())
-        return std::nullopt;
-    return chosen;
+    return ChooseSaveTarget(title, DocumentFileName(item));
 }
 
-// Moves the fetched file to `target`, copying when they lie on different
-// file systems. The temporary file is gone afterwards either way.
-bool MoveFetchedFile(const std::string& path, const std::string& target) {
-    if (std::rename(path.c_str(), target.c_str()) == 0)
-        return true;
-    bool moved = false;
-    if (errno == EXDEV) {
-        std::string bytes;
-        moved = ReadWholeFile(path, bytes) == FileRead::Read && ReplaceFile(target, bytes, 0644);
-    }
-    unlink(path.c_str());
-    if (!moved)
-        ShowSorry("Cannot write the file\n" + target);
-    return moved;
+ViewedDocument AsViewed(const CGopherItem& item) {
+    return {item.displayName, DocumentFileName(item)};
 }
 
-// A program, script, installer or desktop entry is offered for saving,
-// never opened.
+// A program, script, installer or desktop entry, or a document whose type
+// could not be told, is offered for saving, never opened.
 void SaveInsteadOfOpening(const CGopherItem& item, const std::string& path,
-                          const std::string& kind) {
+                          const std::string& reason) {
     const std::optional<std::string> target =
-        ChooseTarget(item, "Not opened: the document is " + kind + ". Save it as");
+        ChooseTarget(item, "Not opened: " + reason + ". Save it as");
     if (target)
         MoveFetchedFile(path, *target);
     else
         unlink(path.c_str());
 }
 
-void ShowInOwnWindow(const CGopherItem& item, DocumentKind kind, const std::string& path) {
-    DocumentToShow document;
-    document.kind = kind;
-    document.path = path;
-    document.title = item.displayName;
-    document.saveName = DocumentFileName(item);
-    if (Desktop* desktop = GetDesktop())
-        desktop->ShowDocument(document);
-    else
-        ShowSorry("There is no window to show the document in");
-    // The window has read the file whole.
-    unlink(path.c_str());
+// A box that offers to keep the fetched file; it is removed unless kept.
+void OfferToKeep(const CGopherItem& item, const std::string& path, const std::string& text) {
+    if (!OfferToSave(text, path, AsViewed(item)))
+        unlink(path.c_str());
+}
+
+// Whether the document may go to a generic opener; when not, it has been
+// saved, offered for saving, or shown as text (a web page).
+bool HandToGenericOpener(const CGopherItem& item, const std::string& viewType,
+                         const std::string& path) {
+    const OpenerCheck check = CheckForGenericOpener(path, item.selector);
+    switch (check.verdict) {
+    case OpenerCheck::Verdict::Open:
+        return true;
+    case OpenerCheck::Verdict::Save:
+        SaveInsteadOfOpening(item, path, check.reason);
+        return false;
+    case OpenerCheck::Verdict::NoApplication:
+        break;
+    }
+    struct stat st {};
+    const bool page = IsHtmlType(check.type) || IsHtmlType(viewType);
+    if (page && stat(path.c_str(), &st) == 0 && st.st_size <= kLargestPageShownAsText) {
+        ShowInOwnWindow(item, DocumentKind::Html, path);
+        return false;
+    }
+    OfferToKeep(item, path,
+                "No application on this desktop opens documents of the type\n" + check.type);
+    return false;
 }
 
 void ShowDisabled(const std::string& viewType) {
@@ -201,9 +196,14 @@ std::unique_ptr<CGopherMenu> CGopherItem::OpenItem(CGopherSetup& settings, int v
             return nullptr;
         }
         // The view type's own extension names the file when it has one, so
-        // a server's selector cannot choose what a desktop opener runs.
+        // a server's selector cannot choose what a desktop opener runs; for
+        // such an opener a type without one gives a name without any, and
+        // the content alone tells the desktop what it is.
+        const bool noExtension = ExtensionList(viewType).empty();
+        const bool generic = IsGenericOpener(ExpandViewerCommand(viewer, *this, nullptr, nullptr));
         std::optional<TempFile> made =
-            CreateTempFile(dir, TempExtension(viewType), selector, ExtensionList(viewType).empty());
+            CreateTempFile(dir, noExtension && generic ? std::string() : TempExtension(viewType),
+                           selector, noExtension && !generic);
         if (!made) {
             ShowSorry(kNoTempFile);
             return nullptr;
@@ -240,18 +240,14 @@ std::unique_ptr<CGopherMenu> CGopherItem::OpenItem(CGopherSetup& settings, int v
         unlink(path.c_str());
         return nullptr;
     }
-    if (IsGenericOpener(command)) {
-        if (const std::string kind = ProgramKind(path, selector); !kind.empty()) {
-            SaveInsteadOfOpening(*this, path, kind);
-            return nullptr;
-        }
-    }
-    const LaunchResult result = LaunchViewer(command, WorkingDirectory(viewType), &path);
-    if (!result.started) {
-        ShowSorry("Could not exec " + command.display + "\n return code was " +
-                  std::to_string(result.code));
-        unlink(path.c_str());
-    }
+    if (IsGenericOpener(command) && !HandToGenericOpener(*this, viewType, path))
+        return nullptr;
+    const LaunchResult result =
+        LaunchViewer(command, WorkingDirectory(viewType), &path, AsViewed(*this));
+    if (!result.started)
+        OfferToKeep(*this, path,
+                    "Could not exec " + command.display + "\n return code was " +
+                        std::to_string(result.code));
     return nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,13 +30,44 @@ std::string LedgerPath() {
     return dir.empty() ? std::string() : JoinPath(dir, kLedgerName);
 }
 
+// The list opened with `flags` and locked (flock) against every other
+// instance until it is closed; -1 when it cannot be, or is no regular file.
+// A sweep replaces the list while it holds the lock, so a list found
+// replaced once the lock is ours is opened again: what is locked is always
+// the file the name now names.
+int OpenLockedLedger(const std::string& ledger, int flags) {
+    constexpr int kTries = 100;
+    for (int i = 0; i < kTries; ++i) {
+        // Without waiting on a pipe in its place, and never through a link.
+        const int fd = open(ledger.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return -1;
+        struct stat opened {};
+        if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            close(fd);
+            return -1;
+        }
+        int locked;
+        do {
+            locked = flock(fd, LOCK_EX);
+        } while (locked != 0 && errno == EINTR);
+        struct stat named {};
+        if (locked == 0 && lstat(ledger.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+            named.st_ino == opened.st_ino)
+            return fd;
+        close(fd);
+        if (locked != 0)
+            return -1;
+    }
+    return -1;
+}
+
 void NoteTempFile(const std::string& path) {
     const std::string ledger = LedgerPath();
     // One path a line: a directory with a line break in its name is not noted.
     if (ledger.empty() || path.find('\n') != std::string::npos)
         return;
-    const int fd =
-        open(ledger.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = OpenLockedLedger(ledger, O_WRONLY | O_CREAT | O_APPEND);
     if (fd < 0)
         return;
     const std::string line = path + "\n";
@@ -43,6 +75,21 @@ void NoteTempFile(const std::string& path) {
     ssize_t written = write(fd, line.data(), line.size());
     (void)written;
     close(fd);
+}
+
+// The rest of the file behind `fd`; false on a read error.
+bool ReadRest(int fd, std::string& data) {
+    char block[65536];
+    for (;;) {
+        const ssize_t n = read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        data.append(block, static_cast<size_t>(n));
+    }
 }
 
 // Up to three letters and digits after the selector's last dot.
@@ -131,7 +178,9 @@ std::optional<TempFile> CreateTempFile(const std::string& directory, const std::
     std::string base = BaseName(selector);
     const std::string prefix = dir.back() == '/' ? dir : dir + "/";
 
-    std::string candidate = prefix + base.substr(0, 8) + "." + ext;
+    // No extension gives a name without a dot.
+    const std::string suffix = ext.empty() ? std::string() : "." + ext;
+    std::string candidate = prefix + base.substr(0, 8) + suffix;
     // Each counter value names one candidate; after a full turn every name is taken.
     for (unsigned tries = 0; tries <= 0x10000u; ++tries) {
         const int made = CreateExclusively(candidate);
@@ -148,8 +197,7 @@ std::optional<TempFile> CreateTempFile(const std::string& directory, const std::
         candidate = prefix;
         candidate.append(base, 0, 7);
         candidate += std::to_string(TempCounter);
-        candidate += '.';
-        candidate += ext;
+        candidate += suffix;
         TempCounter = static_cast<int16_t>(static_cast<uint16_t>(TempCounter) + 1u);
     }
     return std::nullopt;
@@ -160,9 +208,16 @@ int RemoveStaleTempFiles() {
     if (ledger.empty())
         return 0;
     // A pipe or device at the list's path is not read (and never waited on).
-    std::string listed;
-    if (ReadWholeFile(ledger, listed) != FileRead::Read)
+    // Locked while it is read and rewritten, so that no line another
+    // instance adds meanwhile is lost.
+    const int fd = OpenLockedLedger(ledger, O_RDONLY);
+    if (fd < 0)
         return 0;
+    std::string listed;
+    if (!ReadRest(fd, listed)) {
+        close(fd);
+        return 0;
+    }
     const time_t now = std::time(nullptr);
     std::string kept;
     int removed = 0;
@@ -184,6 +239,7 @@ int RemoveStaleTempFiles() {
     // A list that stays as it was is not written again: every start sweeps.
     if (kept != listed)
         ReplaceFile(ledger, kept, 0600);
+    close(fd);
     return removed;
 }
 

@@ -24,6 +24,7 @@ std::string TempDirectoryProblem(const std::string& directory);
 // selector's last letters and digits and `extension`, or, when
 // `selectorExtension` is set, the selector's own extension of up to three
 // characters: "report.ps", then "report0.ps", ... while a name is taken.
+// Without an extension the name has no dot ("report", "report0").
 // An empty directory means the default temporary directory; a missing one
 // is created (0700); an unsafe one (TempDirectoryProblem) is refused. The
 // file is noted for RemoveStaleTempFiles. The full path and the descriptor

@@ -1,15 +1,17 @@
 #include "viewers/viewer_command.h"
 
 #include "items/gopher_item.h"
+#include "net/host_address.h"
 
 namespace corvane {
 
 namespace {
 
 // Appends an escape's value; a server-given value that would begin the
-// argument with "-" is noted in `optionLike`.
+// argument with "-" is noted in `optionLike`. An IPv6 address for %i goes in
+// brackets when a ":" and the port follow, as in "c3270 %i:%p".
 void AppendEscape(std::string& out, char escape, const CGopherItem& item, const std::string* file,
-                  const std::string* extra, std::string& optionLike) {
+                  const std::string* extra, bool beforeColon, std::string& optionLike) {
     const bool startsArgument = out.empty();
     const size_t before = out.size();
     switch (escape) {
@@ -27,7 +29,9 @@ void AppendEscape(std::string& out, char escape, const CGopherItem& item, const 
         out += item.host;
         break;
     case 'i':
-        if (extra)
+        if (extra && beforeColon && IsIpv6AddressText(*extra) && extra->front() != '[')
+            out += "[" + *extra + "]";
+        else if (extra)
             out += *extra;
         break;
     case 'p':
@@ -78,8 +82,11 @@ ViewerCommandLine ExpandViewerCommand(const std::string& templ, const CGopherIte
     for (size_t i = 0; i < templ.size(); ++i) {
         const char c = templ[i];
         if (c == '%') {
-            if (i + 1 < templ.size())
-                AppendEscape(current, templ[++i], item, file, extra, line.optionLikeValue);
+            if (i + 1 < templ.size()) {
+                const bool beforeColon = i + 2 < templ.size() && templ[i + 2] == ':';
+                AppendEscape(current, templ[++i], item, file, extra, beforeColon,
+                             line.optionLikeValue);
+            }
         } else if (quote != 0) {
             if (c == quote)
                 quote = 0;

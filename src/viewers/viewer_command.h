@@ -24,7 +24,8 @@ std::string OptionLikeValueMessage(const std::string& value);
 // Splits `templ` into arguments at blanks outside double or single quotes
 // (the quotes themselves are dropped), then replaces the escapes inside
 // each argument: %% percent, %d display name, %f `file`, %h host, %i
-// `extra`, %p port, %s selector, %t type; any other escape is dropped. A
+// `extra` (an IPv6 address in brackets when ":" follows), %p port, %s
+// selector, %t type; any other escape is dropped. A
 // substituted value never starts or ends an argument; one that would begin
 // an argument with "-" is kept in optionLikeValue. An unquoted argument
 // that comes out empty is left out; a quoted one is kept.

@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
 #include <thread>
 
 namespace corvane::test {
@@ -99,22 +102,56 @@ TEST_F(FetchModeTest, FailuresExitWithOneAndSayWhy) {
     EXPECT_NE(messages.find("--fetch URL --output FILE"), std::string::npos);
 }
 
-TEST_F(FetchModeTest, InterruptAbortsAndLeavesNoFile) {
-    ScriptedServer server(ServerScript{ReceiveUntil("\n"), SendPiece("partial data"), HoldOpen()});
-    Program corvane({CORVANE_BINARY, "--fetch", Url(server.port(), "/9/x"), "--output", output},
-                    ProgramOptions().Output(home.File("messages")).ErrorToOutput());
-    ASSERT_TRUE(corvane.started());
-    auto until = std::chrono::steady_clock::now() + 5s;
-    while (server.Received().empty() && std::chrono::steady_clock::now() < until)
+// Waits until a file whose name starts with `prefix` is in `directory`.
+bool FileAppears(const std::string& directory, const std::string& prefix) {
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < until) {
+        for (const std::string& name : DirectoryEntries(directory))
+            if (name.rfind(prefix, 0) == 0)
+                return true;
         std::this_thread::sleep_for(10ms);
-    ASSERT_EQ(server.Received(), "/x\r\n");
-    std::this_thread::sleep_for(200ms);
-    corvane.Signal(SIGINT);
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(corvane.Wait(), 1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
-    // Neither the file nor the one written beside it.
-    EXPECT_EQ(DirectoryEntries(home.path()), (std::vector<std::string>{"CORVANE.INI", "messages"}));
+    }
+    return false;
+}
+
+// Every signal that ends the program mid-transfer stops it at once: the
+// file written beside the output goes, the old output stays.
+TEST_F(FetchModeTest, EndingSignalsAbortAndLeaveTheOldFile) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        SCOPED_TRACE(strsignal(signal));
+        home.Write("out", "old contents");
+        // A piece every 40 ms for four seconds.
+        ScriptedServer server(Reply(std::string(100 * 1024, 'x'), 1024, 40));
+        Program corvane({CORVANE_BINARY, "--fetch", Url(server.port(), "/9/x"), "--output", output},
+                        ProgramOptions().Output(home.File("messages")).ErrorToOutput());
+        ASSERT_TRUE(corvane.started());
+        ASSERT_TRUE(FileAppears(home.path(), ".out."));
+        std::this_thread::sleep_for(300ms); // a few pieces arrive
+        corvane.Signal(signal);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(corvane.Wait(), 1);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+        EXPECT_EQ(ReadFile(output), "old contents");
+        EXPECT_EQ(DirectoryEntries(home.path()),
+                  (std::vector<std::string>{"CORVANE.INI", "messages", "out"}));
+    }
+}
+
+// A link in a directory that others may write (as /tmp) may have been put
+// there by another user: the document replaces the link, not the file it
+// points at.
+TEST_F(FetchModeTest, OutputReplacesALinkOthersCouldPlant) {
+    home.Write("bashrc", "the user's own");
+    const std::string shared = home.File("shared");
+    ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    std::filesystem::create_symlink(home.File("bashrc"), shared + "/out");
+    ScriptedServer server(Reply("from the server"));
+    ASSERT_EQ(Corvane({"--fetch", Url(server.port(), "/9/x"), "--output", shared + "/out"}), 0)
+        << messages;
+    EXPECT_EQ(home.Read("bashrc"), "the user's own");
+    EXPECT_FALSE(std::filesystem::is_symlink(shared + "/out"));
+    EXPECT_EQ(ReadFile(shared + "/out"), "from the server");
 }
 
 // A server that accepts the request and then sends nothing is given up

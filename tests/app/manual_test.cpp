@@ -69,4 +69,41 @@ TEST(Manual, DescribesEverythingTheHelpNames) {
         EXPECT_NE(manual.find(variable), std::string::npos) << variable;
 }
 
+std::string FileText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every "default VALUE" the manual gives for a key of the shipped CORVANE.INI
+// is the value shipped.
+TEST(Manual, GivesTheShippedDefaults) {
+    const std::string manual = FileText(std::string(CORVANE_TEST_SOURCE_DIR) + "/../doc/corvane.1");
+    std::istringstream ini(
+        FileText(std::string(CORVANE_TEST_SOURCE_DIR) + "/../resources/CORVANE.INI"));
+    int compared = 0;
+    for (std::string line; std::getline(ini, line);) {
+        const size_t equals = line.find('=');
+        if (line.empty() || line[0] == ';' || line[0] == '[' || equals == std::string::npos)
+            continue;
+        const std::string key = line.substr(0, equals), value = line.substr(equals + 1);
+        const size_t at = manual.find(".B " + key + "\n(");
+        if (at == std::string::npos)
+            continue;
+        const size_t end = manual.find(")", at);
+        const std::string described = manual.substr(at, end - at);
+        const size_t given = described.find("default ");
+        if (given == std::string::npos)
+            continue;
+        std::string shown = described.substr(given + 8);
+        shown = shown.substr(0, shown.find_first_of(":;,)\n"));
+        if (shown.size() >= 2 && shown.front() == '"')
+            shown = shown.substr(1, shown.size() - 2);
+        EXPECT_EQ(shown, value.empty() ? "empty" : value) << key;
+        ++compared;
+    }
+    EXPECT_GE(compared, 6) << "the manual's key descriptions were not found";
+}
+
 } // namespace

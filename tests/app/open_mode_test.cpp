@@ -1,6 +1,7 @@
 // corvane --open as a user runs it: the real program against pygopherd, with
 // a viewer that records what it was given.
 #include "support/pygopherd_server.h"
+#include "support/scoped_env.h"
 #include "support/scripted_server.h"
 #include "support/spawn_program.h"
 #include "support/temp_home.h"
@@ -8,9 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <functional>
+#include <memory>
 #include <sys/time.h>
+#include <thread>
 
 namespace corvane::test {
 namespace {
@@ -65,6 +72,25 @@ TEST_F(OpenModeTest, DocumentGoesToItsViewerAndOutlivesIt) {
     EXPECT_TRUE(FileExists(tmp + "/hello.txt"));
 }
 
+// A viewer reads nothing the user types to Corvane, and what it prints
+// never mixes with Corvane's own output.
+TEST_F(OpenModeTest, ViewersGetNoneOfTheProgramsStandardStreams) {
+    ASSERT_TRUE(server.running());
+    home.Write("CORVANE.INI", "[files]\nTmpDir=" + tmp + "\n[Views]\ntext=/bin/sh " +
+                                  CORVANE_TEST_SOURCE_DIR + "/fixtures/viewers/noisy_viewer.sh\n");
+    home.Write("typed", "typed by the user\n");
+    const std::string url = "gopher://127.0.0.1:" + std::to_string(server.port()) + "/0/hello.txt";
+    EXPECT_EQ(RunProgram({CORVANE_BINARY, "--open", url}, ProgramOptions()
+                                                              .Input(home.File("typed"))
+                                                              .Output(home.File("out"))
+                                                              .Error(home.File("err"))),
+              0);
+    EXPECT_TRUE(FileExists(record)); // the viewer ran to its end
+    EXPECT_EQ(home.Read("record"), "");
+    EXPECT_EQ(home.Read("out"), "");
+    EXPECT_EQ(home.Read("err"), "");
+}
+
 TEST_F(OpenModeTest, MenuIsPrintedAsWithList) {
     ASSERT_TRUE(server.running());
     ASSERT_EQ(Open("/1/", "--list"), 0) << home.Read("err");
@@ -108,6 +134,8 @@ TEST(OpenModeWebLinks, RunTheWebBrowserAsTheWindowDoes) {
     } cases[] = {
         {base + "/hURL:https://example.org/a?b=1", 0, "https://example.org/a?b=1", "", ""},
         {base + "/h/URL:https://example.org/phlog/", 0, "https://example.org/phlog/", "", ""},
+        {base + "/hURL:mailto:a@example.org?subject=Hi&Attach=/etc/passwd", 0,
+         "mailto:a@example.org?subject=Hi", "", ""},
         {base + "/h/URL:" + inside, 0, "", "0\tInside\t/in\t127.0.0.1\t70\t\n", ""},
         {base + "/hURL:file:///etc/passwd", 1, "", "",
          "I'm Sorry but: This link uses the scheme file, which Corvane does not open\n"},
@@ -129,6 +157,58 @@ TEST(OpenModeWebLinks, RunTheWebBrowserAsTheWindowDoes) {
     EXPECT_EQ(server.Connections(), 0);
     EXPECT_EQ(linked.Connections(), 1);
     unsetenv("CORVANE_TEST_RECORD");
+}
+
+// SIGTERM and SIGHUP stop a transfer at once and leave no document in the
+// temporary directory; one that comes while --open waits for its viewer
+// ends the wait (the file stays for the viewer).
+TEST(OpenModeSignals, EndTheTransferAndTheWait) {
+    const auto appears = [](const std::function<bool()>& done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return done();
+    };
+    for (int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        TempHome home;
+        const std::string tmp = home.File("tmp");
+        const std::string gate = home.File("gate");
+        ScopedEnv gateEnv("CORVANE_TEST_GATE", gate.c_str());
+        home.Write("CORVANE.INI", "[files]\nTmpDir=" + tmp + "\n[Views]\ntext=/bin/sh " +
+                                      CORVANE_TEST_SOURCE_DIR +
+                                      "/fixtures/viewers/hold_viewer.sh %f\n"
+                                      "[TransferType]\ntext=binary\n");
+        const auto start = [&](uint16_t port) {
+            return std::make_unique<Program>(
+                std::vector<std::string>{CORVANE_BINARY, "--open",
+                                         "gopher://127.0.0.1:" + std::to_string(port) +
+                                             "/0/doc.txt"},
+                ProgramOptions()
+                    .Input("/dev/null")
+                    .Output(home.File("out"))
+                    .Error(home.File("err")));
+        };
+
+        // A piece every 40 ms for four seconds.
+        ScriptedServer slow(Reply(std::string(100 * 1024, 'x'), 1024, 40));
+        auto corvane = start(slow.port());
+        ASSERT_TRUE(appears([&] { return FileExists(tmp + "/doc.txt"); }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // a few pieces arrive
+        corvane->Signal(signal);
+        EXPECT_EQ(corvane->Wait(std::chrono::seconds(2)), 1);
+        EXPECT_EQ(DirectoryEntries(tmp), std::vector<std::string>{});
+
+        ScriptedServer quick(Reply("a short text"));
+        corvane = start(quick.port());
+        ASSERT_TRUE(quick.WaitForFinished(1));
+        ASSERT_TRUE(appears([&] { return FileExists(tmp + "/doc.txt"); }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the viewer runs
+        corvane->Signal(signal);
+        EXPECT_EQ(corvane->Wait(std::chrono::seconds(2)), 1);
+        EXPECT_EQ(home.Read("tmp/doc.txt"), "a short text");
+        home.Write("gate", ""); // the viewer ends
+    }
 }
 
 // --fetch without --transfer takes the TransferType of the item's view type.

@@ -167,6 +167,21 @@ TEST_F(HugeStreamTest, AnnouncedLengthsBeyondAnyTransferFailWithoutWaiting) {
     }
 }
 
+TEST_F(HugeStreamTest, WithoutALimitAnAnnouncedLengthIsReadWhole) {
+    // Beyond 32 bits the count is kept whole: a document of 3 GB is not cut
+    // at 2 GiB and taken for complete.
+    settings.MaxDocumentSize = 0;
+    for (const char* header : {"+3000000000", "+4294967297"}) {
+        SCOPED_TRACE(header);
+        StreamServer server(std::string(header) + "\r\n", "0123456789", 10);
+        desktop.boxes.clear();
+        EXPECT_EQ(FetchDocument(server.port(), "\t+text/plain", TransferBinary), std::nullopt);
+        EXPECT_EQ(Boxes(),
+                  std::vector<std::string>{"I'm Sorry but: The transfer ended after 10 of " +
+                                           std::string(header + 1) + " bytes"});
+    }
+}
+
 TEST_F(HugeStreamTest, ErrorNumbersBeyondTheRangeAreUnknownErrors) {
     StreamServer server("--99999999999\r\nGone.\r\n.\r\n", "", 0);
     EXPECT_EQ(FetchDocument(server.port(), "\t+text/plain", TransferBinary), std::nullopt);

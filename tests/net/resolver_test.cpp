@@ -10,9 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace corvane::test {
@@ -134,6 +139,26 @@ TEST_F(ResolverTest, HostsFileWhenNoServerCanBeReached) {
     SetResolverPath(home.File("NO-SUCH.CF"));
     ReloadResolverConfig();
     EXPECT_EQ(Lookup("listed.example"), "10.9.9.9");
+
+    // So is a pipe in its place, never waited on: should the read wait for
+    // a writer, one comes after two seconds.
+    const std::string fifo = home.File("FIFO.CF");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::atomic<bool> read{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 200 && !read; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            close(fd);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    SetResolverPath(fifo);
+    ReloadResolverConfig();
+    EXPECT_EQ(Lookup("listed.example"), "10.9.9.9");
+    read = true;
+    writer.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 
     // Servers that refuse: the hosts file too.
     SetNameServerPortForTesting(UnusedLoopbackPort(SOCK_DGRAM));

@@ -1,5 +1,7 @@
-// The Debian package as people get it: packed by CPack from this build,
-// installed with dpkg into an empty root, run from there and removed again.
+// The Debian package as people get it: built by dpkg-buildpackage from the
+// debian/ directory (twice, by the Package.BuildsTwice fixture), the same to
+// the byte each time, installed with dpkg into an empty root, run from there
+// and removed again.
 #include "support/scripted_server.h"
 #include "support/temp_home.h"
 
@@ -73,15 +75,15 @@ protected:
                 GTEST_SKIP() << tool << " is not installed (it comes with dpkg or dpkg-dev)";
     }
 
-    // Packs this build tree; the path of the .deb, empty on failure.
-    std::string Pack() {
-        const fs::path dir = work / "pack";
-        const Outcome packed = Shell(std::string(CORVANE_CPACK) + " -G DEB --config " +
-                                     CORVANE_CPACK_CONFIG + " -B " + dir.string());
-        EXPECT_EQ(packed.status, 0) << packed.output;
+    // The package one of the two builds left; empty when there is none.
+    static std::string Built(const char* which) {
+        const std::string version = Trimmed(
+            Shell(std::string("dpkg-parsechangelog -S Version -l ") + CORVANE_DEBIAN_CHANGELOG)
+                .output);
         const std::string arch = Trimmed(Shell("dpkg --print-architecture").output);
-        const fs::path deb = dir / ("corvane_" CORVANE_VERSION "_" + arch + ".deb");
-        EXPECT_TRUE(fs::exists(deb)) << packed.output;
+        const fs::path deb =
+            fs::path(CORVANE_PACKAGE_OUT) / which / ("corvane_" + version + "_" + arch + ".deb");
+        EXPECT_TRUE(fs::exists(deb)) << deb;
         return fs::exists(deb) ? deb.string() : std::string();
     }
 
@@ -97,22 +99,32 @@ protected:
     fs::path admin = root / "var/lib/dpkg";
 };
 
+TEST_F(PackageTest, TwoBuildsAreTheSameToTheByte) {
+    const std::string first = Built("first");
+    const std::string second = Built("second");
+    ASSERT_FALSE(first.empty() || second.empty());
+    const Outcome compared = Shell("cmp " + first + " " + second);
+    EXPECT_EQ(compared.status, 0) << compared.output;
+}
+
 TEST_F(PackageTest, InstallsRunsAndRemovesCleanly) {
-    const std::string deb = Pack();
+    const std::string deb = Built("first");
     ASSERT_FALSE(deb.empty());
 
-    const Outcome fields = Shell("dpkg-deb -f " + deb + " Package Version Depends Recommends");
+    const Outcome fields =
+        Shell("dpkg-deb -f " + deb + " Package Version Multi-Arch Depends Recommends Suggests");
     EXPECT_EQ(fields.status, 0);
     EXPECT_NE(fields.output.find("Package: corvane\n"), std::string::npos) << fields.output;
-    EXPECT_NE(fields.output.find("Version: " CORVANE_VERSION "\n"), std::string::npos)
+    // The upstream version with a Debian revision.
+    EXPECT_NE(fields.output.find("Version: " CORVANE_VERSION "-"), std::string::npos)
         << fields.output;
+    EXPECT_NE(fields.output.find("Multi-Arch: foreign\n"), std::string::npos) << fields.output;
     // Computed from the binary: Qt and the C library at least.
     EXPECT_NE(fields.output.find("libqt6widgets6"), std::string::npos) << fields.output;
     EXPECT_NE(fields.output.find("libc6"), std::string::npos) << fields.output;
-    EXPECT_NE(
-        fields.output.find("Recommends: xdg-utils, xterm | x-terminal-emulator, telnet, c3270, "
-                           "qt6-image-formats-plugins"),
-        std::string::npos)
+    EXPECT_NE(fields.output.find("Recommends: xdg-utils, x-terminal-emulator, inetutils-telnet | "
+                                 "telnet-client, qt6-image-formats-plugins\nSuggests: c3270\n"),
+              std::string::npos)
         << fields.output;
 
     fs::create_directories(admin / "info");
@@ -124,15 +136,23 @@ TEST_F(PackageTest, InstallsRunsAndRemovesCleanly) {
     ASSERT_EQ(installed.status, 0) << installed.output;
 
     for (const char* path :
-         {"usr/bin/corvane", "usr/share/applications/corvane.desktop",
+         {"usr/bin/corvane", "usr/share/applications/org.corvane.Corvane.desktop",
           "usr/share/metainfo/org.corvane.Corvane.metainfo.xml",
           "usr/share/icons/hicolor/16x16/apps/corvane.png",
           "usr/share/icons/hicolor/32x32/apps/corvane.png",
           "usr/share/icons/hicolor/48x48/apps/corvane.png",
           "usr/share/icons/hicolor/128x128/apps/corvane.png", "usr/share/man/man1/corvane.1.gz",
           "usr/share/doc/corvane/copyright", "usr/share/doc/corvane/changelog.gz",
-          "usr/share/doc/corvane/help/index.html", "usr/share/corvane/CORVANE.INI"})
+          "usr/share/doc/corvane/changelog.Debian.gz", "usr/share/corvane/CORVANE.INI"})
         EXPECT_TRUE(fs::is_regular_file(root / path)) << path;
+    // The help book is compiled in, and not installed a second time.
+    EXPECT_FALSE(fs::exists(root / "usr/share/doc/corvane/help"));
+    // Stripped as Debian strips: no compiler notes left.
+    for (const char* binary : {"usr/bin/corvane", "usr/libexec/corvane/corvane-window.so"})
+        EXPECT_EQ(
+            Shell("objdump -h " + (root / binary).string() + " | grep -c '[.]comment'").output,
+            "0\n")
+            << binary;
     // The changelog and the release notes name this version.
     EXPECT_EQ(
         Shell("zcat " + (root / "usr/share/doc/corvane/changelog.gz").string() + " | head -n 1")
@@ -161,12 +181,12 @@ TEST_F(PackageTest, InstallsRunsAndRemovesCleanly) {
     EXPECT_EQ(EntriesOutsideAdminDir(root), std::vector<std::string>{});
 }
 
-TEST_F(PackageTest, LintianFindsNoErrors) {
+TEST_F(PackageTest, LintianFindsNoErrorsOrWarnings) {
     if (!OnPath("lintian"))
         GTEST_SKIP() << "lintian is not installed";
-    const std::string deb = Pack();
+    const std::string deb = Built("first");
     ASSERT_FALSE(deb.empty());
-    const Outcome lint = Shell("lintian --fail-on error " + deb);
+    const Outcome lint = Shell("lintian --pedantic --fail-on error,warning,pedantic " + deb);
     EXPECT_EQ(lint.status, 0) << lint.output;
 }
 

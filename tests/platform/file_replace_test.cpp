@@ -62,6 +62,51 @@ TEST_F(FileReplaceTest, ReplacesThroughSymbolicLinks) {
     EXPECT_EQ(home.Read("real/RESOLV.CF"), "nameserver 192.0.2.1\r\n");
 }
 
+// A link another user could have made or swapped (in a directory others
+// may write, or owned by someone else) is replaced itself: what it points
+// at stays as it was.
+TEST_F(FileReplaceTest, LinksOthersCouldPlantAreReplacedNotFollowed) {
+    constexpr uid_t kOtherUser = 65534;
+    struct Case {
+        const char* what;
+        unsigned directoryMode;
+        bool otherOwner;
+    } cases[] = {{"a sticky directory all may write", 01777, false},
+                 {"a directory others may write", 0777, false},
+                 {"a directory the group may write", 0770, false},
+                 {"a link of another user", 0755, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.otherOwner && geteuid() != 0) {
+            // Only root can give a link to another user.
+            continue;
+        }
+        home.Write("victim", "precious");
+        ASSERT_EQ(chmod(home.File("victim").c_str(), 0644), 0);
+        fs::create_directory(home.File("shared"));
+        ASSERT_EQ(chmod(home.File("shared").c_str(), c.directoryMode), 0);
+        const std::string link = home.File("shared/out.txt");
+        fs::create_symlink(home.File("victim"), link);
+        if (c.otherOwner) {
+            ASSERT_EQ(lchown(link.c_str(), kOtherUser, kOtherUser), 0);
+        }
+
+        EXPECT_EQ(ReplacementTarget(link), link);
+        EXPECT_TRUE(ReplaceFile(link, "from the server"));
+        EXPECT_EQ(home.Read("victim"), "precious");
+        EXPECT_FALSE(fs::is_symlink(link));
+        EXPECT_EQ(test::ReadFile(link), "from the server");
+        // A new file's mode, not the one of what the link pointed at.
+        EXPECT_EQ(ModeOf("shared/out.txt"), 0600u);
+        EXPECT_EQ(Entries("shared"), std::vector<std::string>{"out.txt"});
+        fs::remove_all(home.File("shared"));
+    }
+
+    // The user's own link in the user's own directory is still followed.
+    fs::create_symlink(home.File("victim"), home.File("mine"));
+    EXPECT_EQ(ReplacementTarget(home.File("mine")), home.File("victim"));
+}
+
 TEST_F(FileReplaceTest, EveryFailureLeavesTheOldFileAndNoTemporary) {
     home.Write("keep", "old contents");
     {

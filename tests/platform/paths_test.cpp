@@ -39,6 +39,37 @@ TEST(PathsTest, NoSettingsDirectoryIsNeverTheCurrentDirectory) {
     ASSERT_EQ(chdir(cwd), 0);
 }
 
+// XDG base directories count only as absolute paths: "XDG_CONFIG_HOME=."
+// must not load the current directory's corvane/CORVANE.INI.
+TEST(PathsTest, RelativeXdgDirectoriesAreIgnored) {
+    test::TempHome place;
+    test::TempHome elsewhere;
+    elsewhere.Write("corvane/CORVANE.INI", "[Views]\ntext=touch pwned\n");
+    ScopedEnv home("HOME", place.path().c_str());
+    ScopedEnv noSettings("CORVANE_HOME", nullptr);
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(elsewhere.path().c_str()), 0);
+    const std::string absolute = place.File("xdg");
+    const struct {
+        const char* value;
+        std::string config, cache;
+    } cases[] = {
+        {".", place.File(".config/corvane"), place.File(".cache/corvane")},
+        {"corvane/..", place.File(".config/corvane"), place.File(".cache/corvane")},
+        {absolute.c_str(), absolute + "/corvane", absolute + "/corvane"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        ScopedEnv config("XDG_CONFIG_HOME", c.value);
+        ScopedEnv cache("XDG_CACHE_HOME", c.value);
+        EXPECT_EQ(WindowsDirectory(), c.config);
+        EXPECT_EQ(DefaultTempDirectory(), c.cache);
+        EXPECT_NE(ViewerCommand("text"), "touch pwned");
+    }
+    ASSERT_EQ(chdir(cwd), 0);
+}
+
 TEST(PathsTest, DownloadDirectory) {
     test::TempHome place;
     ScopedEnv home("HOME", place.path().c_str());

@@ -1,10 +1,13 @@
 // Bookmark files through the window's commands: save, load, append, the
 // save offer, and files that are damaged or not files at all.
 #include "frame_fixture.h"
+#include "platform/file_replace.h"
 #include "platform/paths.h"
 #include "support/file_size_limit.h"
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sys/stat.h>
 
 namespace corvane::test {
@@ -328,6 +331,63 @@ TEST_F(BookmarkFiles, LoadingTheListsOwnFileAfterSavingItReadsTheSavedList) {
     EXPECT_EQ(frame->State().Bookmarks().changeCount, 0);
     EXPECT_TRUE(
         home.Read("own.gbm").ends_with("Name=Third\r\nPath=/Third\r\nHost=h\r\nPort=70\r\n"));
+}
+
+// Another instance (or an editor) saved to the list's file since the list
+// read it: Save asks before writing over what it saved.
+TEST_F(BookmarkFiles, SaveAsksBeforeWritingOverAFileChangedElsewhere) {
+    const std::string path = home.File("shared.gbm");
+    const std::string theirs = "#\r\nType=0\r\nName=Theirs\r\nPath=/t\r\nHost=h\r\nPort=70\r\n";
+    const struct {
+        const char* how;
+        std::function<void()> change;
+        bool asks;
+    } cases[] = {
+        {"replaced by another save", [&] { ASSERT_TRUE(ReplaceFile(path, theirs)); }, true},
+        {"written in place", [&] { std::ofstream(path, std::ios::app) << theirs; }, true},
+        {"removed", [&] { std::filesystem::remove(path); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        home.Write("shared.gbm", kTwoRecords);
+        desktop.boxAnswers = {BoxAnswer::No}; // the offer to save the list before
+        desktop.fileAnswers = {path};
+        Command(CommandId::LoadBookmarks);
+        ASSERT_EQ(Names(), (std::vector<std::string>{"First", "Second"}));
+        AddMark("Mine");
+        c.change();
+        const std::string changed = home.Read("shared.gbm");
+        desktop.boxes.clear();
+
+        desktop.boxAnswers = {BoxAnswer::No};
+        Command(CommandId::SaveBookmarks);
+        if (c.asks) {
+            ASSERT_EQ(desktop.boxes.size(), 1u);
+            EXPECT_EQ(desktop.boxes[0].text, "The file " + path +
+                                                 " was changed since the bookmarks were read "
+                                                 "from it or saved to it.\nDo you wish to write "
+                                                 "over it?");
+            EXPECT_EQ(desktop.boxes[0].caption, "File Changed");
+            EXPECT_EQ(desktop.boxes[0].icon, BoxIcon::Exclamation);
+            EXPECT_EQ(desktop.boxes[0].buttons, BoxButtons::YesNo);
+            EXPECT_EQ(home.Read("shared.gbm"), changed); // No writes nothing
+            EXPECT_NE(frame->State().Bookmarks().changeCount, 0);
+            desktop.boxAnswers = {BoxAnswer::Yes};
+            Command(CommandId::SaveBookmarks);
+            EXPECT_EQ(desktop.boxes.size(), 2u);
+        } else {
+            EXPECT_TRUE(desktop.boxes.empty());
+        }
+        EXPECT_TRUE(
+            home.Read("shared.gbm").ends_with("Name=Mine\r\nPath=/Mine\r\nHost=h\r\nPort=70\r\n"));
+        EXPECT_EQ(frame->State().Bookmarks().changeCount, 0);
+
+        // The file as the list wrote it: the next save asks nothing.
+        desktop.boxes.clear();
+        AddMark("More");
+        Command(CommandId::SaveBookmarks);
+        EXPECT_TRUE(desktop.boxes.empty());
+    }
 }
 
 TEST_F(BookmarkFiles, AppendAddsAtTheEndAndKeepsTheFileName) {

@@ -5,16 +5,21 @@
 
 #include "gplus/attribute_menus.h"
 #include "support/pygopherd_server.h"
+#include "support/scoped_env.h"
 #include "support/scripted_server.h"
 #include "support/temp_home.h"
 #include "support/viewer_sweep.h"
 #include "ui/document_window.h"
 #include "ui/image_viewer_window.h"
+#include "ui/text_view.h"
 #include "ui/text_viewer_window.h"
 #include "viewers/launched_viewers.h"
 
 #include <QDir>
-#include <QPlainTextEdit>
+#include <QElapsedTimer>
+
+#include <optional>
+#include <sys/stat.h>
 
 namespace corvane::test {
 namespace {
@@ -59,7 +64,21 @@ protected:
         window->grab().save(QDir(QStringLiteral(CORVANE_TEST_BINARY_DIR)).filePath(name));
     }
 
+    // Stand-ins for the desktop's xdg-mime, answering "query filetype" and
+    // "query default" with these shell commands, and for xdg-open, which
+    // must not be reached.
+    void DesktopWithout(const std::string& filetype, const std::string& handler) {
+        mkdir(home.File("bin").c_str(), 0700);
+        home.Write("bin/xdg-mime", "#!/bin/sh\ncase \"$2\" in\nfiletype) " + filetype +
+                                       " ;;\ndefault) " + handler + " ;;\nesac\n");
+        home.Write("bin/xdg-open", "#!/bin/sh\ntouch \"$0.ran\"\n");
+        for (const char* tool : {"bin/xdg-mime", "bin/xdg-open"})
+            chmod(home.File(tool).c_str(), 0700);
+        path.emplace("PATH", (home.File("bin") + ":/usr/bin:/bin").c_str());
+    }
+
     PygopherdServer server;
+    std::optional<ScopedEnv> path;
 };
 
 TEST_F(FrameDocuments, TextAndImagesOpenInTheProgramsOwnWindows) {
@@ -136,8 +155,11 @@ TEST_F(FrameDocuments, ProgramsAreSavedNotOpened) {
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
+// The failure box offers to keep the document the viewer could not show.
 TEST_F(FrameDocuments, ViewerFailingAtOnceIsReportedOnTheTick) {
     SetIni("Views", "text/x-python", "/bin/sh -c \"exit 4\" %f");
+    desktop.boxAnswers = {BoxAnswer::SaveAs};
+    desktop.fileAnswers = {home.File("kept.py")};
     OpenLine("tool.py");
     ASSERT_TRUE(PumpUntil([this] { return !desktop.boxes.empty(); }, 3000));
     ASSERT_EQ(desktop.boxes.size(), 1u);
@@ -148,6 +170,70 @@ TEST_F(FrameDocuments, ViewerFailingAtOnceIsReportedOnTheTick) {
         << box.text;
     const std::string ending = "\nended with status 4";
     EXPECT_EQ(box.text.substr(box.text.size() - ending.size()), ending);
+    EXPECT_EQ(box.buttons, BoxButtons::SaveAsClose);
+    ASSERT_EQ(desktop.fileRequests.size(), 1u);
+    EXPECT_EQ(desktop.fileRequests[0].suggestedName, "tool.py");
+    EXPECT_EQ(home.Read("kept.py"), Fixture("tool.py"));
+    EXPECT_TRUE(QDir(QString::fromStdString(home.File("tmp"))).isEmpty());
+}
+
+// On a desktop where nothing opens the type the box says so and offers to
+// keep the document; xdg-open is never started.
+TEST_F(FrameDocuments, TypeNoApplicationOpensOffersSaveAs) {
+    DesktopWithout("echo application/pdf", "true");
+    SetIni("Views", "application/pdf", "xdg-open %f");
+    desktop.boxAnswers = {BoxAnswer::SaveAs};
+    desktop.fileAnswers = {home.File("kept.pdf")};
+    OpenLine("paper.pdf");
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text,
+              "No application on this desktop opens documents of the type\napplication/pdf");
+    EXPECT_EQ(desktop.boxes[0].caption, kSorryCaption);
+    EXPECT_EQ(desktop.boxes[0].buttons, BoxButtons::SaveAsClose);
+    ASSERT_EQ(desktop.fileRequests.size(), 1u);
+    EXPECT_EQ(desktop.fileRequests[0].suggestedName, "paper.pdf");
+    EXPECT_EQ(home.Read("kept.pdf"), Fixture("paper.pdf"));
+    EXPECT_FALSE(FileExists(home.File("bin/xdg-open.ran")));
+    EXPECT_TRUE(QDir(QString::fromStdString(home.File("tmp"))).isEmpty());
+}
+
+// A slow MIME database holds neither the window nor the document: the
+// window goes on while it is asked, and no answer in time means "save".
+TEST_F(FrameDocuments, SlowMimeDatabaseLeavesTheWindowAnswering) {
+    DesktopWithout("sleep 4; echo application/pdf", "echo evince.desktop");
+    SetIni("Views", "application/pdf", "xdg-open %f");
+    QElapsedTimer clock;
+    clock.start();
+    qint64 tickAt = -1;
+    After(200, [&] { tickAt = clock.elapsed(); });
+    OpenLine("paper.pdf");
+    EXPECT_GE(tickAt, 0);
+    EXPECT_LT(tickAt, 1500) << "the window waited for the query";
+    ASSERT_EQ(desktop.fileRequests.size(), 1u);
+    EXPECT_EQ(desktop.fileRequests[0].title,
+              "Not opened: the desktop could not tell the document's type. Save it as");
+    EXPECT_FALSE(FileExists(home.File("bin/xdg-open.ran")));
+    EXPECT_TRUE(QDir(QString::fromStdString(home.File("tmp"))).isEmpty());
+}
+
+// A web page nothing opens is read in the text window: its words, each link
+// numbered after them and listed at the end; its images show nothing.
+TEST_F(FrameDocuments, WebPageNoApplicationOpensIsShownAsText) {
+    DesktopWithout("echo text/html", "true");
+    SetIni("Views", "text/html", "xdg-open %f");
+    OpenLine("page.html");
+    ASSERT_EQ(DocumentWindows().size(), 1u);
+    auto* text = dynamic_cast<TextViewerWindow*>(DocumentWindows().back());
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(PumpUntil([text] { return text->Loaded(); }));
+    EXPECT_EQ(text->Editor()->toPlainText().toStdString(),
+              "Corvane & friends\nRead the guide first[1], then the menu[2].\n\n"
+              "Links:\n[1] https://example.org/guide\n[2] gopher://127.0.0.1/1/\n");
+    Screenshot(text, "frame_page_as_text.png");
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_FALSE(FileExists(home.File("bin/xdg-open.ran")));
+    // Both the page and its text are gone from the temporary directory.
+    EXPECT_TRUE(QDir(QString::fromStdString(home.File("tmp"))).isEmpty());
 }
 
 using FrameHeaderItems = FrameTest;

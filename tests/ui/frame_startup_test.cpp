@@ -71,6 +71,31 @@ TEST_F(FrameStartUp, BuildsTheWindowInOrderAndRunsThePostedCommands) {
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
+// Text-coloured pixels in rows [top, bottom) of the menu area.
+int TextPixels(QWidget* area, int top, int bottom) {
+    const QImage image = area->grab(QRect(0, top, area->width(), bottom - top)).toImage();
+    const QColor base = area->palette().color(QPalette::Base);
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < qGray(base.rgb()) / 2;
+    return dark;
+}
+
+TEST_F(FrameStartUp, AWindowLeftWithoutLinesSaysWhatToDo) {
+    Start(); // no home server: nothing to show
+    ASSERT_EQ(frame->State().LineCount(), 0);
+    // The hint's lines below the first two, where a one-line menu and its
+    // line back draw nothing.
+    const int top = 2 * frame->Metrics().lineHeight;
+    const int bottom = 6 * frame->Metrics().lineHeight;
+    EXPECT_GT(TextPixels(frame->ClientArea(), top, bottom), 100);
+    ShowBuiltMenu("menu", 0);
+    EXPECT_GT(TextPixels(frame->ClientArea(), top, bottom), 100);
+    ShowBuiltMenu("other", 1);
+    EXPECT_EQ(TextPixels(frame->ClientArea(), top, bottom), 0);
+}
+
 TEST_F(FrameStartUp, MainMenuHasEveryEntryInOrder) {
     struct Entry {
         std::string text;

@@ -257,6 +257,42 @@ TEST_F(QtDesktopTest, MessageBoxShowsTheTextAsItIsAndMapsTheAnswer) {
     }
 }
 
+// The box that offers to keep a document: "Save As…" (also Enter) or Close
+// (also Escape).
+TEST_F(QtDesktopTest, SaveAsBoxAnswersByItsButtons) {
+    enum class Press { SaveAsButton, CloseButton, Enter, Escape };
+    const std::pair<Press, BoxAnswer> cases[] = {{Press::SaveAsButton, BoxAnswer::SaveAs},
+                                                 {Press::CloseButton, BoxAnswer::Cancel},
+                                                 {Press::Enter, BoxAnswer::SaveAs},
+                                                 {Press::Escape, BoxAnswer::Cancel}};
+    for (const auto& [press, answer] : cases) {
+        QString saveText;
+        WhenOpen<QMessageBox>([&, press = press](QMessageBox* box) {
+            auto* saveAs = box->findChild<QPushButton*>(QStringLiteral("SaveAs"));
+            ASSERT_NE(saveAs, nullptr);
+            saveText = saveAs->text();
+            switch (press) {
+            case Press::SaveAsButton:
+                QTest::mouseClick(saveAs, Qt::LeftButton);
+                break;
+            case Press::CloseButton:
+                QTest::mouseClick(box->button(QMessageBox::Close), Qt::LeftButton);
+                break;
+            case Press::Enter:
+                QTest::keyClick(box, Qt::Key_Return);
+                break;
+            case Press::Escape:
+                QTest::keyClick(box, Qt::Key_Escape);
+                break;
+            }
+        });
+        EXPECT_EQ(desktop.MessageBox("No application opens it", kSorryCaption, BoxIcon::Warning,
+                                     BoxButtons::SaveAsClose),
+                  answer);
+        EXPECT_EQ(saveText, QString::fromUtf8("Save &As\u2026"));
+    }
+}
+
 TEST_F(QtDesktopTest, EnterSaysNoToAYesNoQuestion) {
     WhenOpen<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
     EXPECT_EQ(desktop.MessageBox("Send the local file?", "Gopher Server Asks", BoxIcon::Question,

@@ -33,7 +33,7 @@ TEST(DocumentSafetyTest, ProgramsScriptsInstallersAndDesktopEntries) {
     struct Case {
         std::string bytes;
         std::string name;
-        std::string kind; // the start of ProgramKind, "" for none
+        std::string kind; // what the reason names, "" for a document that is not saved
     };
     const Case cases[] = {
         {std::string("MZ\x90\0\x03\0\0\0", 8), "cat.png", "a program"},
@@ -54,11 +54,69 @@ TEST(DocumentSafetyTest, ProgramsScriptsInstallersAndDesktopEntries) {
     };
     for (const Case& c : cases) {
         home.Write("doc.bin", c.bytes);
-        const std::string kind = ProgramKind(home.File("doc.bin"), "/pub/" + c.name);
-        if (c.kind.empty())
-            EXPECT_EQ(kind, "") << c.name;
+        const OpenerCheck check = CheckForGenericOpener(home.File("doc.bin"), "/pub/" + c.name);
+        if (c.kind.empty()) {
+            EXPECT_NE(check.verdict, OpenerCheck::Verdict::Save) << c.name << ": " << check.reason;
+        } else {
+            EXPECT_EQ(check.verdict, OpenerCheck::Verdict::Save) << c.name;
+            EXPECT_EQ(check.reason.rfind("the document is " + c.kind, 0), 0u)
+                << c.name << ": " << check.reason;
+        }
+    }
+}
+
+// A stand-in xdg-mime in bin/ of `home`, answering "query filetype" and
+// "query default" with these shell commands.
+void FakeXdgMime(test::TempHome& home, const std::string& filetype, const std::string& handler) {
+    mkdir(home.File("bin").c_str(), 0700);
+    home.Write("bin/xdg-mime", "#!/bin/sh\ncase \"$2\" in\nfiletype) " + filetype +
+                                   " ;;\ndefault) " + handler + " ;;\nesac\n");
+    ASSERT_EQ(chmod(home.File("bin/xdg-mime").c_str(), 0700), 0);
+}
+
+// Only an answer that came in time lets a document through: a query that
+// fails, cannot start or is slow means "save", and no application for the
+// type means none is asked to open it.
+TEST(DocumentSafetyTest, TheMimeDatabaseMustAnswerInTime) {
+    struct Case {
+        const char* what;
+        std::string filetype; // shell commands; "" leaves xdg-mime out
+        std::string handler;
+        OpenerCheck::Verdict verdict;
+        std::string reasonOrType;
+    };
+    const std::string untold = "the desktop could not tell the document's type";
+    const Case cases[] = {
+        {"a handler", "echo 'application/pdf; charset=binary'", "echo evince.desktop",
+         OpenerCheck::Verdict::Open, "application/pdf"},
+        {"no handler", "echo application/pdf", "true", OpenerCheck::Verdict::NoApplication,
+         "application/pdf"},
+        {"a failing handler query", "echo application/pdf", "exit 2",
+         OpenerCheck::Verdict::NoApplication, "application/pdf"},
+        {"a slow type query", "sleep 4; echo application/x-desktop", "echo evince.desktop",
+         OpenerCheck::Verdict::Save, untold},
+        {"a failing type query", "exit 1", "echo evince.desktop", OpenerCheck::Verdict::Save,
+         untold},
+        {"an answer that is no type", "echo 'no idea'", "echo evince.desktop",
+         OpenerCheck::Verdict::Save, untold},
+        {"no xdg-mime at all", "", "", OpenerCheck::Verdict::Save, untold},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempHome home;
+        home.Write("notes", "plain words\n");
+        std::string path = "/nowhere";
+        if (!c.filetype.empty()) {
+            FakeXdgMime(home, c.filetype, c.handler);
+            path = home.File("bin") + ":/usr/bin:/bin";
+        }
+        const test::ScopedEnv env("PATH", path.c_str());
+        const OpenerCheck check = CheckForGenericOpener(home.File("notes"), "notes");
+        EXPECT_EQ(check.verdict, c.verdict);
+        if (c.verdict == OpenerCheck::Verdict::Save)
+            EXPECT_EQ(check.reason, c.reasonOrType);
         else
-            EXPECT_EQ(kind.rfind(c.kind, 0), 0u) << c.name << ": " << kind;
+            EXPECT_EQ(check.type, c.reasonOrType);
     }
 }
 
@@ -68,14 +126,14 @@ TEST(DocumentSafetyTest, MimeQueryGetsNoClientDescriptors) {
     test::TempHome home;
     const int held = open(home.File("held").c_str(), O_WRONLY | O_CREAT, 0600); // no O_CLOEXEC
     ASSERT_GE(held, 0);
-    ASSERT_EQ(mkdir(home.File("bin").c_str(), 0700), 0);
-    home.Write("bin/xdg-mime", "#!/bin/sh\nif [ -e /proc/$$/fd/" + std::to_string(held) +
-                                   " ]; then echo application/x-executable; "
-                                   "else echo application/x-msi; fi\n");
-    ASSERT_EQ(chmod(home.File("bin/xdg-mime").c_str(), 0700), 0);
+    FakeXdgMime(home,
+                "if [ -e /proc/$$/fd/" + std::to_string(held) +
+                    " ]; then echo application/x-executable; else echo application/x-msi; fi",
+                "true");
     home.Write("notes", "plain words\n");
     const test::ScopedEnv path("PATH", (home.File("bin") + ":/usr/bin:/bin").c_str());
-    EXPECT_EQ(ProgramKind(home.File("notes"), "notes"), "an installer (application/x-msi)");
+    EXPECT_EQ(CheckForGenericOpener(home.File("notes"), "notes").reason,
+              "the document is an installer (application/x-msi)");
     close(held);
 }
 

@@ -150,7 +150,28 @@ TEST_F(LaunchViewerTest, ViewerFailingAtOnceIsReported) {
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].text, "The viewer\nxdg-open /tmp/x.txt\nended with status 4");
     EXPECT_EQ(desktop.boxes[0].caption, kSorryCaption);
-    EXPECT_TRUE(FileExists(file));
+    EXPECT_EQ(desktop.boxes[0].buttons, BoxButtons::SaveAsClose);
+    EXPECT_TRUE(FileExists(file)); // Close: it stays for its sweep
+    EXPECT_TRUE(desktop.fileRequests.empty());
+}
+
+// Save As in the failure box moves the document to the name chosen; the
+// sweep has nothing left to delete.
+TEST_F(LaunchViewerTest, FailedViewersDocumentCanBeSaved) {
+    ViewerCommandLine failing = Command({"/bin/sh", "-c", "exit 4"});
+    failing.display = "xdg-open report.pdf";
+    const std::string file = MakeFile("report", "%PDF-1.4", 0600);
+    ASSERT_TRUE(LaunchViewer(failing, "", &file, {"Annual Report", "report.pdf"}).started);
+    WaitForLaunchedViewers();
+    desktop.boxAnswers.push_back(BoxAnswer::SaveAs);
+    desktop.fileAnswers.push_back(home.File("kept.pdf"));
+    EXPECT_EQ(ReportFailedViewers(), 1);
+    ASSERT_EQ(desktop.fileRequests.size(), 1u);
+    EXPECT_EQ(desktop.fileRequests[0].title, "Save Annual Report As");
+    EXPECT_EQ(desktop.fileRequests[0].suggestedName, "report.pdf");
+    EXPECT_EQ(home.Read("kept.pdf"), "%PDF-1.4");
+    EXPECT_FALSE(FileExists(file));
+    EXPECT_TRUE(LaunchedViewerList().empty());
 }
 
 TEST_F(LaunchViewerTest, FailureEndedBeforeASweepIsStillReported) {
@@ -163,6 +184,7 @@ TEST_F(LaunchViewerTest, FailureEndedBeforeASweepIsStillReported) {
     EXPECT_EQ(ReportFailedViewers(), 1);
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].text, "The viewer\ntelnet example.org\nended with status 3");
+    EXPECT_EQ(desktop.boxes[0].buttons, BoxButtons::Ok); // no document to keep
 }
 
 // The state letter of a process, or 0 when there is none.

@@ -3,6 +3,7 @@
 #include "items/gopher_menu.h"
 #include "net/document_transfer_output.h"
 #include "platform/decimal.h"
+#include "support/scoped_env.h"
 #include "support/scripted_server.h"
 #include "viewers/launched_viewers.h"
 #include "viewers/temp_files.h"
@@ -438,6 +439,124 @@ TEST_F(OpenItemTest, ProgramsNeverReachAGenericOpener) {
     EXPECT_EQ(ReadFile(home.File("kept.png")), std::string("MZ\x90\0\x03\0\0\0program", 15));
     EXPECT_EQ(StartedChildCount(), started);
     EXPECT_TRUE(desktop.boxes.empty());
+}
+
+// Before a generic opener gets a document the desktop's MIME database is
+// asked what the file is and which application opens it (stand-ins for
+// xdg-mime and xdg-open here). The opener's file takes no extension from
+// the selector.
+TEST_F(OpenItemTest, GenericOpenersGetOnlyWhatAnApplicationOpens) {
+    enum class Outcome { Opened, NoApplicationBox, PageAsText, SaveDialog };
+    struct Case {
+        const char* what;
+        std::string filetype; // what the stand-in xdg-mime does for each query
+        std::string handler;
+        const char* viewType;
+        Outcome outcome;
+        std::string text;   // the box's text or the save dialog's title
+        bool large = false; // a document past what is read as a web page
+    };
+    const Case cases[] = {
+        {"an application opens it", "echo application/rtf", "echo abiword.desktop",
+         "application/rtf", Outcome::Opened, ""},
+        {"no application opens it", "echo application/rtf", "true", "application/rtf",
+         Outcome::NoApplicationBox,
+         "No application on this desktop opens documents of the type\napplication/rtf"},
+        {"a web page no application opens", "echo text/html", "true", "text/html",
+         Outcome::PageAsText, ""},
+        {"a page by its content", "echo application/xhtml+xml", "true", "application/rtf",
+         Outcome::PageAsText, ""},
+        {"a page too large to read", "echo text/html", "true", "text/html",
+         Outcome::NoApplicationBox,
+         "No application on this desktop opens documents of the type\ntext/html", true},
+        {"a type query that fails", "exit 1", "echo abiword.desktop", "application/rtf",
+         Outcome::SaveDialog,
+         "Not opened: the desktop could not tell the document's type. Save it as"},
+    };
+    ASSERT_EQ(mkdir(home.File("bin").c_str(), 0700), 0);
+    home.Write("bin/xdg-open",
+               "#!/bin/sh\nexec /bin/sh " + test::ViewerFixture("record_viewer.sh") + " \"$@\"\n");
+    ASSERT_EQ(chmod(home.File("bin/xdg-open").c_str(), 0700), 0);
+    const test::ScopedEnv path("PATH", (home.File("bin") + ":/usr/bin:/bin").c_str());
+    WriteIni(
+        "[Views]\napplication/rtf=xdg-open %f\ntext/html=xdg-open %f\n[Ext]\ntext/html=html\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        home.Write("bin/xdg-mime", "#!/bin/sh\ncase \"$2\" in\nfiletype) " + c.filetype +
+                                       " ;;\ndefault) " + c.handler + " ;;\nesac\n");
+        ASSERT_EQ(chmod(home.File("bin/xdg-mime").c_str(), 0700), 0);
+        desktop.boxes.clear();
+        desktop.documents.clear();
+        desktop.fileRequests.clear();
+        unlink(record.c_str());
+        const std::string kept = home.File("kept");
+        unlink(kept.c_str());
+        desktop.boxAnswers = {BoxAnswer::SaveAs};
+        desktop.fileAnswers = {kept};
+
+        FakeDoc item('9', "/d/x.js");
+        item.contents = "<p>A <a href='https://example.org/'>page</a>";
+        if (c.large)
+            item.contents.resize((4u << 20) + 1, ' ');
+        item.flags |= HasViews | GopherPlus;
+        item.Attributes().views = {{c.viewType, "", "<1K>", "", 0}};
+        item.bestView = 0;
+        EXPECT_EQ(Open(item), nullptr);
+        WaitForLaunchedViewers();
+
+        const std::vector<std::string> opened = ReadRecord(record);
+        EXPECT_EQ(opened.size(), c.outcome == Outcome::Opened ? 2u : 0u);
+        EXPECT_EQ(desktop.documents.size(), c.outcome == Outcome::PageAsText ? 1u : 0u);
+        switch (c.outcome) {
+        case Outcome::Opened:
+            ASSERT_EQ(opened.size(), 2u);
+            EXPECT_EQ(opened[1], tmpDir + "/x"); // not x.js
+            EXPECT_EQ(ReadFile(record + ".content"), item.contents);
+            EXPECT_TRUE(desktop.boxes.empty());
+            break;
+        case Outcome::NoApplicationBox:
+            ExpectOneBox(c.text);
+            EXPECT_EQ(desktop.boxes[0].buttons, BoxButtons::SaveAsClose);
+            ASSERT_EQ(desktop.fileRequests.size(), 1u);
+            EXPECT_EQ(desktop.fileRequests[0].title, "Save Doc As");
+            EXPECT_EQ(desktop.fileRequests[0].suggestedName, "x.js");
+            EXPECT_EQ(ReadFile(kept), item.contents);
+            break;
+        case Outcome::PageAsText:
+            ASSERT_EQ(desktop.documents.size(), 1u);
+            EXPECT_EQ(desktop.documents[0].document.kind, DocumentKind::Html);
+            EXPECT_EQ(desktop.documents[0].bytes, item.contents);
+            EXPECT_TRUE(desktop.boxes.empty());
+            break;
+        case Outcome::SaveDialog:
+            ASSERT_EQ(desktop.fileRequests.size(), 1u);
+            EXPECT_EQ(desktop.fileRequests[0].title, c.text);
+            EXPECT_EQ(ReadFile(kept), item.contents);
+            EXPECT_TRUE(desktop.boxes.empty());
+            break;
+        }
+        test::SweepAfterGrace();
+        EXPECT_TRUE(DirectoryEntries(tmpDir).empty());
+    }
+}
+
+// Closing the box keeps nothing: the fetched file goes at once.
+TEST_F(OpenItemTest, DocumentNoApplicationOpensIsRemovedUnlessSaved) {
+    ASSERT_EQ(mkdir(home.File("bin").c_str(), 0700), 0);
+    home.Write("bin/xdg-mime", "#!/bin/sh\n[ \"$2\" = filetype ] && echo audio/x-wav\nexit 0\n");
+    ASSERT_EQ(chmod(home.File("bin/xdg-mime").c_str(), 0700), 0);
+    const test::ScopedEnv path("PATH", (home.File("bin") + ":/usr/bin:/bin").c_str());
+    WriteIni("[Views]\naudio/x-wav=gio open %f\n");
+    FakeDoc item('s', "/snd/bell.wav");
+    item.flags |= HasViews | GopherPlus;
+    item.Attributes().views = {{"audio/x-wav", "", "<1K>", "", 0}};
+    item.bestView = 0;
+    const unsigned long started = StartedChildCount();
+    EXPECT_EQ(Open(item), nullptr);
+    ExpectOneBox("No application on this desktop opens documents of the type\naudio/x-wav");
+    EXPECT_TRUE(desktop.fileRequests.empty());
+    EXPECT_TRUE(DirectoryEntries(tmpDir).empty());
+    EXPECT_EQ(StartedChildCount(), started);
 }
 
 TEST_F(OpenItemTest, SaveToFileAsksWhereAndViewsNothing) {

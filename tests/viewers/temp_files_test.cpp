@@ -9,8 +9,10 @@
 #include <atomic>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <pthread.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -189,9 +191,50 @@ TEST_F(TempFileNameTest, SweepLeavesAPipeAtTheListAlone) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
+// Two instances at once: one notes its files while the other sweeps the
+// list again and again (each sweep drops a line of a file gone and so
+// rewrites it). No line of a file still there may be lost.
+TEST_F(TempFileNameTest, TwoInstancesLoseNoLineOfTheList) {
+    constexpr int kFiles = 100;
+    const auto run = [](const std::function<void()>& work) {
+        const pid_t child = fork();
+        if (child == 0) {
+            work();
+            _exit(0);
+        }
+        return child;
+    };
+    const pid_t noting = run([&] {
+        for (int i = 0; i < kFiles; ++i)
+            TempFileName(dir, "txt", "/kept" + std::to_string(i) + ".txt");
+    });
+    const pid_t sweeping = run([&] {
+        for (int i = 0; i < kFiles; ++i) {
+            if (std::optional<std::string> gone = TempFileName(dir, "txt", "/gone.txt"))
+                unlink(gone->c_str());
+            RemoveStaleTempFiles();
+        }
+    });
+    for (pid_t child : {noting, sweeping}) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::vector<std::string> made = DirectoryEntries(dir);
+    EXPECT_EQ(made.size(), static_cast<size_t>(kFiles));
+    const std::string listed = home.Read("TMPFILES.LST");
+    int missing = 0;
+    for (const std::string& name : made)
+        missing += listed.find(dir + "/" + name + "\n") == std::string::npos;
+    EXPECT_EQ(missing, 0);
+}
+
 TEST_F(TempFileNameTest, ExtensionFromTheViewTypeWhenAsked) {
     EXPECT_EQ(TempFileName(dir, "png", "/x/cat.jar", false), dir + "/cat.png");
     EXPECT_EQ(TempFileName(dir, "bin", "/x/cat.jar", true), dir + "/cat.jar");
+    // A view type without one gives a name without any.
+    EXPECT_EQ(TempFileName(dir, "", "/d/x.js", false), dir + "/x");
+    EXPECT_EQ(TempFileName(dir, "", "/d/x.js", false), dir + "/x0");
 }
 
 // Another user who can write the directory could put a link where the next

@@ -54,26 +54,36 @@ TEST_F(TerminalItemsTest, TelnetStartsWithAddressAfterLoginHint) {
     EXPECT_EQ(desktop.boxes[0].buttons, BoxButtons::Ok);
 }
 
-TEST_F(TerminalItemsTest, Ipv6HostsGiveTheAddressWithoutBrackets) {
+std::string CurrentDirectory() {
+    char buffer[4096];
+    return getcwd(buffer, sizeof buffer) ? buffer : "";
+}
+
+// As an argument of its own an IPv6 address has no brackets; before ":%p"
+// (the shipped tn3270 form) it has; a v4-mapped one is plain IPv4.
+TEST_F(TerminalItemsTest, Ipv6HostsGiveAnAddressTheProgramCanRead) {
+    WriteIni("[Views]\nterminal/telnet=" + RecordCommand("%i %p %h") + "\nterminal/tn3270=" +
+             RecordCommand("%i:%p") + "\n[Dir]\nterminal/telnet=" + home.path() + "\n");
     const struct {
         const char* host;
         const char* address;
+        const char* addressAndPort;
     } cases[] = {
-        {"v6.example.org", "2001:db8::23"},
-        {"2001:DB8:0::5", "2001:db8::5"},
-        {"[2001:db8::5]", "2001:db8::5"},
+        {"v6.example.org", "2001:db8::23", "[2001:db8::23]:23"},
+        {"2001:DB8:0::5", "2001:db8::5", "[2001:db8::5]:23"},
+        {"[2001:db8::5]", "2001:db8::5", "[2001:db8::5]:23"},
+        {"::ffff:127.0.0.1", "127.0.0.1", "127.0.0.1:23"},
+        {"[::FFFF:192.0.2.9]", "192.0.2.9", "192.0.2.9:23"},
     };
     for (const auto& c : cases) {
         CGopherTelnetItem item("Library", 23, c.host, "");
         EXPECT_EQ(Open(item), (std::vector<std::string>{home.path(), c.address, "23", c.host}))
             << c.host;
+        CGopherTn3270Item tn("Mainframe", 23, c.host, "");
+        EXPECT_EQ(Open(tn), (std::vector<std::string>{CurrentDirectory(), c.addressAndPort}))
+            << c.host;
     }
     EXPECT_TRUE(desktop.boxes.empty());
-}
-
-std::string CurrentDirectory() {
-    char buffer[4096];
-    return getcwd(buffer, sizeof buffer) ? buffer : "";
 }
 
 TEST_F(TerminalItemsTest, NoHintWithoutSelectorOrForPhoneBooks) {

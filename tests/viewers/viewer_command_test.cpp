@@ -40,6 +40,29 @@ TEST(ExpandViewerCommandTest, EscapesAndSplitting) {
             << c.templ;
 }
 
+// "c3270 %i:%p" must tell the address from the port.
+TEST(ExpandViewerCommandTest, Ipv6AddressesGoInBracketsBeforeAColon) {
+    CGopherTn3270Item item("T", 23, "host", "");
+    struct Case {
+        const char* templ;
+        std::string extra;
+        Args arguments;
+    };
+    const Case cases[] = {
+        {"c3270 %i:%p", "2001:db8::1", {"c3270", "[2001:db8::1]:23"}},
+        {"c3270 %i:%p", "[2001:db8::1]", {"c3270", "[2001:db8::1]:23"}},
+        {"c3270 %i:%p", "192.0.2.1", {"c3270", "192.0.2.1:23"}},
+        {"c3270 %i:%p", "host.example.org", {"c3270", "host.example.org:23"}},
+        {"telnet %i %p", "2001:db8::1", {"telnet", "2001:db8::1", "23"}},
+        {"x %i/%p", "::1", {"x", "::1/23"}},
+        {"x %i", "::1", {"x", "::1"}},
+        {"x %h:%p", "::1", {"x", "host:23"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ExpandViewerCommand(c.templ, item, nullptr, &c.extra).arguments, c.arguments)
+            << c.templ << " " << c.extra;
+}
+
 TEST(ExpandViewerCommandTest, NoFileNoExtra) {
     CGopherTelnetItem item("T", 23, "host", "guest");
     EXPECT_EQ(ExpandViewerCommand("telnet %i %f %h", item, nullptr, nullptr).arguments,

@@ -7,10 +7,13 @@
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
 #include "ui/document_window.h"
+#include "ui/html_as_text.h"
 #include "ui/qt_desktop.h"
 #include "ui/window_app/exit_signals.h"
 #include "viewers/launched_viewers.h"
 #include "viewers/temp_files.h"
+
+#include "ui/window_app/application_identity.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -59,8 +62,7 @@ public:
                 return false;
             }
             app_ = std::make_unique<QApplication>(argc_, argv_);
-            QApplication::setApplicationName(QStringLiteral("Corvane"));
-            QApplication::setApplicationDisplayName(QStringLiteral("Corvane"));
+            SetApplicationIdentity();
             signals_ = std::make_unique<ExitSignals>([] { CloseDocumentWindows(); });
         }
         DocumentServices services;
@@ -70,6 +72,8 @@ public:
         services.showSorry = [](const std::string& text) {
             QMessageBox::warning(nullptr, QString::fromLatin1(kSorryCaption), ToDisplayText(text));
         };
+        if (document.kind == DocumentKind::Html)
+            return OpenPageAsText(document, services);
         return OpenDocumentWindow(document, services);
     }
 
@@ -96,8 +100,8 @@ std::unique_ptr<CGopherItem> LinkedItem(const std::string& url, int& status) {
         const unsigned long before = StartedChildCount();
         OpenInWebBrowser(url);
         const bool started = StartedChildCount() != before;
-        WaitForLaunchedViewers();
-        status = started && ReportFailedViewers() == 0 ? 0 : 1;
+        WaitForLaunchedViewers([] { return ConsoleDesktop::EndingSignal() != 0; });
+        status = started && !ConsoleDesktop::EndingSignal() && ReportFailedViewers() == 0 ? 0 : 1;
         return nullptr;
     }
     if (route != LinkRoute::Gopher)
@@ -140,6 +144,9 @@ int RunOpenMode(int argc, char** argv) {
     const unsigned long startedBefore = StartedChildCount();
     std::unique_ptr<CGopherMenu> menu =
         item->OpenItem(session.settings, item->Has(HasViews) ? 0 : -1);
+    // A signal stopped the transfer (its file is gone) or came after it.
+    if (ConsoleDesktop::EndingSignal())
+        return 1;
     if (menu)
         return WriteListing(*menu, stdout) ? 0 : 1;
     if (shown) {
@@ -149,7 +156,9 @@ int RunOpenMode(int argc, char** argv) {
     const bool started = StartedChildCount() != startedBefore;
     // The file stays: what a launcher handed it to may still read it. A
     // later start removes it once it is a day old.
-    WaitForLaunchedViewers();
+    WaitForLaunchedViewers([] { return ConsoleDesktop::EndingSignal() != 0; });
+    if (ConsoleDesktop::EndingSignal())
+        return 1;
     const bool failed = ReportFailedViewers() > 0;
     if (!started && url.type == '7' && !url.hasSearch)
         std::fputs("corvane: a search URL needs its words after %09\n", stderr);

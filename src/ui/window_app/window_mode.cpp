@@ -10,6 +10,8 @@
 
 #include "platform/desktop.h"
 
+#include "ui/window_app/application_identity.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -21,8 +23,7 @@ namespace corvane {
 
 int RunWindowMode(int& argc, char** argv, const std::string& fatalProblem) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Corvane"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Corvane"));
+    SetApplicationIdentity();
     QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
 
     // Qt has taken its own options out of argv; what is left is the URL.
