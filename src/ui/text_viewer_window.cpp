@@ -64,8 +64,10 @@ TextViewerWindow::TextViewerWindow(const DocumentToShow& document, std::unique_p
     findBar_ = new QWidget;
     auto* findLayout = new QHBoxLayout(findBar_);
     findLayout->setContentsMargins(4, 2, 4, 2);
-    findLayout->addWidget(new QLabel(tr("Find:")));
+    auto* findLabel = new QLabel(tr("Find:"));
+    findLayout->addWidget(findLabel);
     findField_ = new QLineEdit;
+    findLabel->setBuddy(findField_);
     findField_->setObjectName(QStringLiteral("find"));
     findLayout->addWidget(findField_, 1);
     auto* previous = new QPushButton(tr("&Previous"));
