@@ -141,7 +141,14 @@ CGopherItem* CGopherList::Make(const Slot& slot) const {
         strings_.Get(slot.strings + slot.displayNameLength, slot.selectorLength);
     std::unique_ptr<CGopherItem> item = CreateItem(
         slot.type, name, slot.port, strings_.Get(slot.host, slot.hostLength), selector, slot.mark);
+    if (item && Secure(item->host, item->port))
+        item->flags |= OverTls;
     return item.release();
+}
+
+void CGopherList::SetSecurePeer(std::string host, uint16_t port) {
+    secureHost_ = std::move(host);
+    securePort_ = port;
 }
 
 CGopherItem* CGopherList::At(size_t index) const {
@@ -205,6 +212,8 @@ bool CGopherList::AppendFields(const ItemFields& f) {
 CGopherItem* CGopherList::Append(std::unique_ptr<CGopherItem> item) {
     if (!item)
         return nullptr;
+    if (Secure(item->host, item->port))
+        item->flags |= OverTls;
     slots_.push_back(FullSlot(item.get()));
     ++fullItems_;
     return item.release();

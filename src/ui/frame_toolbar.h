@@ -25,6 +25,8 @@ public:
     FrameToolbar(QWidget* parent, Actions actions);
 
     QLineEdit* AddressField() const { return address_; }
+    // The lock in the address field, shown while the address is gophers://.
+    QAction* LockMark() const { return lock_; }
     QLineEdit* FindField() const { return find_; }
     // The address shown while the user is not typing one.
     void ShowAddress(const QString& url);
@@ -39,6 +41,7 @@ private:
     Actions actions_;
     QAction* forward_ = nullptr;
     QLineEdit* address_ = nullptr;
+    QAction* lock_ = nullptr;
     QLineEdit* find_ = nullptr;
     QString shown_;
 };
