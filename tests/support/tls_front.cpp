@@ -38,9 +38,10 @@ std::string MakeCertificate(const std::string& directory) {
     return text;
 }
 
-TlsFront::TlsFront(uint16_t backendPort, const std::string& directory)
-    : backendPort_(backendPort), directory_(directory) {
-    port_ = UnusedLoopbackPort(SOCK_STREAM);
+TlsFront::TlsFront(uint16_t backendPort, const std::string& directory, uint16_t port)
+    : backendPort_(backendPort), directory_(directory), port_(port) {
+    if (port_ == 0)
+        port_ = UnusedLoopbackPort(SOCK_STREAM);
     running_ = Start();
 }
 

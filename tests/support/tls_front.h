@@ -19,9 +19,9 @@ std::string MakeCertificate(const std::string& directory);
 
 class TlsFront {
 public:
-    // TLS on a free loopback port, relaying to 127.0.0.1:`backendPort`.
-    // socat logs every relayed byte (-v) to the log file.
-    TlsFront(uint16_t backendPort, const std::string& directory);
+    // TLS on loopback `port` (0: a free one), relaying to
+    // 127.0.0.1:`backendPort`. socat logs every relayed byte (-v).
+    TlsFront(uint16_t backendPort, const std::string& directory, uint16_t port = 0);
     ~TlsFront();
     TlsFront(const TlsFront&) = delete;
     TlsFront& operator=(const TlsFront&) = delete;
