@@ -76,15 +76,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t index = 0;
     while (!rest.empty()) {
         const size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
+        const std::string_view raw = rest.substr(0, end);
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        std::string_view line = raw;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         Check(index < known.Lines().size(), "a line of the file was lost");
         const KnownHostsLine& read = known.Lines()[index++];
         Check(read.entry == ModelEntry(line), "an entry differs from the model");
         if (!read.entry)
-            Check(read.text == line, "a kept line changed");
+            Check(read.text == raw, "a kept line changed");
     }
     Check(index == known.Lines().size(), "the reader made up lines");
 

@@ -29,9 +29,10 @@ int HexValue(char c) {
 }
 
 // A host byte that goes into the file as a "%XX" escape: whatever would
-// split the line or its fields, and the escape character itself.
+// split the line or its fields, the escape character itself, and "#",
+// which would make the line a comment.
 bool EscapedInFile(unsigned char c) {
-    return c <= ' ' || c == '%' || c >= 0x7f;
+    return c <= ' ' || c == '%' || c == '#' || c >= 0x7f;
 }
 
 std::string EscapeHost(const std::string& host) {
@@ -121,13 +122,15 @@ KnownHosts KnownHosts::Parse(std::string_view text) {
     KnownHosts known;
     while (!text.empty()) {
         const size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
+        const std::string_view raw = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        std::string_view line = raw;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
+        // A kept line keeps its CR too, so that writing it back changes nothing.
         KnownHostsLine parsed;
         if (line.empty() || line[0] == '#' || !(parsed.entry = EntryOf(line)))
-            parsed.text = std::string(line);
+            parsed.text = std::string(raw);
         known.lines_.push_back(std::move(parsed));
     }
     return known;

@@ -30,7 +30,8 @@ struct KnownHostsLine {
 class KnownHosts {
 public:
     // Reads the file's text: one "host port fingerprint" per line (the host
-    // percent-escaped where it holds blanks, controls or "%"), "#" comments.
+    // percent-escaped where it holds blanks, controls, "%" or "#"), "#"
+    // comments.
     static KnownHosts Parse(std::string_view text);
     // The text Parse reads back to the same lines.
     std::string Format() const;

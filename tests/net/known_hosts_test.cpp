@@ -58,6 +58,10 @@ TEST(KnownHosts, StoredFileIsPrivateAndReplacesOneHostsLine) {
     EXPECT_TRUE(IsKnownTlsHost("b.example", 70));
     EXPECT_FALSE(IsKnownTlsHost("b.example", 71));
     EXPECT_FALSE(RememberHostCertificate("c.example", 70, "not a fingerprint"));
+    // A host that would start a comment, or hold a blank, is escaped.
+    ASSERT_TRUE(RememberHostCertificate("#odd host", 70, kFirst));
+    EXPECT_NE(home.Read(kKnownHostsName).find("\n%23odd%20host 70 "), std::string::npos);
+    EXPECT_TRUE(IsKnownTlsHost("#odd host", 70));
 }
 
 TEST(CertificateTrust, FirstUseStoresAChangeAsksAndNoKeepsTheOld) {
