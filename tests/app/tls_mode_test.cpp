@@ -2,6 +2,7 @@
 // of pygopherd and gophernicus, compared with curl's gophers://.
 #include "support/gophernicus_server.h"
 #include "support/pygopherd_server.h"
+#include "support/scoped_env.h"
 #include "support/spawn_program.h"
 #include "support/temp_home.h"
 #include "support/tls_front.h"
@@ -125,6 +126,24 @@ TEST_F(TlsModeTest, OnlyTheFlagTrustsAFirstCertificateAndAChangedOneIsRefused) {
     // A host known for TLS is never asked in the clear, even by gopher://.
     EXPECT_EQ(Corvane({"--list", Url("gopher", front.port(), "/1/")}), 1);
     EXPECT_NE(err.find("Certificate Changed"), std::string::npos) << err;
+}
+
+TEST_F(TlsModeTest, ACertificateTheCaStoreVouchesForNeedsNoFlag) {
+    PygopherdServer pygopherd;
+    ASSERT_TRUE(pygopherd.running());
+    const std::string directory = FrontDirectory("front");
+    TlsFront front(pygopherd.port(), directory, 0, true);
+    ASSERT_TRUE(front.running());
+    const std::string caFile = directory + "/ca.pem";
+    ScopedEnv store("SSL_CERT_FILE", caFile.c_str());
+    ASSERT_EQ(Corvane({"--list", Url("gophers", front.port(), "/1/")}), 0) << err;
+    EXPECT_NE(
+        KnownHosts().find("127.0.0.1 " + std::to_string(front.port()) + " " + front.fingerprint()),
+        std::string::npos);
+    // A name the certificate does not carry is only trusted on first use.
+    EXPECT_EQ(Corvane({"--list", "gophers://localhost:" + std::to_string(front.port()) + "/1/"}),
+              1);
+    EXPECT_NE(err.find("New Certificate: localhost at port"), std::string::npos) << err;
 }
 
 TEST_F(TlsModeTest, PreferTlsFallsBackOnAPlainServerAndRemembersATlsOne) {

@@ -12,18 +12,11 @@
 
 namespace corvane::test {
 
-std::string MakeCertificate(const std::string& directory) {
-    const std::string key = directory + "/key.pem", certificate = directory + "/certificate.pem";
-    const ProgramOptions quiet = ProgramOptions().Output("/dev/null").ErrorToOutput();
-    if (RunProgram({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj",
-                    "/CN=127.0.0.1", "-days", "2", "-keyout", key, "-out", certificate},
-                   quiet) != 0)
-        return {};
-    const std::string both = ReadFile(key) + ReadFile(certificate);
-    if (FILE* file = std::fopen((directory + "/cert.pem").c_str(), "w")) {
-        std::fwrite(both.data(), 1, both.size(), file);
-        std::fclose(file);
-    }
+namespace {
+
+// The SHA-256 fingerprint of certificate.pem in `directory`, as openssl prints it.
+std::string CertificateFingerprint(const std::string& directory) {
+    const std::string certificate = directory + "/certificate.pem";
     const std::string printed = directory + "/fingerprint";
     if (RunProgram({"openssl", "x509", "-noout", "-fingerprint", "-sha256", "-in", certificate},
                    ProgramOptions().Output(printed)) != 0)
@@ -38,8 +31,55 @@ std::string MakeCertificate(const std::string& directory) {
     return text;
 }
 
-TlsFront::TlsFront(uint16_t backendPort, const std::string& directory, uint16_t port)
-    : backendPort_(backendPort), directory_(directory), port_(port) {
+} // namespace
+
+std::string MakeCertificate(const std::string& directory) {
+    const std::string key = directory + "/key.pem", certificate = directory + "/certificate.pem";
+    const ProgramOptions quiet = ProgramOptions().Output("/dev/null").ErrorToOutput();
+    if (RunProgram({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj",
+                    "/CN=127.0.0.1", "-days", "2", "-keyout", key, "-out", certificate},
+                   quiet) != 0)
+        return {};
+    const std::string both = ReadFile(key) + ReadFile(certificate);
+    if (FILE* file = std::fopen((directory + "/cert.pem").c_str(), "w")) {
+        std::fwrite(both.data(), 1, both.size(), file);
+        std::fclose(file);
+    }
+    return CertificateFingerprint(directory);
+}
+
+std::string MakeCaSignedCertificate(const std::string& directory) {
+    const ProgramOptions quiet = ProgramOptions().Output("/dev/null").ErrorToOutput();
+    const std::string ca = directory + "/ca", key = directory + "/key.pem",
+                      request = directory + "/leaf.csr",
+                      certificate = directory + "/certificate.pem";
+    if (RunProgram({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj",
+                    "/CN=Corvane Test CA", "-days", "2", "-keyout", ca + ".key", "-out",
+                    ca + ".pem"},
+                   quiet) != 0 ||
+        RunProgram({"openssl", "req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1",
+                    "-keyout", key, "-out", request},
+                   quiet) != 0)
+        return {};
+    if (FILE* file = std::fopen((directory + "/extensions").c_str(), "w")) {
+        std::fputs("subjectAltName=IP:127.0.0.1\n", file);
+        std::fclose(file);
+    }
+    if (RunProgram({"openssl", "x509", "-req", "-in", request, "-CA", ca + ".pem", "-CAkey",
+                    ca + ".key", "-CAcreateserial", "-days", "2", "-extfile",
+                    directory + "/extensions", "-out", certificate},
+                   quiet) != 0)
+        return {};
+    const std::string both = ReadFile(key) + ReadFile(certificate);
+    if (FILE* file = std::fopen((directory + "/cert.pem").c_str(), "w")) {
+        std::fwrite(both.data(), 1, both.size(), file);
+        std::fclose(file);
+    }
+    return CertificateFingerprint(directory);
+}
+
+TlsFront::TlsFront(uint16_t backendPort, const std::string& directory, uint16_t port, bool caSigned)
+    : backendPort_(backendPort), caSigned_(caSigned), directory_(directory), port_(port) {
     if (port_ == 0)
         port_ = UnusedLoopbackPort(SOCK_STREAM);
     running_ = Start();
@@ -51,7 +91,7 @@ TlsFront::~TlsFront() {
 }
 
 bool TlsFront::Start() {
-    fingerprint_ = MakeCertificate(directory_);
+    fingerprint_ = caSigned_ ? MakeCaSignedCertificate(directory_) : MakeCertificate(directory_);
     if (fingerprint_.empty())
         return false;
     const std::string listen = "OPENSSL-LISTEN:" + std::to_string(port_) +

@@ -16,12 +16,16 @@ namespace corvane::test {
 // holds both, as socat wants them); the certificate's SHA-256 fingerprint
 // as "AB:CD:…", or "" when openssl failed.
 std::string MakeCertificate(const std::string& directory);
+// The same signed by a new CA (ca.pem in `directory`), the leaf naming
+// 127.0.0.1 as its IP address.
+std::string MakeCaSignedCertificate(const std::string& directory);
 
 class TlsFront {
 public:
     // TLS on loopback `port` (0: a free one), relaying to
     // 127.0.0.1:`backendPort`. socat logs every relayed byte (-v).
-    TlsFront(uint16_t backendPort, const std::string& directory, uint16_t port = 0);
+    TlsFront(uint16_t backendPort, const std::string& directory, uint16_t port = 0,
+             bool caSigned = false);
     ~TlsFront();
     TlsFront(const TlsFront&) = delete;
     TlsFront& operator=(const TlsFront&) = delete;
@@ -38,6 +42,7 @@ private:
     bool Start();
 
     uint16_t backendPort_;
+    bool caSigned_ = false;
     std::string directory_;
     uint16_t port_ = 0;
     std::string fingerprint_;
