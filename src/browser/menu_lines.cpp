@@ -103,6 +103,13 @@ std::optional<std::string> WebLinkUrl(const CGopherItem& item) {
     return item.selector.substr(prefix);
 }
 
+std::optional<std::string_view> WebLinkTarget(char type, std::string_view selector) {
+    const size_t prefix = WebLinkPrefix(type, selector);
+    if (prefix == 0)
+        return std::nullopt;
+    return selector.substr(prefix);
+}
+
 std::string UrlScheme(std::string_view url) {
     const size_t colon = url.find(':');
     if (colon == std::string_view::npos || colon == 0)

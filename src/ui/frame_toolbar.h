@@ -8,6 +8,7 @@
 #include <functional>
 
 class QAction;
+class QLabel;
 
 namespace corvane {
 
@@ -33,6 +34,9 @@ public:
     void SetForwardEnabled(bool on);
     void FocusAddress();
     void FocusFind();
+    // "Not found" inside the find field, until the text is changed.
+    void ShowNotFound(bool shown);
+    bool NotFoundShown() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,6 +47,7 @@ private:
     QLineEdit* address_ = nullptr;
     QAction* lock_ = nullptr;
     QLineEdit* find_ = nullptr;
+    QLabel* notFound_ = nullptr;
     QString shown_;
 };
 
