@@ -1,13 +1,15 @@
 #!/usr/bin/python3
 """Document transfer benchmark: `corvane --fetch` against `curl` in the same
-run, on a 256 MiB binary file and a 64 MiB text file (fetched as asciiunix).
+run, on a 256 MiB binary file and a 64 MiB text file (fetched as asciiunix),
+and the binary file once more over TLS.
 
 Usage: bench/transfer/bench_transfer.py [path/to/corvane] [--runs N]
 
 Each run is a pair, one of each client, which of them goes first
 alternating from pair to pair. Two servers on loopback: bench/prepared_server.py, which only sendfile()s
 the prepared files so that the server is never the limit (the main rows),
-and pygopherd (a second row each). Prints, for each file and server, the
+and pygopherd (a second row each); socat's TLS in front of the prepared
+server gives the gophers:// row (goal <= 1.0). Prints, for each file and server, the
 median wall time of each client and their ratio beside its goal (binary
 <= 1.0, text <= 1.5), and the peak resident memory of corvane --fetch
 (goal < 32 MiB).
@@ -102,6 +104,29 @@ def start_pygopherd(work, root):
     sys.exit("pygopherd did not start")
 
 
+def start_tls_front(work, backend_port):
+    """socat with a new self-signed certificate in front of the backend."""
+    key, cert, both = (os.path.join(work, name) for name in ("key.pem", "cert.pem", "both.pem"))
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj",
+                    "/CN=127.0.0.1", "-days", "2", "-keyout", key, "-out", cert],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with open(both, "w") as f:
+        f.write(open(key).read() + open(cert).read())
+    port = free_port()
+    proc = subprocess.Popen(
+        ["socat", f"OPENSSL-LISTEN:{port},bind=127.0.0.1,reuseaddr,fork,cert={both},verify=0",
+         f"TCP:127.0.0.1:{backend_port}"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = time.time() + 10
+    while time.time() < deadline:
+        try:
+            socket.create_connection(("127.0.0.1", port), timeout=0.2).close()
+            return proc, port
+        except OSError:
+            time.sleep(0.05)
+    proc.kill()
+    sys.exit("socat did not start")
+
+
 def run(argv, env):
     """Wall seconds and peak RSS in KiB of one child run. GNU time reports
     the peak of the program alone: the rusage of a child forked from this
@@ -116,16 +141,22 @@ def run(argv, env):
         return elapsed, int(report.read().split()[-1])
 
 
-def measure(corvane, env, base, out, runs):
-    """Rows for one server: (name, size, corvane s, curl s, goal); peak KiB."""
+def measure(corvane, env, base, out, runs, tls=False):
+    """Rows for one server: (name, size, corvane s, curl s, goal); peak KiB.
+    Over TLS only the binary file, each client trusting the certificate."""
     cases = [
         ("binary", "/9/big.bin", ["--transfer", "binary"], BINARY_SIZE),
         ("text", "/0/big.txt", ["--transfer", "asciiunix"], TEXT_SIZE),
     ]
+    if tls:
+        cases = cases[:1]
     rows, peak = [], 0
     for name, path, options, size in cases:
         ours = [corvane, "--fetch", base + path, "--output", out] + options
         theirs = ["curl", "-s", "-o", out, base + path]
+        if tls:
+            ours.append("--accept-new-certificate")
+            theirs.insert(1, "-k")
         run(ours, env)  # warm-up: page cache, first-run settings
         run(theirs, env)
         ours_times, theirs_times = [], []
@@ -163,16 +194,21 @@ def main():
                  "/big.txt": os.path.join(root, "big.txt")}
         peak = 0
         with PreparedServer(files) as prepared:
-            servers = [("prepared", prepared.port), ("pygopherd", pygopherd_port)]
-            for server, port in servers:
-                rows, server_peak = measure(args.corvane, env, f"gopher://127.0.0.1:{port}", out,
-                                            args.runs)
+            tls_front, tls_port = start_tls_front(work, prepared.port)
+            servers = [("prepared", "gopher", prepared.port, False),
+                       ("pygopherd", "gopher", pygopherd_port, False),
+                       ("tls-prepared", "gophers", tls_port, True)]
+            for server, scheme, port, tls in servers:
+                rows, server_peak = measure(args.corvane, env, f"{scheme}://127.0.0.1:{port}",
+                                            out, args.runs, tls)
                 peak = max(peak, server_peak)
                 for name, size, ours, theirs in rows:
                     print(f"{name}/{server}: {size} bytes")
                     print(f"  corvane --fetch median: {ours * 1000:.1f} ms")
                     print(f"  curl median:            {theirs * 1000:.1f} ms")
                     print(f"  ratio:                  {ours / theirs:.2f} (goal <= {GOALS[name]})")
+            tls_front.terminate()
+            tls_front.wait()
         print(f"peak RSS of corvane --fetch: {peak / 1024:.1f} MiB (goal < {PEAK_GOAL_MIB})")
     finally:
         pygopherd.terminate()

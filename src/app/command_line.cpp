@@ -42,7 +42,8 @@ const char* const kUsageHead = R"(Usage: corvane [URL]
 A Gopher and Gopher+ client.
 
 Without an option Corvane opens its window at the home menu of CORVANE.INI,
-or at URL (gopher://host[:port]/[type][selector][%09search words]).
+or at URL (gopher://host[:port]/[type][selector][%09search words]; gophers://
+for the same over TLS).
 
 )";
 
@@ -53,6 +54,11 @@ const char* const kUsageTail = R"(  --timeout SECONDS
                  with --fetch or --open: stop a document larger than SIZE
                  (bytes; K, M or G for KiB, MiB or GiB) and keep nothing of
                  it (default: MaxDocumentSize in CORVANE.INI, 4G; 0: none)
+  --accept-new-certificate
+                 with --fetch, --list or --open: trust a TLS server's
+                 certificate on first use and store its fingerprint in
+                 KNOWN_HOSTS (without it such a server is refused; a
+                 changed certificate always is)
   -h, --help     show this help and exit
   -V, --version  show the version and exit
 
@@ -69,6 +75,7 @@ Environment:
 Files (in the settings directory):
   CORVANE.INI    settings, viewers, weights and servers; created on first run
   RESOLV.CF      the name servers and domain used when UseDNS=yes
+  KNOWN_HOSTS    the certificate fingerprints of TLS servers, per host and port
 See corvane(1) for every section and key.
 )";
 
@@ -127,8 +134,20 @@ bool TakeMaxSize(std::vector<char*>& words) {
     return true;
 }
 
+// Takes "--accept-new-certificate" out of a headless mode's words.
+void TakeAcceptNewCertificate(std::vector<char*>& words) {
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (std::strcmp(words[i], "--accept-new-certificate") != 0)
+            continue;
+        HeadlessSession::acceptNewCertificate = true;
+        words.erase(words.begin() + static_cast<std::ptrdiff_t>(i));
+        --i;
+    }
+}
+
 int RunMode(const Mode& mode, int argc, char** argv) {
     std::vector<char*> words(argv, argv + argc);
+    TakeAcceptNewCertificate(words);
     if (!TakeTimeout(words))
         return UsageError("--timeout takes a whole number of seconds (at most 86400)",
                           kTimeoutUsage);
@@ -152,8 +171,8 @@ bool IsKnownOption(const char* word) {
     for (const Mode& mode : kModes)
         if (std::strcmp(word, mode.option) == 0)
             return true;
-    for (const char* option :
-         {"--help", "--version", "--timeout", "--max-size", "--output", "--transfer", "--view"})
+    for (const char* option : {"--help", "--version", "--timeout", "--max-size", "--output",
+                               "--transfer", "--view", "--accept-new-certificate"})
         if (std::strcmp(word, option) == 0)
             return true;
     return false;

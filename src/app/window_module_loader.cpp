@@ -130,7 +130,8 @@ int RunWindowMode(int& argc, char** argv, const std::string& fatalProblem) {
 int RunOpenMode(int argc, char** argv) {
     const WindowModuleEntries* module = WindowModule();
     return module ? module->runOpenMode(argc, argv, ConsoleDesktop::silenceLimitSeconds,
-                                        HeadlessSession::maxDocumentSize)
+                                        HeadlessSession::maxDocumentSize,
+                                        HeadlessSession::acceptNewCertificate)
                   : 1;
 }
 

@@ -15,7 +15,7 @@ namespace corvane {
 
 LinkRoute RouteOfLink(const std::string& url) {
     const std::string scheme = UrlScheme(url);
-    if (scheme == "gopher")
+    if (scheme == "gopher" || scheme == "gophers")
         return LinkRoute::Gopher;
     if (IsBrowserScheme(scheme))
         return LinkRoute::WebBrowser;

@@ -83,6 +83,7 @@ void CGopherSetup::LoadSettings() {
         NetworkFlags |= NetUseDns;
     MaxDocumentSize = ParseByteSize(GetProfileString(ini, "Network", "MaxDocumentSize", ""))
                           .value_or(kDefaultMaxDocumentSize);
+    PreferTls = IsYes(GetProfileString(ini, "Network", "PreferTLS", "no"));
     CopyMode = 0;
 }
 

@@ -50,6 +50,8 @@ public:
     std::string TmpDir;
     std::string ResolvPath;
     uint16_t CopyMode = 0;
+    // A plain gopher:// server is tried over TLS first.
+    bool PreferTls = false;
 };
 
 // Full path of a file in the settings directory ("CORVANE.INI", "RESOLV.CF").

@@ -1,5 +1,7 @@
 #include "headless/headless_session.h"
 
+#include "net/certificate_trust.h"
+
 #include <cstdio>
 
 namespace corvane {
@@ -12,6 +14,11 @@ int UsageError(const std::string& message, const char* usage) {
 int HeadlessSession::Start(const std::string& urlText, const char* usage) {
     if (maxDocumentSize)
         settings.MaxDocumentSize = *maxDocumentSize;
+    CertificatePolicy policy;
+    policy.acceptFirst = acceptNewCertificate;
+    policy.askOnChange = false;
+    policy.firstUseHint = "\nRun again with --accept-new-certificate to trust it.";
+    SetCertificatePolicy(policy);
     std::string error;
     if (!ParseGopherUrl(urlText, url, error))
         return UsageError(error + ": " + urlText, usage);

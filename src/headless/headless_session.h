@@ -21,6 +21,10 @@ struct HeadlessSession {
     // The --max-size of the command line: it takes the place of
     // MaxDocumentSize in the settings of every session.
     static inline std::optional<uint64_t> maxDocumentSize;
+    // --accept-new-certificate: a TLS server's first certificate is stored
+    // and trusted. Without it such a connection is refused; a changed
+    // certificate always is.
+    static inline bool acceptNewCertificate = false;
 
     ConsoleDesktop desktop;
     CGopherSetup settings;

@@ -26,6 +26,8 @@ inline constexpr uint16_t HasAsk = 0x04;
 inline constexpr uint16_t MarkerPressed = 0x08;
 inline constexpr uint16_t AttributesFetched = 0x10;
 inline constexpr uint16_t HasViews = 0x20;
+// Fetched over TLS (a gophers:// item).
+inline constexpr uint16_t OverTls = 0x40;
 
 // One alternative Gopher+ view.
 struct CGopherView {

@@ -151,6 +151,8 @@ CGopherItem* CGopherList::Make(const Slot& slot) const {
             return nullptr;
         }
     }
+    if (item && Secure(item->host, item->port))
+        item->flags |= OverTls;
     return item.release();
 }
 
@@ -158,6 +160,11 @@ void CGopherList::TakeRecord(CGopherItem& item, std::string_view record) const {
     ApplyAttributeRecord(record, strings_, item);
     item.MarkGopherPlus();
     item.MarkAttributesFetched();
+}
+
+void CGopherList::SetSecurePeer(std::string host, uint16_t port) {
+    secureHost_ = std::move(host);
+    securePort_ = port;
 }
 
 CGopherItem* CGopherList::At(size_t index) const {
@@ -269,6 +276,8 @@ std::optional<uint32_t> CGopherList::KeepText(std::string_view text) {
 CGopherItem* CGopherList::Append(std::unique_ptr<CGopherItem> item) {
     if (!item)
         return nullptr;
+    if (Secure(item->host, item->port))
+        item->flags |= OverTls;
     slots_.push_back(FullSlot(item.get()));
     ++fullItems_;
     return item.release();

@@ -99,6 +99,10 @@ public:
     std::unique_ptr<CGopherItem> Detach(size_t index);
     void Clear();
 
+    // Entries added from now on that name this host and port are marked
+    // OverTls: their menu came from there over TLS.
+    void SetSecurePeer(std::string host, uint16_t port);
+
     // Iteration gives each item's full object (CGopherItem*), made as needed.
     class Iterator {
     public:
@@ -231,6 +235,11 @@ private:
     int knownHostCount_ = 0;
     int nextKnownHost_ = 0;
     int lastKnownHost_ = 0;
+    std::string secureHost_;
+    uint16_t securePort_ = 0; // 0: no entry is marked
+    bool Secure(std::string_view host, uint16_t port) const {
+        return securePort_ != 0 && port == securePort_ && host == secureHost_;
+    }
 };
 
 class CGopherMenu {

@@ -146,13 +146,19 @@ std::string PercentDecode(std::string_view text) {
 
 bool ParseGopherUrl(std::string_view text, GopherUrl& url, std::string& error) {
     url = GopherUrl{};
-    constexpr std::string_view scheme = "gopher://";
-    if (text.size() < scheme.size() ||
-        strncasecmp(text.data(), scheme.data(), scheme.size()) != 0) {
+    constexpr std::string_view plain = "gopher://";
+    constexpr std::string_view secure = "gophers://";
+    if (text.size() >= secure.size() &&
+        strncasecmp(text.data(), secure.data(), secure.size()) == 0) {
+        url.secure = true;
+        text.remove_prefix(secure.size());
+    } else if (text.size() >= plain.size() &&
+               strncasecmp(text.data(), plain.data(), plain.size()) == 0) {
+        text.remove_prefix(plain.size());
+    } else {
         error = "not a gopher:// URL";
         return false;
     }
-    text.remove_prefix(scheme.size());
     size_t slash = text.find('/');
     std::string_view authority = text.substr(0, slash);
     std::string_view path =
@@ -191,11 +197,15 @@ std::unique_ptr<CGopherItem> ItemFromUrl(const GopherUrl& url, const std::string
     char plusMark = ' ';
     if (url.hasPlus && !url.plus.empty() && (url.plus[0] == '+' || url.plus[0] == '?'))
         plusMark = url.plus[0];
-    return CreateItem(url.type, displayName, url.port, url.host, selector, plusMark);
+    std::unique_ptr<CGopherItem> item =
+        CreateItem(url.type, displayName, url.port, url.host, selector, plusMark);
+    if (item && url.secure)
+        item->flags |= OverTls;
+    return item;
 }
 
 std::string FormatGopherUrl(const GopherUrl& url) {
-    std::string text = "gopher://";
+    std::string text = url.secure ? "gophers://" : "gopher://";
     if (url.host.find(':') != std::string::npos)
         text += "[" + url.host + "]";
     else
@@ -222,6 +232,7 @@ std::string FormatGopherUrl(const CGopherItem& item) {
     url.port = item.port;
     url.type = item.type;
     url.selector = item.selector;
+    url.secure = item.Has(OverTls);
     if (const auto* index = dynamic_cast<const CGopherIndexItem*>(&item)) {
         if (!index->searchWords.empty()) {
             url.hasSearch = true;

@@ -19,10 +19,12 @@ struct GopherUrl {
     bool hasSearch = false;
     std::string search; // after the first "%09", decoded
     bool hasPlus = false;
-    std::string plus; // after the second "%09", decoded
+    std::string plus;    // after the second "%09", decoded
+    bool secure = false; // gophers://: over TLS
 };
 
-// False with a reason in `error` when `text` is no usable gopher URL. A URL
+// False with a reason in `error` when `text` is no usable gopher:// or
+// gophers:// URL (the same form, over TLS; its default port is 70 too). A URL
 // whose escapes put a CR or LF into the request is refused: it would make
 // the server read lines the URL's author chose.
 bool ParseGopherUrl(std::string_view text, GopherUrl& url, std::string& error);
@@ -34,7 +36,8 @@ std::string PercentDecode(std::string_view text);
 // selector after a tab.
 std::unique_ptr<CGopherItem> ItemFromUrl(const GopherUrl& url, const std::string& displayName);
 
-// The URL of an item: gopher://host[:port]/type selector [%09words], the
+// The URL of an item: gopher://host[:port]/type selector [%09words]
+// (gophers:// for an item fetched over TLS), the
 // host of an IPv6 address in brackets, the port left out when it is 70, and
 // the bytes a URL cannot hold as they are percent-escaped. ParseGopherUrl
 // reads it back to the same host, port, type, selector and words.

@@ -20,7 +20,7 @@ std::string_view OneLine(std::string_view field) {
 // Lines end with CR LF on disk; callers open the file in binary mode.
 bool WriteRecord(std::FILE* file, char type, const char* mark, const std::string& displayName,
                  const std::string& path, const std::string* searchWords, const std::string& host,
-                 uint16_t port) {
+                 uint16_t port, bool overTls) {
     std::string record = "#\r\nType=";
     record += type;
     record += mark;
@@ -34,6 +34,10 @@ bool WriteRecord(std::FILE* file, char type, const char* mark, const std::string
     }
     record += "\r\nHost=";
     record += OneLine(host);
+    // Only for TLS items, and before the record's last key, so that plain
+    // records stay as they were and a reader that knows no TLS skips it.
+    if (overTls)
+        record += "\r\nTLS=yes";
     record += "\r\nPort=" + std::to_string(port) + "\r\n";
     return std::fwrite(record.data(), 1, record.size(), file) == record.size();
 }
@@ -71,12 +75,13 @@ constexpr unsigned kAllKeys = TypeKey | NameKey | PathKey | HostKey | PortKey;
 
 bool CGopherItem::WriteLinkRecord(std::FILE* file) const {
     const char* mark = Has(HasAsk) ? "?" : Has(GopherPlus) ? "+" : "";
-    return WriteRecord(file, type, mark, displayName, selector, nullptr, host, port);
+    return WriteRecord(file, type, mark, displayName, selector, nullptr, host, port, Has(OverTls));
 }
 
 bool CGopherIndexItem::WriteLinkRecord(std::FILE* file) const {
     const char* mark = Has(GopherPlus) ? "+" : "";
-    return WriteRecord(file, type, mark, displayName, selector, &searchWords, host, port);
+    return WriteRecord(file, type, mark, displayName, selector, &searchWords, host, port,
+                       Has(OverTls));
 }
 
 bool ReadLinkRecord(std::FILE* file, CGopherMenu* menu) {
@@ -87,6 +92,7 @@ bool ReadLinkRecord(std::FILE* file, CGopherMenu* menu) {
     char mark = 0;
     std::string displayName, selector, host;
     uint16_t port = 0;
+    bool overTls = false;
     std::string text;
     while (seen != kAllKeys && ReadLine(file, text)) {
         if (text[0] == '#')
@@ -106,6 +112,8 @@ bool ReadLinkRecord(std::FILE* file, CGopherMenu* menu) {
             const std::string_view rest = line.substr(5);
             host = rest == "+" ? std::string_view("localhost") : rest;
             seen |= HostKey;
+        } else if (line.starts_with("TLS=")) {
+            overTls = line.substr(4) == "yes";
         } else if (line.starts_with("Port=")) {
             const std::string_view rest = line.substr(5);
             port = rest == "+" ? 70 : ParsePort(rest);
@@ -114,7 +122,10 @@ bool ReadLinkRecord(std::FILE* file, CGopherMenu* menu) {
     }
     if (seen != kAllKeys)
         return false;
-    return CreateItem(type, displayName, port, host, selector, mark, menu) != nullptr;
+    CGopherItem* item = CreateItem(type, displayName, port, host, selector, mark, menu);
+    if (item && overTls)
+        item->flags |= OverTls;
+    return item != nullptr;
 }
 
 } // namespace corvane

@@ -14,6 +14,8 @@ enum class OpenFailure : int {
     NonblockingRefused = -5, // the socket would not go nonblocking
     AllSlotsBusy = -6,       // every slot is in use
     Aborted = -7,            // Abort or the program closing while opening
+    HandshakeFailed = -8,    // the server did not complete a TLS handshake
+    CertificateRefused = -9, // the server's certificate was not trusted
 };
 
 // What SendString and SendRequestField came to.

@@ -1,5 +1,8 @@
 #include "net/connection_table.h"
 
+#include "net/certificate_trust.h"
+#include "net/known_hosts.h"
+#include "net/tls_session.h"
 #include "platform/desktop.h"
 
 #include <algorithm>
@@ -9,10 +12,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <iterator>
+#include <memory>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace corvane {
@@ -29,6 +34,7 @@ struct Connection {
     int readPosition = -1; // -1: the buffer is empty
     int endPosition = 0;
     uint64_t openOrder = 0; // when the slot was taken, counted over all slots
+    std::unique_ptr<TlsSession> tls;
 };
 
 struct SlotStatus {
@@ -37,12 +43,16 @@ struct SlotStatus {
     std::string displayName;
     std::string host;
     std::string port;
+    bool secure = false;
+    bool fellToPlain = false;
+    std::string fingerprint;
 };
 
 Connection table[kSlotCount];
 SlotStatus status[kSlotCount];
 uint64_t slotsTaken = 0;
 SlotObserver* observer = nullptr;
+std::string handshakeFailure; // why the last handshake failed
 
 // When window events were last dispatched; a transfer that never blocks
 // still lets the window (and the other transfers) run this often, so a key
@@ -99,6 +109,22 @@ int Receive(int slot, char* into, size_t size) {
     for (;;) {
         if (!KeepWindowAlive(slot))
             return ToInt(ReadResult::Stopped);
+        if (c.tls) {
+            size_t got = 0;
+            const TlsStep step = c.tls->Read(into, size, got);
+            if (got > 0) {
+                c.bytesReceived += static_cast<uint32_t>(got);
+                SetSlotState(slot, Receiving, c.bytesReceived);
+                return static_cast<int>(got);
+            }
+            if (step == TlsStep::Closed)
+                return ToInt(ReadResult::EndOfData);
+            if (step == TlsStep::Failed)
+                return ToInt(ReadResult::Error);
+            if (!WaitPass(slot, c.socket, step == TlsStep::WantWrite ? POLLOUT : POLLIN, true))
+                return ToInt(ReadResult::Stopped);
+            continue;
+        }
         ssize_t n = recv(c.socket, into, size, 0);
         if (n > 0) {
             c.bytesReceived += static_cast<uint32_t>(n);
@@ -320,10 +346,58 @@ private:
     Clock::time_point nextStart_;
 };
 
+// Waits once for the socket of a handshake; false on a stop. Without a
+// desktop it polls, as the connects do.
+bool HandshakeWait(int slot, int fd, short events) {
+    if (GetDesktop() || ClosingDown)
+        return WaitPass(slot, fd, events, false);
+    pollfd p{fd, events, 0};
+    poll(&p, 1, 100);
+    return !StopRequested(slot);
+}
+
+enum class Handshake { Secured, Failed, Refused, Stopped };
+
+// The TLS handshake on the connected socket and the check of the
+// certificate; the session in `session` when it Secured.
+Handshake Secure(int slot, int fd, const std::string& host, uint16_t port, bool probe,
+                 std::unique_ptr<TlsSession>& session) {
+    SetSlotState(slot, Securing);
+    auto made = std::make_unique<TlsSession>(fd, host);
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::milliseconds(kTlsProbeMilliseconds);
+    for (;;) {
+        const TlsStep step = made->Handshake();
+        if (step == TlsStep::Done)
+            break;
+        if (step != TlsStep::WantRead && step != TlsStep::WantWrite) {
+            handshakeFailure = made->FailureText();
+            return Handshake::Failed;
+        }
+        if (!HandshakeWait(slot, fd, step == TlsStep::WantRead ? POLLIN : POLLOUT))
+            return Handshake::Stopped;
+        if (probe && Clock::now() >= deadline) {
+            handshakeFailure = "the server did not answer the secure handshake";
+            return Handshake::Failed;
+        }
+    }
+    const std::string fingerprint = made->Fingerprint();
+    if (!TrustServerCertificate(host, port, made->CertificateVerified(), fingerprint))
+        return Handshake::Refused;
+    if (StopRequested(slot))
+        return Handshake::Stopped;
+    NoteTlsHost(host, port);
+    SlotStatus& s = status[slot];
+    s.secure = true;
+    s.fingerprint = fingerprint;
+    session = std::move(made);
+    return Handshake::Secured;
+}
+
 } // namespace
 
 int OpenConnection(const std::string& host, const std::string& displayName, uint16_t port,
-                   uint16_t networkFlags) {
+                   uint16_t networkFlags, Transport transport) {
     int slot = -1;
     for (int i = 0; i < kSlotCount; ++i) {
         if (table[i].inUse == 0) {
@@ -339,6 +413,9 @@ int OpenConnection(const std::string& host, const std::string& displayName, uint
     c.openOrder = ++slotsTaken;
     c.readPosition = -1;
     c.endPosition = 0;
+    status[slot].secure = false;
+    status[slot].fellToPlain = false;
+    status[slot].fingerprint.clear();
     SetSlotPeer(slot, displayName, host, std::to_string(port));
     SetSlotState(slot, Resolving);
 
@@ -354,6 +431,26 @@ int OpenConnection(const std::string& host, const std::string& displayName, uint
     int fd = ConnectRace(slot, addresses, port).Run(failure);
     if (fd < 0)
         return Fail(slot, failure);
+    if (transport != Transport::Plain) {
+        std::unique_ptr<TlsSession> session;
+        const Handshake done =
+            Secure(slot, fd, host, port, transport == Transport::TlsOrPlain, session);
+        if (done == Handshake::Secured) {
+            c.tls = std::move(session);
+        } else if (done == Handshake::Failed && transport == Transport::TlsOrPlain) {
+            close(fd);
+            status[slot].fellToPlain = true;
+            SetSlotState(slot, Unsecured);
+            fd = ConnectRace(slot, addresses, port).Run(failure);
+            if (fd < 0)
+                return Fail(slot, failure);
+        } else {
+            close(fd);
+            return Fail(slot, done == Handshake::Failed    ? OpenFailure::HandshakeFailed
+                              : done == Handshake::Refused ? OpenFailure::CertificateRefused
+                                                           : OpenFailure::Aborted);
+        }
+    }
     c.socket = fd;
     c.bytesReceived = 0;
     return slot;
@@ -401,7 +498,12 @@ const std::string& ConnectFailureText(OpenFailure failure, const std::string& ho
     case OpenFailure::UnknownHost:
         text += "\n(could not identify the remote host computer '" + host + "')";
         break;
+    case OpenFailure::HandshakeFailed:
+        text = "Cannot establish a secure connection\n(the TLS handshake with '" + host +
+               "' at port " + std::to_string(port) + " failed: " + handshakeFailure + ")";
+        break;
     case OpenFailure::Aborted:
+    case OpenFailure::CertificateRefused:
         break;
     }
     return text;
@@ -411,6 +513,9 @@ void CloseConnection(int slot) {
     if (!ValidSlot(slot))
         return;
     Connection& c = table[slot];
+    if (c.tls)
+        c.tls->Close();
+    c.tls.reset();
     if (c.socket >= 0)
         close(c.socket);
     c.socket = -1;
@@ -428,6 +533,18 @@ size_t SendBytes(int slot, const char* data, size_t length) {
     while (sent < length) {
         if (!KeepWindowAlive(slot))
             break;
+        if (c.tls) {
+            size_t wrote = 0;
+            const TlsStep step = c.tls->Write(data + sent, length - sent, wrote);
+            sent += wrote;
+            if (step == TlsStep::Done)
+                continue;
+            if (step != TlsStep::WantRead && step != TlsStep::WantWrite)
+                break;
+            if (!WaitPass(slot, c.socket, step == TlsStep::WantRead ? POLLIN : POLLOUT, true))
+                break;
+            continue;
+        }
         ssize_t n = send(c.socket, data + sent, length - sent, MSG_NOSIGNAL);
         if (n > 0) {
             sent += static_cast<size_t>(n);
@@ -563,6 +680,9 @@ void SetSlotState(int slot, SlotState state, uint32_t count) {
     if (state == Receiving)
         s.receivedCount = count;
     if (state == Idle) {
+        s.secure = false;
+        s.fellToPlain = false;
+        s.fingerprint.clear();
         s.receivedCount = 0;
         s.displayName.clear();
         s.host.clear();
@@ -627,6 +747,9 @@ SlotInfo GetSlotInfo(int slot) {
     info.displayName = s.displayName;
     info.host = s.host;
     info.port = s.port;
+    info.secure = s.secure;
+    info.fellToPlain = s.fellToPlain;
+    info.fingerprint = s.fingerprint;
     return info;
 }
 

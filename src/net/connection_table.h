@@ -18,12 +18,14 @@ inline constexpr int kSlotCount = 3;
 inline constexpr size_t kReceiveBufferSize = 64 * 1024;
 
 enum SlotState : int {
+    Unsecured = 1, // a secure handshake failed; the plain connection follows
     Aborted = 2,
     Idle = 3,
     Connecting = 4,
     Resolving = 5,
     Waiting = 6,
     Receiving = 7,
+    Securing = 8, // the TLS handshake and the certificate's check
     Ended = 9,
 };
 
@@ -33,7 +35,14 @@ struct SlotInfo {
     std::string displayName;
     std::string host;
     std::string port;
+    bool secure = false;      // the connection runs over TLS
+    bool fellToPlain = false; // a TLS attempt failed and plain is used
+    std::string fingerprint;  // the server certificate's SHA-256 fingerprint
 };
+
+// How a connection is made: plain TCP, TLS, or TLS when the server takes
+// it and plain TCP (in state Unsecured first) when its handshake fails.
+enum class Transport { Plain, Tls, TlsOrPlain };
 
 // Told of every accepted state change (the status strip). SetSlotPeer
 // notifies with before == after.
@@ -50,10 +59,15 @@ public:
 // connected within kNextAddressDelayMilliseconds (earlier attempts stay open; the first
 // to connect wins). Without a desktop it blocks.
 inline constexpr int kNextAddressDelayMilliseconds = 250;
+// With TLS the handshake runs in state Securing through the same waits, and
+// the certificate must be trusted (TrustServerCertificate) before the slot
+// is handed out; TlsOrPlain gives a silent server kTlsProbeMilliseconds.
+inline constexpr int kTlsProbeMilliseconds = 5000;
 int OpenConnection(const std::string& host, const std::string& displayName, uint16_t port,
-                   uint16_t networkFlags);
+                   uint16_t networkFlags, Transport transport = Transport::Plain);
 // The message for a failed open (valid until the next call).
 const std::string& ConnectFailureText(OpenFailure failure, const std::string& host, uint16_t port);
+// Ends a TLS session with close_notify, then closes the socket.
 void CloseConnection(int slot);
 // Tests and fuzzing only: takes an already connected stream socket into the
 // first free slot as OpenConnection would have left it (nonblocking, peer

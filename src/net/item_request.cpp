@@ -3,6 +3,7 @@
 #include "config/gopher_setup.h"
 #include "items/gopher_item.h"
 #include "net/connection_table.h"
+#include "net/known_hosts.h"
 #include "net/resolver.h"
 #include "platform/decimal.h"
 #include "platform/desktop.h"
@@ -17,13 +18,25 @@ bool CheckItemPort(const CGopherItem& item) {
     return false;
 }
 
-int OpenItemConnection(const CGopherItem& item, const CGopherSetup& settings) {
+int OpenItemConnection(CGopherItem& item, const CGopherSetup& settings) {
     if (!CheckItemPort(item))
         return ToInt(OpenFailure::ConnectFailed);
     SetResolverPath(settings.ResolvPath);
-    const int slot = OpenConnection(item.host, item.displayName, item.port, settings.NetworkFlags);
-    if (slot < 0 && OpenFailureOf(slot) != OpenFailure::Aborted)
-        ShowSorry(ConnectFailureText(OpenFailureOf(slot), item.host, item.port));
+    Transport transport = Transport::Plain;
+    if (item.Has(OverTls) || IsKnownTlsHost(item.host, item.port))
+        transport = Transport::Tls;
+    else if (settings.PreferTls)
+        transport = Transport::TlsOrPlain;
+    const int slot =
+        OpenConnection(item.host, item.displayName, item.port, settings.NetworkFlags, transport);
+    if (slot < 0) {
+        const OpenFailure failure = OpenFailureOf(slot);
+        if (failure != OpenFailure::Aborted && failure != OpenFailure::CertificateRefused)
+            ShowSorry(ConnectFailureText(failure, item.host, item.port));
+        return slot;
+    }
+    if (GetSlotInfo(slot).secure)
+        item.flags |= OverTls;
     return slot;
 }
 

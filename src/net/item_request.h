@@ -14,8 +14,11 @@ class CGopherSetup;
 // OpenFailure when none could be opened (the user has been told, unless it
 // was Aborted).
 // An item without a port (kNoPort: its listing, bookmark or URL named one
-// outside 1 to 65535) connects nowhere.
-int OpenItemConnection(const CGopherItem& item, const CGopherSetup& settings);
+// outside 1 to 65535) connects nowhere. A gophers:// item, or one whose
+// host and port are known to speak TLS, connects over TLS only; with
+// "Prefer TLS" any other tries TLS first. The item is marked OverTls when
+// its connection is.
+int OpenItemConnection(CGopherItem& item, const CGopherSetup& settings);
 
 // False, with a box, when the item has no port.
 bool CheckItemPort(const CGopherItem& item);

@@ -35,6 +35,8 @@ Listing FetchListing(CGopherDirItem& item, CGopherSetup& settings, bool plus) {
     if (!EndRequest(item, settings, slot))
         return listing;
     listing.menu = NewMenuFor(item);
+    if (listing.menu && item.Has(OverTls))
+        listing.menu->items.SetSecurePeer(item.host, item.port);
     if (listing.menu) {
         WatchedListing watched(*listing.menu);
         listing.result =

@@ -71,6 +71,8 @@ std::unique_ptr<CGopherMenu> CGopherIndexItem::SearchIndex(CGopherSetup& setting
         CloseConnection(slot);
         return nullptr;
     }
+    if (Has(OverTls))
+        menu->items.SetSecurePeer(host, port);
     int count = 0;
     {
         WatchedListing watched(*menu);

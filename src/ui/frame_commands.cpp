@@ -5,6 +5,7 @@
 #include "browser/menu_lines.h"
 #include "gplus/attribute_menus.h"
 #include "net/connection_table.h"
+#include "net/known_hosts.h"
 #include "platform/desktop.h"
 #include "ui/dialogs/languages_dialog.h"
 #include "ui/dialogs/network_setup_dialog.h"
@@ -464,7 +465,8 @@ void CGopherFrame::CmdFetchAttributes() {
 
 void CGopherFrame::ShowItemInfo(const CGopherItem& item) {
     const std::string url = ItemUrl(item);
-    ShowInfoBox(ItemInfoText(item) + "\nURL:\t" + url, "Info on " + item.displayName, url);
+    ShowInfoBox(ItemInfoText(item) + SecurityInfoText(item) + "\nURL:\t" + url,
+                "Info on " + item.displayName, url);
 }
 
 void CGopherFrame::CmdReload() {

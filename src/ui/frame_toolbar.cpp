@@ -3,9 +3,33 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 
 namespace corvane {
+
+namespace {
+
+// A padlock drawn in the text colour: a shackle over a filled body.
+QIcon LockIcon(const QColor& color) {
+    constexpr int kSide = 16;
+    QPixmap pixmap(kSide, kSide);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawArc(QRectF(4, 1, 8, 10), 0, 180 * 16);
+    painter.drawLine(QPointF(4, 6), QPointF(4, 8));
+    painter.drawLine(QPointF(12, 6), QPointF(12, 8));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawRoundedRect(QRectF(2, 7, 12, 8), 1.5, 1.5);
+    return QIcon(pixmap);
+}
+
+} // namespace
 
 FrameToolbar::FrameToolbar(QWidget* parent, Actions actions)
     : QToolBar(QStringLiteral("Address"), parent), actions_(std::move(actions)) {
@@ -37,6 +61,11 @@ FrameToolbar::FrameToolbar(QWidget* parent, Actions actions)
     address_->setAccessibleName(QStringLiteral("Address"));
     address_->setClearButtonEnabled(false);
     address_->installEventFilter(this);
+    lock_ = address_->addAction(LockIcon(address_->palette().color(QPalette::Text)),
+                                QLineEdit::LeadingPosition);
+    lock_->setObjectName(QStringLiteral("AddressLock"));
+    lock_->setToolTip(QStringLiteral("Fetched over TLS"));
+    lock_->setVisible(false);
     addWidget(address_);
     connect(address_, &QLineEdit::returnPressed, this,
             [this] { actions_.openAddress(address_->text().trimmed()); });
@@ -81,6 +110,7 @@ bool FrameToolbar::NotFoundShown() const {
 
 void FrameToolbar::ShowAddress(const QString& url) {
     shown_ = url;
+    lock_->setVisible(url.startsWith(QLatin1String("gophers://"), Qt::CaseInsensitive));
     if (!address_->hasFocus() || !address_->isModified()) {
         address_->setText(url);
         address_->setModified(false);

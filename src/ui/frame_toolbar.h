@@ -26,6 +26,8 @@ public:
     FrameToolbar(QWidget* parent, Actions actions);
 
     QLineEdit* AddressField() const { return address_; }
+    // The lock in the address field, shown while the address is gophers://.
+    QAction* LockMark() const { return lock_; }
     QLineEdit* FindField() const { return find_; }
     // The address shown while the user is not typing one.
     void ShowAddress(const QString& url);
@@ -43,6 +45,7 @@ private:
     Actions actions_;
     QAction* forward_ = nullptr;
     QLineEdit* address_ = nullptr;
+    QAction* lock_ = nullptr;
     QLineEdit* find_ = nullptr;
     QLabel* notFound_ = nullptr;
     QString shown_;

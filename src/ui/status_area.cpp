@@ -140,11 +140,18 @@ QString CGopherStatusArea::LabelFor(int slot, SlotState before, SlotState after)
     case Idle:
         return QString();
     case Connecting:
-        return QStringLiteral("Connect");
+        return GetSlotInfo(slot).fellToPlain ? QStringLiteral("Plain") : QStringLiteral("Connect");
     case Resolving:
         return QStringLiteral("Resolve");
+    case Securing:
+        return QStringLiteral("Secure");
+    case Unsecured:
+        return QStringLiteral("Plain");
     case Waiting:
-        return before == Connecting ? QStringLiteral("0") : labels_[slot];
+        // A connection that fell back to plain says so until data comes.
+        if (before == Connecting || before == Securing)
+            return GetSlotInfo(slot).fellToPlain ? QStringLiteral("Plain") : QStringLiteral("0");
+        return labels_[slot];
     case Receiving:
         return FormatByteCount(GetSlotInfo(slot).receivedCount);
     case Ended:
@@ -347,7 +354,7 @@ void CGopherStatusArea::paintEvent(QPaintEvent*) {
         painter.restore();
 
         const SlotState state = states_[slot];
-        if (state == Connecting || state == Waiting || state == Receiving) {
+        if (state == Connecting || state == Securing || state == Waiting || state == Receiving) {
             const QRect square = ActivitySquare(slot);
             painter.setPen(Qt::black);
             painter.setBrush(state == Receiving ? QColor(0, 255, 0) : QColor(Qt::white));

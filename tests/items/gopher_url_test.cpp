@@ -98,6 +98,8 @@ TEST(GopherUrlTest, FormatsItemsThatReadBackTheSame) {
         {"gopher://h:71/7/find%09two words", "gopher://h:71/7/find%09two%20words"},
         {"gopher://h/9/%00%FF%09", "gopher://h/9/%00%FF"},
         {"gopher://h:40000/1", "gopher://h:40000/1"},
+        {"gophers://h/1/dir", "gophers://h/1/dir"},
+        {"GOPHERS://[::1]:7443/7/q%09w", "gophers://[::1]:7443/7/q%09w"},
     };
     for (const auto& c : cases) {
         GopherUrl url;
@@ -111,6 +113,23 @@ TEST(GopherUrlTest, FormatsItemsThatReadBackTheSame) {
         std::unique_ptr<CGopherItem> back = ItemFromUrl(again, "name");
         EXPECT_TRUE(back->IsSameItem(*item)) << formatted;
     }
+}
+
+TEST(GopherUrlTest, GophersNamesATlsItemOnTheSameDefaultPort) {
+    for (const auto& [text, secure] :
+         {std::pair{"gophers://h/0/a", true}, std::pair{"Gophers://h:70/0/a", true},
+          std::pair{"gopher://h/0/a", false}}) {
+        GopherUrl url;
+        std::string error;
+        ASSERT_TRUE(ParseGopherUrl(text, url, error)) << text;
+        EXPECT_EQ(url.secure, secure) << text;
+        EXPECT_EQ(url.port, 70) << text;
+        EXPECT_EQ(url.selector, "/a") << text;
+        EXPECT_EQ(ItemFromUrl(url, "n")->Has(OverTls), secure) << text;
+    }
+    GopherUrl url;
+    std::string error;
+    EXPECT_FALSE(ParseGopherUrl("gophersx://h/", url, error));
 }
 
 TEST(GopherUrlTest, AnIpv6UrlSurvivesABookmarkFile) {

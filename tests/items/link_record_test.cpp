@@ -57,6 +57,38 @@ TEST(LinkRecord, WriterFormsPerKind) {
     EXPECT_EQ(Written(*plain), "#\r\nType=7\r\nName=Find\r\nPath=s\r\nHost=h\r\nPort=70\r\n");
 }
 
+TEST(LinkRecord, ATlsItemKeepsItsKeyThroughAFile) {
+    auto secure = CreateItem('1', "Safe", 7443, "h", "/s", '+');
+    secure->flags |= OverTls;
+    auto index = CreateItem('7', "Find", 70, "h", "q\tword", 0);
+    index->flags |= OverTls;
+    File file(std::tmpfile());
+    ASSERT_TRUE(secure->WriteLinkRecord(file.get()));
+    ASSERT_TRUE(index->WriteLinkRecord(file.get()));
+    // Before the record's last key, so that a reader that stops at it
+    // takes the key, and one that knows no TLS skips it.
+    EXPECT_EQ(Contents(file.get()),
+              "#\r\nType=1+\r\nName=Safe\r\nPath=/s\r\nHost=h\r\nTLS=yes\r\nPort=7443\r\n"
+              "#\r\nType=7\r\nName=Find\r\nPath=q\tword\r\nHost=h\r\nTLS=yes\r\nPort=70\r\n");
+    std::rewind(file.get());
+    CGopherMenu menu;
+    ASSERT_TRUE(ReadLinkRecord(file.get(), &menu));
+    ASSERT_TRUE(ReadLinkRecord(file.get(), &menu));
+    ASSERT_EQ(menu.Count(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(menu.At(i)->Has(OverTls)) << i;
+    EXPECT_TRUE(menu.At(0)->Has(GopherPlus));
+
+    // A plain record after a TLS one stays plain.
+    File mixed = FileWith("#\r\nType=1\r\nName=A\r\nPath=\r\nHost=h\r\nTLS=yes\r\nPort=70\r\n"
+                          "#\r\nType=1\r\nName=B\r\nPath=\r\nHost=h\r\nPort=70\r\n");
+    CGopherMenu read;
+    ASSERT_TRUE(ReadLinkRecord(mixed.get(), &read));
+    ASSERT_TRUE(ReadLinkRecord(mixed.get(), &read));
+    EXPECT_TRUE(read.At(0)->Has(OverTls));
+    EXPECT_FALSE(read.At(1)->Has(OverTls));
+}
+
 TEST(LinkRecord, FieldsAreCutAtTheirFirstLineEnd) {
     // A server's fields may hold CR or LF; every record must stay six lines,
     // or the next record would take this one's host and port.

@@ -125,6 +125,8 @@ TEST_F(SetUpBoxTest, OkAssignsTheRecordAndWritesNothing) {
     Type(dialog.get(), Box::kTmpDir, "/tmp/new");
     Type(dialog.get(), Box::kMenuRetain, "45");
     Type(dialog.get(), Box::kBookmarks, "/b.gbm");
+    EXPECT_FALSE(IsChecked(dialog.get(), Box::kPreferTls));
+    Click(dialog.get(), Box::kPreferTls);
     Click(dialog.get(), Box::kOk);
 
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
@@ -136,6 +138,7 @@ TEST_F(SetUpBoxTest, OkAssignsTheRecordAndWritesNothing) {
     EXPECT_EQ(settings.TmpDir, "/tmp/new");
     EXPECT_EQ(settings.MenuRetain, 45);
     EXPECT_EQ(settings.InitialBookMarks, "/b.gbm");
+    EXPECT_TRUE(settings.PreferTls);
     EXPECT_EQ(home.Read("CORVANE.INI"), kIni);
     EXPECT_TRUE(desktop.boxes.empty());
 }
@@ -212,6 +215,7 @@ TEST_F(SetUpBoxTest, SaveWritesTheControlsAsTyped) {
     Type(dialog.get(), Box::kSelector, "");
     Type(dialog.get(), Box::kMenuRetain, "9x");
     Click(dialog.get(), Box::kNoPrefetch);
+    Click(dialog.get(), Box::kPreferTls);
     Click(dialog.get(), Box::kSave);
 
     EXPECT_EQ(home.Read("CORVANE.INI"), "[InitialConnection]\n"
@@ -224,7 +228,9 @@ TEST_F(SetUpBoxTest, SaveWritesTheControlsAsTyped) {
                                         "TmpDir=/tmp/memory\n"
                                         "[Menus]\n"
                                         "MenuRetain=9x\n"
-                                        "InitialBookMarks=/home/memory.gbm\n");
+                                        "InitialBookMarks=/home/memory.gbm\n"
+                                        "[Network]\n"
+                                        "PreferTLS=yes\n");
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(Fields(settings), before);

@@ -1,5 +1,7 @@
 #include "net/connection_table.h"
 #include "support/scripted_desktop.h"
+#include "support/scripted_server.h"
+#include "support/temp_home.h"
 #include "ui/item_images.h"
 #include "ui/status_area.h"
 
@@ -100,6 +102,38 @@ TEST_F(StatusStrip, StateTextsAndActivitySquares) {
     // The other slots were never touched.
     EXPECT_EQ(strip->SlotLabel(0), QString());
     EXPECT_EQ(SquareColour(2), none);
+}
+
+TEST_F(StatusStrip, SecureHandshakeAndAFallBackToPlainAreShown) {
+    SetSlotState(1, Connecting);
+    SetSlotState(1, Securing);
+    EXPECT_EQ(strip->SlotLabel(1), QStringLiteral("Secure"));
+    EXPECT_EQ(SquareColour(1), QColor(Qt::white));
+    SetSlotState(1, Waiting);
+    EXPECT_EQ(strip->SlotLabel(1), QStringLiteral("0"));
+    SetSlotState(1, Idle);
+
+    // A server without TLS under Prefer TLS: "Plain" stays until data comes.
+    test::TempHome home;
+    test::ScriptedDesktop desktop;
+    test::ScriptedServer server(std::vector<test::ServerScript>{
+        {test::SendPiece("3no TLS here\r\n")},
+        {test::ReceiveUntil("\n"), test::PauseFor(200), test::SendPiece("iok\t\tx\t1\r\n")}});
+    const int slot = OpenConnection("127.0.0.1", "plain", server.port(), 1, Transport::TlsOrPlain);
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(strip->SlotLabel(slot), QStringLiteral("Plain"));
+    std::vector<QString> waiting;
+    desktop.onWaitPass = [&] {
+        waiting.push_back(strip->SlotLabel(slot));
+        return true;
+    };
+    SendString(slot, "\r\n");
+    char line[64];
+    EXPECT_GT(ReadLine(slot, line, sizeof line), 0);
+    ASSERT_FALSE(waiting.empty());
+    EXPECT_EQ(waiting.front(), QStringLiteral("Plain"));
+    EXPECT_EQ(strip->SlotLabel(slot), QStringLiteral("10"));
+    CloseConnection(slot);
 }
 
 // Readers hear each slot through its button: its number, state, count and

@@ -81,6 +81,11 @@ CGopherSetUpBox::CGopherSetUpBox(CGopherSetup& settings, QWidget* parent)
     connectionForm->addRow(QStringLiteral("Port"), MakeEdit(kPort, connection));
     connectionForm->addRow(QStringLiteral("Selector"), MakeEdit(kSelector, connection));
     connectionForm->addRow(QStringLiteral("Top Menu Title"), MakeEdit(kTopTitle, connection));
+    auto* preferTls = new QCheckBox(QStringLiteral("Prefer TLS"), connection);
+    preferTls->setToolTip(
+        QStringLiteral("Try every gopher:// server over TLS first; plain when it has no TLS"));
+    SetControlId(preferTls, kPreferTls);
+    connectionForm->addRow(QString(), preferTls);
 
     auto* files = new QGroupBox(QStringLiteral("Files"), this);
     auto* filesForm = new QFormLayout(files);
@@ -161,6 +166,7 @@ void CGopherSetUpBox::ShowValues(const CGopherSetup& values) {
     SetText(kTopTitle, values.TopTitle);
     ShowRetention(std::to_string(values.MenuRetain));
     SetText(kBookmarks, values.InitialBookMarks);
+    SetOn(kPreferTls, values.PreferTls);
 }
 
 void CGopherSetUpBox::ShowRetention(const std::string& text) {
@@ -190,6 +196,7 @@ void CGopherSetUpBox::AcceptSetUpBox() {
     settings_.FetchAttributes = AttributeBits();
     settings_.MenuRetain = ParseDecimal(Bytes(kMenuRetain));
     settings_.InitialBookMarks = Bytes(kBookmarks);
+    settings_.PreferTls = IsOn(kPreferTls);
     accept();
 }
 
@@ -204,6 +211,7 @@ void CGopherSetUpBox::SaveSetUpBox() {
                        std::to_string(AttributeBits()));
     WriteProfileString(ini, "Menus", "MenuRetain", Bytes(kMenuRetain));
     WriteProfileString(ini, "Menus", "InitialBookMarks", Bytes(kBookmarks));
+    WriteProfileString(ini, "Network", "PreferTLS", IsOn(kPreferTls) ? "yes" : "no");
 }
 
 void CGopherSetUpBox::RestoreSetUpBox() {
@@ -225,6 +233,7 @@ void CGopherSetUpBox::FactorySetUpBox() {
     SetOn(kAskFilesText, true);
     ShowRetention("600");
     SetText(kBookmarks, "");
+    SetOn(kPreferTls, false);
 }
 
 void CGopherSetUpBox::SetText(int id, const std::string& bytes) {

@@ -32,6 +32,7 @@ public:
     static constexpr int kAskFilesText = 718;
     static constexpr int kMenuRetain = 435;
     static constexpr int kBookmarks = 440;
+    static constexpr int kPreferTls = 461;
     static constexpr int kOk = 1;
     static constexpr int kCancel = 2;
     static constexpr int kSave = 419;

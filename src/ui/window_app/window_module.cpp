@@ -9,9 +9,10 @@
 namespace {
 
 int RunOpenModeWithLimits(int argc, char** argv, int silenceLimitSeconds,
-                          std::optional<uint64_t> maxDocumentSize) {
+                          std::optional<uint64_t> maxDocumentSize, bool acceptNewCertificate) {
     corvane::ConsoleDesktop::silenceLimitSeconds = silenceLimitSeconds;
     corvane::HeadlessSession::maxDocumentSize = maxDocumentSize;
+    corvane::HeadlessSession::acceptNewCertificate = acceptNewCertificate;
     return corvane::RunOpenMode(argc, argv);
 }
 

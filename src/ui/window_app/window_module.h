@@ -14,9 +14,10 @@ namespace corvane {
 struct WindowModuleEntries {
     int (*runWindowMode)(int& argc, char** argv, const std::string& fatalProblem);
     // `silenceLimitSeconds`: the --timeout of the command line, or its
-    // default; `maxDocumentSize`: its --max-size, when given.
+    // default; `maxDocumentSize`: its --max-size, when given;
+    // `acceptNewCertificate`: its --accept-new-certificate.
     int (*runOpenMode)(int argc, char** argv, int silenceLimitSeconds,
-                       std::optional<uint64_t> maxDocumentSize);
+                       std::optional<uint64_t> maxDocumentSize, bool acceptNewCertificate);
 };
 
 // The name of the module's WindowModuleEntries.
