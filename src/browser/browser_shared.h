@@ -11,6 +11,7 @@
 #include "retrieval/menu_cache.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -39,6 +40,10 @@ public:
     bool Busy() const { return !busyStarts_.empty(); }
     void Release(std::unique_ptr<CGopherMenu> menu);
     void Release(std::unique_ptr<CGopherItem> item);
+
+    // Told of every item a tab opened: a menu that became current (with
+    // the menu), or a document handed to its viewer (without).
+    std::function<void(const CGopherItem& item, const CGopherMenu* menu)> itemOpened;
 
     // Every tab hears of every listing; each keeps those its own
     // navigations read.

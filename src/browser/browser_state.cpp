@@ -179,6 +179,8 @@ bool BrowserState::NavigateOnce(const CGopherItem& item, bool withHistory, int v
     }
     Changed();
     ShowTitle(Previewing() ? std::string(kGettingItemTitle) : currentMenu_->title);
+    if (shared_.itemOpened && (resulted || !copy->IsMenuKind()))
+        shared_.itemOpened(*copy, resulted ? currentMenu_ : nullptr);
     return resulted;
 }
 
@@ -592,7 +594,7 @@ const std::vector<CommandId>& BrowserState::StatefulCommands() {
         CommandId::FetchItem,     CommandId::MarkItem,       CommandId::RemoveBookmark,
         CommandId::EditBookmark,  CommandId::MarkMenu,       CommandId::ShowBookmarks,
         CommandId::HideBookmarks, CommandId::ClearBookmarks, CommandId::Forward,
-        CommandId::CopyUrl,
+        CommandId::CopyUrl,       CommandId::OpenInNewTab,
     };
     return ids;
 }
@@ -603,6 +605,7 @@ bool BrowserState::CommandEnabled(CommandId id) const {
     case CommandId::FetchItem:
     case CommandId::MarkItem:
     case CommandId::CopyUrl:
+    case CommandId::OpenInNewTab:
         return selected;
     case CommandId::Forward:
         return CanGoForward();

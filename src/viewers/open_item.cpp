@@ -5,6 +5,7 @@
 #include "items/document_name.h"
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
+#include "items/gopher_url.h"
 #include "net/document_transfer_output.h"
 #include "net/item_request.h"
 #include "platform/desktop.h"
@@ -69,6 +70,7 @@ void ShowInOwnWindow(const CGopherItem& item, DocumentKind kind, const std::stri
     document.path = path;
     document.title = item.displayName;
     document.saveName = DocumentFileName(item);
+    document.url = FormatGopherUrl(item);
     if (Desktop* desktop = GetDesktop())
         desktop->ShowDocument(document);
     else
