@@ -165,6 +165,9 @@ bool BrowserState::NavigateOnce(const CGopherItem& item, bool withHistory, int v
         Release(std::move(fetchedMenu_)); // none is left here; kept safe all the same
         fetchedMenu_ = std::move(menu);
         currentMenu_ = fetchedMenu_.get();
+        // Told before the "Previous Menu" line leads it.
+        if (shared_.itemOpened)
+            shared_.itemOpened(*copy, currentMenu_);
         if (history_->Count() >= 2) {
             std::unique_ptr<CGopherItem> back = history_->At(history_->Count() - 2)->Clone();
             back->SetIcon(kImagePrevious);
@@ -179,8 +182,8 @@ bool BrowserState::NavigateOnce(const CGopherItem& item, bool withHistory, int v
     }
     Changed();
     ShowTitle(Previewing() ? std::string(kGettingItemTitle) : currentMenu_->title);
-    if (shared_.itemOpened && (resulted || !copy->IsMenuKind()))
-        shared_.itemOpened(*copy, resulted ? currentMenu_ : nullptr);
+    if (shared_.itemOpened && !resulted && !copy->IsMenuKind() && !closed_)
+        shared_.itemOpened(*copy, nullptr);
     return resulted;
 }
 

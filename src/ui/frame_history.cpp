@@ -52,9 +52,7 @@ void CGopherFrame::StartHistory() {
     tabs_.Shared().itemOpened = [this](const CGopherItem& item, const CGopherMenu* menu) {
         RecordOpened(item, menu);
     };
-    qtDesktop_->documentShown = [this](const DocumentToShow& document) {
-        IndexDocument(document);
-    };
+    qtDesktop_->documentShown = [this](const DocumentToShow& document) { IndexDocument(document); };
     if (remember && !history_)
         history_ = std::make_unique<HistoryRecorder>(DefaultHistoryPath());
 }

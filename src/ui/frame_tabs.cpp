@@ -111,7 +111,8 @@ void CGopherFrame::OpenUrlInNewTab(const std::string& url) {
     GopherUrl parsed;
     std::string error;
     if (!ParseGopherUrl(url, parsed, error)) {
-        RunOperation([url, error] { ShowSorry("The address " + url + " cannot be opened:\n" + error); });
+        RunOperation(
+            [url, error] { ShowSorry("The address " + url + " cannot be opened:\n" + error); });
         return;
     }
     if (std::unique_ptr<CGopherItem> item = ItemFromUrl(parsed, url))

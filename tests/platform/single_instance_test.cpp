@@ -53,8 +53,7 @@ pid_t StartFirst(const std::string& path, int urls) {
         }
         if (url) {
             const std::string line = *url + "\n";
-            if (write(urls, line.data(), line.size()) < 0 ||
-                write(client, kInstanceReply, 3) != 3)
+            if (write(urls, line.data(), line.size()) < 0 || write(client, kInstanceReply, 3) != 3)
                 _exit(1);
         }
         close(client);

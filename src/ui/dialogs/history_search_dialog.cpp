@@ -37,9 +37,8 @@ HistorySearchDialog::HistorySearchDialog(QWidget* parent) : QDialog(parent) {
     hits_->setObjectName(QStringLiteral("HistoryHits"));
     hits_->setRootIsDecorated(false);
     hits_->setUniformRowHeights(true);
-    hits_->setHeaderLabels(
-        {QStringLiteral("Title"), QStringLiteral("Line"), QStringLiteral("Address"),
-         QStringLiteral("Last read")});
+    hits_->setHeaderLabels({QStringLiteral("Title"), QStringLiteral("Line"),
+                            QStringLiteral("Address"), QStringLiteral("Last read")});
     hits_->header()->setStretchLastSection(false);
     hits_->header()->setSectionResizeMode(LineColumn, QHeaderView::Stretch);
     hits_->installEventFilter(this);
@@ -95,8 +94,9 @@ void HistorySearchDialog::Search() {
     if (!store_->Failure().empty())
         status_->setText(QString::fromLocal8Bit(store_->Failure().c_str()));
     else
-        status_->setText(found.empty() ? QStringLiteral("Nothing read holds that.")
-                                       : QStringLiteral("%1 found, newest first.").arg(found.size()));
+        status_->setText(found.empty()
+                             ? QStringLiteral("Nothing read holds that.")
+                             : QStringLiteral("%1 found, newest first.").arg(found.size()));
     if (hits_->topLevelItemCount() > 0)
         hits_->setCurrentItem(hits_->topLevelItem(0));
     for (int c = TitleColumn; c <= TimeColumn; ++c)

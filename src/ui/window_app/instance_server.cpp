@@ -43,7 +43,8 @@ void InstanceServer::Accept() {
             return;
         auto client = std::make_unique<Client>();
         client->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-        connect(client->notifier.get(), &QSocketNotifier::activated, this, [this, fd] { Read(fd); });
+        connect(client->notifier.get(), &QSocketNotifier::activated, this,
+                [this, fd] { Read(fd); });
         client->deadline = std::make_unique<QTimer>();
         client->deadline->setSingleShot(true);
         connect(client->deadline.get(), &QTimer::timeout, this, [this, fd] { Drop(fd); });
