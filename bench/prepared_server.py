@@ -10,8 +10,10 @@ As a program (for shells): prepared_server.py PORTFILE [--progress SELECTOR
 PROGRESSFILE]... SELECTOR=FILE ... writes the port it listens on into
 PORTFILE and serves until killed.
 
-A request is the selector up to its first TAB or CR LF; anything after a TAB
-(Gopher+ views, search words) is ignored. The reply is the file, sent with
+A request is its first line without CR LF. A file served for that whole
+line ("/menu\t$") answers it; else the file for the selector, the line up to
+its first TAB, answers whatever follows the TAB (Gopher+ views, search
+words). The reply is the file, sent with
 sendfile(2) by a forked child, then the connection closes. An unknown
 selector gets "3Not here" as a menu line.
 
@@ -75,13 +77,15 @@ def _serve(listener, files, progress):
                     if not piece:
                         break
                     request += piece
-                selector = request.split(b"\n")[0].rstrip(b"\r").split(b"\t")[0].decode("latin-1")
-                path = files.get(selector)
+                line = request.split(b"\n")[0].rstrip(b"\r").decode("latin-1")
+                selector = line.split("\t")[0]
+                path = files.get(line, files.get(selector))
                 if path is None:
                     conn.sendall(b"3Not here\t\terror.host\t1\r\n")
                 else:
                     with open(path, "rb") as f:
-                        _send(conn, f, os.fstat(f.fileno()).st_size, progress.get(selector))
+                        _send(conn, f, os.fstat(f.fileno()).st_size,
+                              progress.get(line, progress.get(selector)))
                 conn.shutdown(socket.SHUT_WR)
             except OSError:
                 pass

@@ -4,7 +4,8 @@ run, on a 256 MiB binary file and a 64 MiB text file (fetched as asciiunix).
 
 Usage: bench/transfer/bench_transfer.py [path/to/corvane] [--runs N]
 
-Two servers on loopback: bench/prepared_server.py, which only sendfile()s
+Each run is a pair, one of each client, which of them goes first
+alternating from pair to pair. Two servers on loopback: bench/prepared_server.py, which only sendfile()s
 the prepared files so that the server is never the limit (the main rows),
 and pygopherd (a second row each). Prints, for each file and server, the
 median wall time of each client and their ratio beside its goal (binary
@@ -102,14 +103,17 @@ def start_pygopherd(work, root):
 
 
 def run(argv, env):
-    """Wall seconds and peak RSS in KiB of one child run."""
-    start = time.perf_counter()
-    proc = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
-    _, status, usage = os.wait4(proc.pid, 0)
-    elapsed = time.perf_counter() - start
-    if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit(f"failed: {' '.join(argv)}: {proc.stderr.read().decode(errors='replace')}")
-    return elapsed, usage.ru_maxrss
+    """Wall seconds and peak RSS in KiB of one child run. GNU time reports
+    the peak of the program alone: the rusage of a child forked from this
+    process would count the pages it shared with the Python parent."""
+    with tempfile.NamedTemporaryFile("r") as report:
+        start = time.perf_counter()
+        proc = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name] + argv,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
+        elapsed = time.perf_counter() - start
+        if proc.returncode != 0:
+            sys.exit(f"failed: {' '.join(argv)}: {proc.stderr.decode(errors='replace')}")
+        return elapsed, int(report.read().split()[-1])
 
 
 def measure(corvane, env, base, out, runs):
@@ -125,12 +129,15 @@ def measure(corvane, env, base, out, runs):
         run(ours, env)  # warm-up: page cache, first-run settings
         run(theirs, env)
         ours_times, theirs_times = [], []
-        for _ in range(runs):
-            t, rss = run(ours, env)
-            ours_times.append(t)
-            peak = max(peak, rss)
-            t, _ = run(theirs, env)
-            theirs_times.append(t)
+        # Which client goes first alternates from pair to pair.
+        for n in range(runs):
+            for client in ("ours", "theirs") if n % 2 == 0 else ("theirs", "ours"):
+                if client == "ours":
+                    t, rss = run(ours, env)
+                    ours_times.append(t)
+                    peak = max(peak, rss)
+                else:
+                    theirs_times.append(run(theirs, env)[0])
         rows.append((name, size, statistics.median(ours_times), statistics.median(theirs_times)))
     return rows, peak
 

@@ -411,6 +411,59 @@ void BrowserState::SelectNextLine() {
     MoveSelection(true);
 }
 
+namespace {
+
+// The selectable line nearest `from` going `step` (+1 or -1); -1 for none.
+int NearestSelectable(const BrowserState& state, int from, int step) {
+    for (int line = from; line >= 0 && line < state.LineCount(); line += step) {
+        if (state.IsSelectable(line))
+            return line;
+    }
+    return -1;
+}
+
+} // namespace
+
+void BrowserState::JumpSelection(SelectionJump jump) {
+    MenuCursor& cursor = ActiveCursor();
+    const int count = LineCount();
+    const int page = std::max(1, cursor.VisibleLines());
+    const int selected = cursor.SelectedLine();
+    int target = -1;
+    switch (jump) {
+    case SelectionJump::First:
+        cursor.ScrollVertical(ScrollTop, 0);
+        target = NearestSelectable(*this, 0, 1);
+        break;
+    case SelectionJump::Last:
+        cursor.ScrollVertical(ScrollBottom, 0);
+        target = NearestSelectable(*this, count - 1, -1);
+        break;
+    case SelectionJump::PageUp: {
+        cursor.ScrollVertical(PageUp, 0);
+        const int from = std::max(0, selected < 0 ? cursor.TopLine() : selected - page);
+        target = NearestSelectable(*this, from, -1);
+        if (target < 0)
+            target = NearestSelectable(*this, from, 1);
+        break;
+    }
+    case SelectionJump::PageDown: {
+        cursor.ScrollVertical(PageDown, 0);
+        const int from = std::min(count - 1, selected < 0 ? cursor.TopLine() : selected + page);
+        target = NearestSelectable(*this, from, 1);
+        if (target < 0)
+            target = NearestSelectable(*this, from, -1);
+        break;
+    }
+    }
+    if (target >= 0) {
+        cursor.Select(target);
+        cursor.Reveal(target);
+    }
+    SaveTopLine();
+    Changed();
+}
+
 bool BrowserState::FindNext(const std::function<bool(const ItemFields&)>& matches) {
     MenuCursor& cursor = ActiveCursor();
     const CGopherMenu* shown = Shown();

@@ -36,6 +36,9 @@ extern uint16_t TickCounter;
 // Ticks between two sweeps (a minute of the window's 100 ms timer).
 inline constexpr int kSweepTicks = 600;
 
+// Home, End, Page Up and Page Down over the menu shown.
+enum class SelectionJump { First, Last, PageUp, PageDown };
+
 // What Exit does: wait for the transfers it aborted, or close now.
 enum class ExitStep { WaitForTransfers, CloseNow };
 
@@ -172,6 +175,11 @@ public:
     void SelectPreviousLine();
     void SelectNextLine();
     bool IsSelectable(int line) const;
+    // The selection moves with the view: to the first or the last selectable
+    // line (the view to the top or the bottom), or a page of lines on, to
+    // the nearest selectable line that way (the view a page on too). These
+    // never wrap; a menu of text alone only scrolls.
+    void JumpSelection(SelectionJump jump);
     // Selects the next selectable line after the selection (wrapping) that
     // `matches`; false when none does.
     bool FindNext(const std::function<bool(const ItemFields&)>& matches);

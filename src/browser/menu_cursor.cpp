@@ -68,6 +68,15 @@ void MenuCursor::SetTopLine(int line) {
     topLine_ = std::max(0, line);
 }
 
+void MenuCursor::Reveal(int line) {
+    const int visible = std::max(1, visibleLines_);
+    if (line < topLine_)
+        topLine_ = line;
+    else if (line >= topLine_ + visible)
+        topLine_ = line - visible + 1;
+    topLine_ = std::clamp(topLine_, 0, maxTopLine_);
+}
+
 void MenuCursor::SelectPrevious(int lineCount) {
     if (selectedLine_ == 0 || selectedLine_ == -1) {
         selectedLine_ = lineCount - 1;

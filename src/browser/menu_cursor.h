@@ -39,6 +39,8 @@ public:
     // The top line set directly (clamped at 0 below, unclamped above, as
     // the arrow keys' wrap-around needs).
     void SetTopLine(int line);
+    // The smallest move of the top line (within its range) that shows `line`.
+    void Reveal(int line);
     void ResetLeftColumn() { leftColumn_ = 0; }
 
     // Up and Down arrows over a menu of `lineCount` lines.

@@ -57,15 +57,18 @@ void TakeImages(const CGopherItem& item, MenuLine& line) {
 }
 
 // The images a compact entry's item would get: its kind's, and the plus
-// or ASK marker of its mark.
-void TakeImages(const ItemFields& fields, MenuLine& line) {
+// or ASK marker of its mark; attributes read with the entry make the plus
+// marker the views marker, or no marker when they hold no view.
+void TakeImages(const ItemFields& fields, CGopherList::EntryAttributes attributes, MenuLine& line) {
     const ItemKindLook& look = LookOfType(fields.type);
     line.icon = look.icon;
     line.tag = look.tag;
     if (fields.mark == '?')
         line.marker = kImageAsk;
-    else if (fields.mark == '+')
+    else if (fields.mark == '+' && attributes == CGopherList::EntryAttributes::NotRead)
         line.marker = kImagePlus;
+    else if (fields.mark == '+' && attributes == CGopherList::EntryAttributes::WithViews)
+        line.marker = kImageViews;
 }
 
 } // namespace
@@ -79,7 +82,7 @@ MenuLine LineOf(const CGopherMenu& menu, int index) {
     if (const CGopherItem* item = menu.items.ExistingItem(at))
         TakeImages(*item, line);
     else
-        TakeImages(line.fields, line);
+        TakeImages(line.fields, menu.items.AttributesAt(at), line);
     line.kind = KindOfType(line.fields.type);
     // Web links wear an image of their own, held as their kind's is.
     if (IsWebLink(line.fields.type, line.fields.selector)) {
@@ -98,6 +101,13 @@ std::optional<std::string> WebLinkUrl(const CGopherItem& item) {
     if (prefix == 0)
         return std::nullopt;
     return item.selector.substr(prefix);
+}
+
+std::optional<std::string_view> WebLinkTarget(char type, std::string_view selector) {
+    const size_t prefix = WebLinkPrefix(type, selector);
+    if (prefix == 0)
+        return std::nullopt;
+    return selector.substr(prefix);
 }
 
 std::string UrlScheme(std::string_view url) {

@@ -40,6 +40,8 @@ bool IsWebLink(char type, std::string_view selector);
 
 // The URL of a web link, or nothing for any other item.
 std::optional<std::string> WebLinkUrl(const CGopherItem& item);
+// The same from a line's fields; the view points into `selector`.
+std::optional<std::string_view> WebLinkTarget(char type, std::string_view selector);
 
 // The scheme of a URL in lower case ("" when it has none).
 std::string UrlScheme(std::string_view url);

@@ -4,6 +4,7 @@
 #include "config/gopher_setup.h"
 #include "items/gopher_item.h"
 #include "platform/desktop.h"
+#include "platform/hex_digit.h"
 #include "platform/ini_store.h"
 #include "viewers/launch_viewer.h"
 #include "viewers/viewer_command.h"
@@ -24,16 +25,6 @@ LinkRoute RouteOfLink(const std::string& url) {
 }
 
 namespace {
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // A field name with its escapes decoded, in lower case.
 std::string FieldName(std::string_view field) {

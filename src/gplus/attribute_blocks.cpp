@@ -1,11 +1,14 @@
 // The reader of an item's Gopher+ attribute blocks.
+#include "gplus/attribute_blocks.h"
+
 #include "gplus/ask_line.h"
 #include "gplus/view_line.h"
 #include "items/gopher_item.h"
 #include "net/connection_table.h"
 #include "net/document_transfer.h"
+#include "net/in_place_reads.h"
 #include "platform/desktop.h"
-#include "retrieval/menu_readers.h"
+#include "retrieval/listing_line.h"
 
 #include <limits>
 #include <string_view>
@@ -21,10 +24,6 @@ constexpr size_t kAttributeTextLimit = 1024 * 1024;
 // Views, and ASK questions, an item keeps.
 constexpr size_t kAttributeListLimit = 1000;
 
-size_t TextSize(const GopherPlusAttributes& a) {
-    return a.adminText.size() + a.abstractText.size();
-}
-
 enum class BlockState { Header, Name, Admin, Abstract, Views, Ask, Skip };
 
 // 16-bit counters that stop at their maximum instead of wrapping negative.
@@ -34,53 +33,100 @@ void Count(int16_t* counter) {
 }
 
 // A line without its end: cut at the first CR, else at the first LF.
-std::string_view CutLine(const char* buffer, int result) {
-    std::string_view text(buffer, static_cast<size_t>(result - 1));
-    if (buffer[result - 1] == '\n')
-        text = std::string_view(buffer, static_cast<size_t>(result));
-    size_t cut = text.find('\r');
+std::string_view CutLine(std::string_view line) {
+    size_t cut = line.find('\r');
     if (cut == std::string_view::npos)
-        cut = text.find('\n');
-    return text.substr(0, cut);
+        cut = line.find('\n');
+    return line.substr(0, cut);
 }
 
 // Drops the rest of a header line.
-void DropLine(int slot) {
+void DropLine(InPlaceReader& in) {
     char line[kAttributeLineBuffer];
-    ReadLine(slot, line, sizeof line);
+    std::string_view dropped;
+    in.ReadLine(line, sizeof line, dropped);
 }
 
 // After "+ADMIN:" or "+ABSTRACT:": a blank starts the entry of the item
 // the block names, read from this line alone; anything else is the end of
 // the header line.
-std::shared_ptr<CGopherItem> ReadHeaderItem(int slot, std::shared_ptr<CGopherItem> current) {
+void ReadHeaderItem(int slot, InPlaceReader& in, AttributeSink& sink,
+                    AttributeSink::HeaderItem which) {
     char ch = 0;
-    const int r = ReadBytes(slot, &ch, 1);
-    if (r == 1 && ch == ' ')
-        return std::shared_ptr<CGopherItem>(ReadMenuEntry(slot));
+    const int r = in.ReadByte(ch);
+    if (r == 1 && ch == ' ') {
+        in.Settle();
+        ListingLine line;
+        EntryFields entry;
+        const bool read =
+            line.Judge(line.Read(slot), ListingLine::Form::HeaderItem, entry) == LineVerdict::Entry;
+        sink.SetHeaderItem(which, read ? &entry : nullptr);
+        return;
+    }
     // A bare line feed already ended the line; reading on would eat the next one.
     if (!(r == 1 && ch == '\n'))
-        DropLine(slot);
-    return current;
+        DropLine(in);
 }
+
+// An item's own attributes.
+class ItemSink : public AttributeSink {
+public:
+    explicit ItemSink(CGopherItem& item) : item_(item) {}
+    size_t TextBytes() const override {
+        const GopherPlusAttributes& a = item_.AttributesOrEmpty();
+        return a.adminText.size() + a.abstractText.size();
+    }
+    size_t ViewCount() const override { return item_.AttributesOrEmpty().views.size(); }
+    size_t QuestionCount() const override { return item_.AttributesOrEmpty().askBlock.size(); }
+    void AddAdminLine(std::string_view line) override {
+        item_.Attributes().adminText.append(line).push_back('\n');
+    }
+    void AddAbstractLine(std::string_view line) override {
+        item_.Attributes().abstractText.append(line).push_back('\n');
+    }
+    void AddView(std::string_view line) override {
+        item_.Attributes().views.push_back(SplitViewLine(line));
+    }
+    void AddQuestion(CGopherAskItem question) override {
+        item_.Attributes().askBlock.push_back(std::move(question));
+    }
+    void SetHeaderItem(HeaderItem which, const ItemFields* f) override {
+        std::shared_ptr<CGopherItem> header;
+        if (f)
+            header = CreateItem(f->type, f->displayName, f->port, f->host, f->selector, f->mark);
+        GopherPlusAttributes& a = item_.Attributes();
+        (which == HeaderItem::Admin ? a.adminItem : a.abstractItem) = std::move(header);
+    }
+
+private:
+    CGopherItem& item_;
+};
 
 } // namespace
 
 AttributeBlocksEnd CGopherItem::ParseAttributeBlocks(int slot, int32_t replyLength,
                                                      int16_t* blockCount, int16_t* askCount) {
+    ItemSink sink(*this);
+    return ReadAttributeBlocks(slot, replyLength, sink, blockCount, askCount);
+}
+
+AttributeBlocksEnd ReadAttributeBlocks(int slot, int32_t replyLength, AttributeSink& sink,
+                                       int16_t* blockCount, int16_t* askCount) {
     if (blockCount)
         *blockCount = 0;
     if (askCount)
         *askCount = 0;
+    InPlaceReader in(slot);
     char ch = 0;
-    int r = ReadBytes(slot, &ch, 1);
+    int r = in.ReadByte(ch);
     if (r < 0)
         return AttributeBlocksEnd::Failed;
     if (r == ToInt(ReadResult::EndOfData))
         return AttributeBlocksEnd::ReplyEnded;
 
     BlockState state = BlockState::Header;
-    char line[kAttributeLineBuffer];
+    // Lines that run past the receive buffer are gathered here.
+    char buffer[kAttributeLineBuffer];
     size_t askText = 0;
     for (;;) {
         switch (state) {
@@ -95,24 +141,24 @@ AttributeBlocksEnd CGopherItem::ParseAttributeBlocks(int slot, int32_t replyLeng
             return AttributeBlocksEnd::Failed;
 
         case BlockState::Name: {
-            r = ReadUntil(slot, line, sizeof line, ':');
-            const std::string_view name(line, r > 0 ? static_cast<size_t>(r - 1) : 0);
+            std::string_view name;
+            in.ReadUntil(buffer, sizeof buffer, ':', name);
             if (name == "INFO") {
-                ReadBytes(slot, &ch, 1);
+                in.ReadByte(ch);
                 return AttributeBlocksEnd::NextItem;
             }
             Count(blockCount);
             if (name == "ADMIN") {
-                Attributes().adminItem = ReadHeaderItem(slot, AttributesOrEmpty().adminItem);
+                ReadHeaderItem(slot, in, sink, AttributeSink::HeaderItem::Admin);
                 state = BlockState::Admin;
             } else if (name == "ABSTRACT") {
-                Attributes().abstractItem = ReadHeaderItem(slot, AttributesOrEmpty().abstractItem);
+                ReadHeaderItem(slot, in, sink, AttributeSink::HeaderItem::Abstract);
                 state = BlockState::Abstract;
             } else {
-                DropLine(slot);
                 state = name == "VIEWS" ? BlockState::Views
                         : name == "ASK" ? BlockState::Ask
                                         : BlockState::Skip;
+                DropLine(in);
             }
             break;
         }
@@ -123,35 +169,34 @@ AttributeBlocksEnd CGopherItem::ParseAttributeBlocks(int slot, int32_t replyLeng
         case BlockState::Ask:
         case BlockState::Skip: {
             ch = ' ';
-            ReadBytes(slot, &ch, 1);
+            in.ReadByte(ch);
             if (ch != ' ') {
                 state = BlockState::Header;
                 break;
             }
-            r = ReadLine(slot, line, sizeof line);
+            std::string_view line;
+            r = in.ReadLine(buffer, sizeof buffer, line);
             if (r == ToInt(ReadResult::EndOfData))
                 return AttributeBlocksEnd::ReplyEnded;
             if (r < 0)
                 return AttributeBlocksEnd::Failed;
-            const std::string_view text = CutLine(line, r);
-            if (state != BlockState::Skip && HasAttributes()) {
-                const GopherPlusAttributes& a = AttributesOrEmpty();
-                if (TextSize(a) + askText + text.size() + 1 > kAttributeTextLimit ||
-                    a.views.size() >= kAttributeListLimit ||
-                    a.askBlock.size() >= kAttributeListLimit)
-                    return AttributeBlocksEnd::Cut;
-            }
+            const std::string_view text = CutLine(line);
+            if (state != BlockState::Skip &&
+                (sink.TextBytes() + askText + text.size() + 1 > kAttributeTextLimit ||
+                 sink.ViewCount() >= kAttributeListLimit ||
+                 sink.QuestionCount() >= kAttributeListLimit))
+                return AttributeBlocksEnd::Cut;
             if (state == BlockState::Admin) {
-                Attributes().adminText.append(text).push_back('\n');
+                sink.AddAdminLine(text);
             } else if (state == BlockState::Abstract) {
-                Attributes().abstractText.append(text).push_back('\n');
+                sink.AddAbstractLine(text);
             } else if (state == BlockState::Views) {
-                Attributes().views.push_back(SplitViewLine(text));
+                sink.AddView(text);
             } else if (state == BlockState::Ask) {
                 CGopherAskItem question = ParseAskLine(text);
                 if (question.kind != AskUnknown) {
                     askText += question.prompt.size() + question.defaultText.size();
-                    Attributes().askBlock.push_back(std::move(question));
+                    sink.AddQuestion(std::move(question));
                     Count(askCount);
                 }
             }

@@ -38,14 +38,14 @@ int64_t ReadDigits(std::string_view text, size_t& i) {
 
 } // namespace
 
-CGopherView SplitViewLine(std::string_view line) {
-    CGopherView view;
+ViewLineParts SplitViewParts(std::string_view line) {
+    ViewLineParts parts;
     size_t i = 0;
     SkipSpace(line, i);
     size_t start = i;
     while (i < line.size() && !IsSpace(line[i]) && line[i] != ':')
         ++i;
-    view.viewType.assign(line.substr(start, i - start));
+    parts.viewType = line.substr(start, i - start);
     if (i < line.size() && line[i] == ':') {
         ++i; // no language
     } else {
@@ -53,7 +53,7 @@ CGopherView SplitViewLine(std::string_view line) {
         start = i;
         while (i < line.size() && line[i] != ':')
             ++i;
-        view.language.assign(line.substr(start, i - start));
+        parts.language = line.substr(start, i - start);
         if (i < line.size())
             ++i;
     }
@@ -61,7 +61,16 @@ CGopherView SplitViewLine(std::string_view line) {
     start = i;
     while (i < line.size() && !IsSpace(line[i]))
         ++i;
-    view.sizeText.assign(line.substr(start, i - start));
+    parts.sizeText = line.substr(start, i - start);
+    return parts;
+}
+
+CGopherView SplitViewLine(std::string_view line) {
+    const ViewLineParts parts = SplitViewParts(line);
+    CGopherView view;
+    view.viewType.assign(parts.viewType);
+    view.language.assign(parts.language);
+    view.sizeText.assign(parts.sizeText);
     view.languageName = LanguageNameOf(view.language);
     view.sizeBytes = SizeBytesOf(view.sizeText);
     return view;

@@ -1,5 +1,6 @@
 #include "items/gopher_menu.h"
 
+#include "items/attribute_record.h"
 #include "items/large_block.h"
 #include "items/small_bytes.h"
 
@@ -139,9 +140,24 @@ CGopherItem* CGopherList::Make(const Slot& slot) const {
     const std::string_view name = strings_.Get(slot.strings, slot.displayNameLength);
     const std::string_view selector =
         strings_.Get(slot.strings + slot.displayNameLength, slot.selectorLength);
-    std::unique_ptr<CGopherItem> item = CreateItem(
-        slot.type, name, slot.port, strings_.Get(slot.host, slot.hostLength), selector, slot.mark);
+    std::unique_ptr<CGopherItem> item =
+        CreateItem(slot.type, name, slot.port, strings_.Get(slot.host, slot.hostLength), selector,
+                   ShownMark(slot.mark));
+    if (item && HoldsRecord(slot.mark)) {
+        const uint32_t record = slot.strings + slot.displayNameLength + slot.selectorLength;
+        try {
+            TakeRecord(*item, RecordAt(strings_, record));
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+    }
     return item.release();
+}
+
+void CGopherList::TakeRecord(CGopherItem& item, std::string_view record) const {
+    ApplyAttributeRecord(record, strings_, item);
+    item.MarkGopherPlus();
+    item.MarkAttributesFetched();
 }
 
 CGopherItem* CGopherList::At(size_t index) const {
@@ -173,10 +189,22 @@ uint32_t CGopherList::AddOtherHost(std::string_view host) {
     return position;
 }
 
+void CGopherList::PushCompact(const ItemFields& f, char mark, uint32_t strings) {
+    Slot slot;
+    slot.type = f.type;
+    slot.mark = mark;
+    slot.port = f.port;
+    slot.strings = strings;
+    slot.displayNameLength = static_cast<uint8_t>(f.displayName.size());
+    slot.selectorLength = static_cast<uint16_t>(f.selector.size());
+    slot.host = AddHost(f.host);
+    slot.hostLength = static_cast<uint8_t>(f.host.size());
+    slots_.push_back(slot);
+}
+
 bool CGopherList::AppendFields(const ItemFields& f) {
     // What does not fit the compact form is kept as a full item.
-    if (f.displayName.size() > UINT8_MAX || f.host.size() >= kHoldsFullItem ||
-        f.selector.size() > UINT16_MAX) {
+    if (NeedsFullItem(f)) {
         std::unique_ptr<CGopherItem> item =
             CreateItem(f.type, f.displayName, f.port, f.host, f.selector, f.mark);
         try {
@@ -186,19 +214,55 @@ bool CGopherList::AppendFields(const ItemFields& f) {
         }
     }
     try {
-        Slot slot;
-        slot.type = f.type;
-        slot.mark = f.mark;
-        slot.port = f.port;
-        slot.strings = strings_.Add(f.displayName, f.selector);
-        slot.displayNameLength = static_cast<uint8_t>(f.displayName.size());
-        slot.selectorLength = static_cast<uint16_t>(f.selector.size());
-        slot.host = AddHost(f.host);
-        slot.hostLength = static_cast<uint8_t>(f.host.size());
-        slots_.push_back(slot);
+        // Other marks mean no more than none, and leave room for the record marks.
+        PushCompact(f, f.mark == '+' || f.mark == '?' ? f.mark : '\0',
+                    strings_.Add(f.displayName, f.selector));
         return true;
     } catch (const std::bad_alloc&) {
         return false;
+    }
+}
+
+bool CGopherList::AppendWithAttributes(const ItemFields& f, std::string_view record,
+                                       bool hasViews) {
+    try {
+        if (NeedsFullItem(f)) {
+            std::unique_ptr<CGopherItem> item =
+                CreateItem(f.type, f.displayName, f.port, f.host, f.selector, f.mark);
+            if (!item)
+                return false;
+            TakeRecord(*item, RecordBody(record));
+            return Append(std::move(item)) != nullptr;
+        }
+        const char mark = f.mark == '?' ? (hasViews ? kRecordAskWithViews : kRecordAskWithoutViews)
+                                        : (hasViews ? kRecordWithViews : kRecordWithoutViews);
+        PushCompact(f, mark, strings_.Add(f.displayName, f.selector, record));
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+CGopherList::EntryAttributes CGopherList::AttributesAt(size_t index) const {
+    if (index >= slots_.size() || FullItem(slots_[index]))
+        return EntryAttributes::NotRead;
+    switch (slots_[index].mark) {
+    case kRecordWithViews:
+    case kRecordAskWithViews:
+        return EntryAttributes::WithViews;
+    case kRecordWithoutViews:
+    case kRecordAskWithoutViews:
+        return EntryAttributes::WithoutViews;
+    default:
+        return EntryAttributes::NotRead;
+    }
+}
+
+std::optional<uint32_t> CGopherList::KeepText(std::string_view text) {
+    try {
+        return strings_.Add(text);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
     }
 }
 
@@ -265,6 +329,14 @@ CGopherItem* CGopherMenu::Append(std::unique_ptr<CGopherItem> item) {
 
 bool CGopherMenu::AppendFields(const ItemFields& fields) {
     const bool added = items.AppendFields(fields);
+    if (added)
+        Changed();
+    return added;
+}
+
+bool CGopherMenu::AppendWithAttributes(const ItemFields& fields, std::string_view record,
+                                       bool hasViews) {
+    const bool added = items.AppendWithAttributes(fields, record, hasViews);
     if (added)
         Changed();
     return added;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -74,11 +75,22 @@ public:
                 strings_.Get(slot.strings + slot.displayNameLength, slot.selectorLength),
                 strings_.Get(slot.host, slot.hostLength),
                 slot.port,
-                slot.mark};
+                ShownMark(slot.mark)};
     }
     CGopherItem* Append(std::unique_ptr<CGopherItem> item);
     // A compact entry; false (and nothing added) when memory runs out.
     bool AppendFields(const ItemFields& fields);
+    // A compact entry whose Gopher+ attributes were read with it: `record`
+    // (from an AttributeRecordWriter) is kept beside its strings, and its
+    // full item is made from both, marked AttributesFetched. `fields.mark`
+    // is the item's final mark. False when memory runs out.
+    bool AppendWithAttributes(const ItemFields& fields, std::string_view record, bool hasViews);
+    // Whether a compact entry came with its attributes, and views among them.
+    enum class EntryAttributes : uint8_t { NotRead, WithViews, WithoutViews };
+    EntryAttributes AttributesAt(size_t index) const;
+    // Keeps a text with the entries' strings, for the records to name.
+    // Nothing when memory runs out.
+    std::optional<uint32_t> KeepText(std::string_view text);
     CGopherItem* InsertFront(std::unique_ptr<CGopherItem> item);
     // Puts `item` at `index` and hands back the old one; nothing changes (and
     // `item` comes back) when the index does not exist or `item` is null.
@@ -127,6 +139,18 @@ private:
     static_assert(sizeof(Slot) == 16);
     static_assert(std::is_trivially_copyable_v<Slot>);
     static constexpr uint8_t kHoldsFullItem = UINT8_MAX;
+    // Marks of entries kept with an attribute record after their selector;
+    // other entries keep '+', '?' or 0.
+    static constexpr char kRecordWithViews = 1;
+    static constexpr char kRecordWithoutViews = 2;
+    static constexpr char kRecordAskWithViews = 3;
+    static constexpr char kRecordAskWithoutViews = 4;
+    static char ShownMark(char mark) {
+        if (static_cast<unsigned char>(mark - 1) < 4u)
+            return mark >= kRecordAskWithViews ? '?' : '+';
+        return mark;
+    }
+    static bool HoldsRecord(char mark) { return ShownMark(mark) != mark; }
     static CGopherItem* FullItem(const Slot& slot) {
         if (slot.hostLength != kHoldsFullItem)
             return nullptr;
@@ -168,6 +192,15 @@ private:
     };
 
     CGopherItem* Make(const Slot& slot) const;
+    // Whether the fields need a full item: they do not fit a slot.
+    static bool NeedsFullItem(const ItemFields& f) {
+        return f.displayName.size() > UINT8_MAX || f.host.size() >= kHoldsFullItem ||
+               f.selector.size() > UINT16_MAX;
+    }
+    // Appends a compact slot for `f` whose texts start at `strings`.
+    void PushCompact(const ItemFields& f, char mark, uint32_t strings);
+    // Gives a new full item the attributes of its record.
+    void TakeRecord(CGopherItem& item, std::string_view record) const;
     // Most entries name the host the one before named: that one is checked
     // inline.
     uint32_t AddHost(std::string_view host) {
@@ -210,6 +243,7 @@ public:
     // Every change below raises changeCount by one.
     CGopherItem* Append(std::unique_ptr<CGopherItem> item);
     bool AppendFields(const ItemFields& fields);
+    bool AppendWithAttributes(const ItemFields& fields, std::string_view record, bool hasViews);
     CGopherItem* InsertFront(std::unique_ptr<CGopherItem> item);
     CGopherItem* At(int index) const;
     // Replaces without deleting: the old item comes back through `old`; false

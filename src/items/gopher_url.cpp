@@ -1,6 +1,7 @@
 #include "items/gopher_url.h"
 
 #include "items/gopher_item.h"
+#include "platform/hex_digit.h"
 
 #include <arpa/inet.h>
 #include <cctype>
@@ -10,16 +11,6 @@
 namespace corvane {
 
 namespace {
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // The position of the next "%09" (tab) escape at or after `from`.
 size_t FindTabEscape(std::string_view text, size_t from) {

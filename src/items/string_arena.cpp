@@ -43,6 +43,23 @@ uint32_t StringArena::AddInNewBlock(std::string_view first, std::string_view sec
     return Add(first, second);
 }
 
+uint32_t StringArena::Add(std::string_view first, std::string_view second, std::string_view third) {
+    const size_t size = first.size() + second.size() + third.size();
+    if (size == 0)
+        return 0;
+    if (room_ < size)
+        AddBlock(size);
+    const uint32_t position = static_cast<uint32_t>(((blocks_.size() - 1) << kOffsetBits) | used_);
+    char* to = blocks_.back() + used_;
+    for (const std::string_view text : {first, second, third}) {
+        CopyBytes(to, text.data(), text.size());
+        to += text.size();
+    }
+    used_ += size;
+    room_ -= size;
+    return position;
+}
+
 void StringArena::Clear() {
     for (size_t i = 0; i < blocks_.size(); ++i)
         FreeBlock(blocks_[i], sizes_[i]);

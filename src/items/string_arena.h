@@ -37,6 +37,8 @@ public:
         room_ -= size;
         return position;
     }
+    // The same for three texts, one after another.
+    uint32_t Add(std::string_view first, std::string_view second, std::string_view third);
     std::string_view Get(uint32_t position, size_t length) const {
         if (length == 0)
             return {};

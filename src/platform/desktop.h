@@ -32,8 +32,8 @@ struct FileDialogRequest {
 // its text, its links listed.
 enum class DocumentKind { Text, Image, Html };
 
-// A fetched document for a built-in viewer. The viewer reads `path` whole
-// before ShowDocument returns, so the file may be removed at once.
+// A fetched document for a built-in viewer. The viewer opens `path` before
+// ShowDocument returns and keeps it open, so its name may be removed at once.
 struct DocumentToShow {
     DocumentKind kind = DocumentKind::Text;
     std::string path;     // the fetched file

@@ -1,5 +1,6 @@
 #include "retrieval/menu_readers.h"
 
+#include "gplus/menu_attributes.h"
 #include "net/connection_table.h"
 #include "net/document_transfer.h"
 #include "platform/desktop.h"
@@ -30,17 +31,37 @@ private:
     char last_ = 0;
 };
 
-// One Gopher+ entry from the rest of the current line, as its own item.
-std::unique_ptr<CGopherItem> ReadEntry(int slot, ListingLine::Form form,
-                                       RedundantServers* redundant = nullptr) {
+// The fields of a Gopher+ entry, copied out of the receive buffer so that
+// its attribute blocks can be read after it.
+class EntryCopy {
+public:
+    void Take(const EntryFields& entry) {
+        fields_ = entry;
+        displayName_.assign(entry.displayName);
+        selector_.assign(entry.selector);
+        host_.assign(entry.host);
+        fields_.displayName = displayName_;
+        fields_.selector = selector_;
+        fields_.host = host_;
+    }
+    const ItemFields& Fields() const { return fields_; }
+
+private:
+    ItemFields fields_;
+    std::string displayName_;
+    std::string selector_;
+    std::string host_;
+};
+
+// One Gopher+ entry from the rest of the current line; false when there is none.
+bool ReadPlusEntry(int slot, RedundantServers& redundant, EntryCopy& copy) {
     ListingLine line;
     EntryFields entry;
-    if (line.Judge(line.Read(slot), form, entry) != LineVerdict::Entry)
-        return nullptr;
-    if (redundant)
-        entry.type = redundant->TypeOf(entry.type);
-    return CreateItem(entry.type, entry.displayName, entry.port, entry.host, entry.selector,
-                      entry.mark);
+    if (line.Judge(line.Read(slot), ListingLine::Form::PlusEntry, entry) != LineVerdict::Entry)
+        return false;
+    entry.type = redundant.TypeOf(entry.type);
+    copy.Take(entry);
+    return true;
 }
 
 // Ends a menu cut after `count` entries with a text line that says so,
@@ -78,10 +99,6 @@ ListingResult ReadPlainMenu(int slot, CGopherMenu& menu) {
     }
 }
 
-std::unique_ptr<CGopherItem> ReadMenuEntry(int slot) {
-    return ReadEntry(slot, ListingLine::Form::HeaderItem);
-}
-
 ListingResult ReadPlusMenu(int slot, CGopherMenu& menu) {
     const int32_t length = ReadPlusReplyHeader(slot);
     // A server without Gopher+ answered with its plain listing.
@@ -105,32 +122,36 @@ ListingResult ReadPlusMenu(int slot, CGopherMenu& menu) {
     ReadBytes(slot, &blank, 1);
 
     RedundantServers redundant;
+    EntryCopy entry;
+    MenuAttributeSink attributes(menu.items);
     for (;;) {
-        std::unique_ptr<CGopherItem> entry =
-            ReadEntry(slot, ListingLine::Form::PlusEntry, &redundant);
-        if (!entry)
+        if (!ReadPlusEntry(slot, redundant, entry))
             break;
         if (result.count == kMenuEntryLimit) {
             ReportMenuCut(menu, result.count);
             result.cut = true;
             break;
         }
-        if (entry->Has(GopherPlus))
+        ItemFields fields = entry.Fields();
+        if (fields.mark == '+' || fields.mark == '?')
             menu.hasGopherPlusItems = 1;
-        CGopherItem* item = menu.Append(std::move(entry));
-        if (!item)
-            break;
+        attributes.Clear();
         int16_t blockCount = 0;
         int16_t askCount = 0;
         const AttributeBlocksEnd parsed =
-            item->ParseAttributeBlocks(slot, length, &blockCount, &askCount);
-        if (askCount > 0)
-            item->flags |= HasAsk;
+            ReadAttributeBlocks(slot, length, attributes, &blockCount, &askCount);
+        bool added = false;
         if (blockCount > 0) {
-            item->MarkGopherPlus();
+            // Its blocks make the entry a Gopher+ item, and its questions an ASK item.
+            fields.mark = fields.mark == '?' || askCount > 0 ? '?' : '+';
             menu.hasGopherPlusItems = 1;
-            item->MarkAttributesFetched();
+            added =
+                menu.AppendWithAttributes(fields, attributes.Finish(), attributes.ViewCount() > 0);
+        } else {
+            added = menu.AppendFields(fields);
         }
+        if (!added)
+            break;
         ++result.count;
         if (parsed == AttributeBlocksEnd::Cut) {
             ReportMenuCut(menu, result.count);

@@ -29,9 +29,4 @@ ListingResult ReadPlainMenu(int slot, CGopherMenu& menu);
 // line is neither "+..." nor "-..." is read whole as a plain listing.
 ListingResult ReadPlusMenu(int slot, CGopherMenu& menu);
 
-// The item a "+ADMIN:" or "+ABSTRACT:" header names: one Gopher+ entry from
-// the rest of the current line (white space before the type skipped), never
-// from the lines after it. Nothing when the line lacks fields or holds ".".
-std::unique_ptr<CGopherItem> ReadMenuEntry(int slot);
-
 } // namespace corvane

@@ -1,6 +1,7 @@
 #include "ui/document_window.h"
 
 #include "platform/file_replace.h"
+#include "platform/mapped_file.h"
 #include "platform/paths.h"
 #include "ui/image_viewer_window.h"
 #include "ui/item_images.h"
@@ -13,6 +14,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+
+#include <new>
 
 namespace corvane {
 
@@ -45,8 +48,19 @@ DocumentWindow::DocumentWindow(const DocumentToShow& document, QByteArray bytes,
                                DocumentServices services)
     : QMainWindow(nullptr), bytes_(std::move(bytes)), document_(document),
       services_(std::move(services)) {
+    AddCommands();
+}
+
+DocumentWindow::DocumentWindow(const DocumentToShow& document, std::unique_ptr<MappedFile> file,
+                               DocumentServices services)
+    : QMainWindow(nullptr), file_(std::move(file)), document_(document),
+      services_(std::move(services)) {
+    AddCommands();
+}
+
+void DocumentWindow::AddCommands() {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(ToDisplayText(document.title));
+    setWindowTitle(ToDisplayText(document_.title));
     setWindowIcon(ApplicationIcon());
     QMenu* fileMenu = menuBar()->addMenu(tr("&File"));
     QAction* save = fileMenu->addAction(tr("Save &As..."), this, [this] { SaveAs(); });
@@ -87,7 +101,7 @@ bool DocumentWindow::SaveAs() {
     const std::optional<std::string> chosen = services_.chooseFile(request);
     if (!chosen || chosen->empty())
         return false;
-    if (!ReplaceFile(*chosen, bytes_.toStdString(), 0644)) {
+    if (!WriteDocument(*chosen)) {
         if (services_.showSorry)
             services_.showSorry("Cannot write the file\n" + *chosen);
         return false;
@@ -95,20 +109,59 @@ bool DocumentWindow::SaveAs() {
     return true;
 }
 
-bool OpenDocumentWindow(const DocumentToShow& document, const DocumentServices& services) {
+void DocumentWindow::Sorry(const std::string& text) const {
+    if (services_.showSorry)
+        services_.showSorry(text);
+}
+
+bool DocumentWindow::WriteDocument(const std::string& path) const {
+    if (!file_)
+        return ReplaceFile(path, bytes_.toStdString(), 0644);
+    FileReplacement replacement(path, 0644);
+    if (!replacement.Create())
+        return false;
+    if (!file_->CopyTo(replacement.Descriptor())) {
+        replacement.Discard();
+        return false;
+    }
+    return replacement.Commit() == FileReplacement::Result::Replaced;
+}
+
+namespace {
+
+DocumentWindow* MakeDocumentWindow(const DocumentToShow& document,
+                                   const DocumentServices& services) {
+    if (document.kind == DocumentKind::Text) {
+        std::unique_ptr<MappedFile> file = MappedFile::Open(document.path);
+        if (file->status() == MappedFile::Status::Unreadable)
+            return nullptr;
+        return new TextViewerWindow(document, std::move(file), services);
+    }
     std::string read;
-    if (ReadWholeFile(document.path, read) != FileRead::Read) {
+    if (ReadWholeFile(document.path, read) != FileRead::Read)
+        return nullptr;
+    QByteArray bytes(read.data(), qsizetype(read.size()));
+    read = std::string();
+    return new ImageViewerWindow(document, std::move(bytes), services);
+}
+
+} // namespace
+
+bool OpenDocumentWindow(const DocumentToShow& document, const DocumentServices& services) {
+    DocumentWindow* window = nullptr;
+    try {
+        window = MakeDocumentWindow(document, services);
+    } catch (const std::bad_alloc&) {
+        if (services.showSorry)
+            services.showSorry("There is not enough memory to show the document\n" +
+                               document.title);
+        return false;
+    }
+    if (!window) {
         if (services.showSorry)
             services.showSorry("Cannot read the document\n" + document.path);
         return false;
     }
-    QByteArray bytes(read.data(), qsizetype(read.size()));
-    read = std::string();
-    DocumentWindow* window = nullptr;
-    if (document.kind == DocumentKind::Image)
-        window = new ImageViewerWindow(document, std::move(bytes), services);
-    else
-        window = new TextViewerWindow(document, std::move(bytes), services);
     PlaceNearActiveWindow(window);
     window->show();
     window->raise();

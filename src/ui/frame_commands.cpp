@@ -121,9 +121,17 @@ void CGopherFrame::BuildMenuBar() {
                 menu->addSeparator();
                 continue;
             }
-            // A tab in the text shows the rest as the accelerator column; the
-            // keys themselves are handled by KeyPressed, not by Qt shortcuts.
-            QAction* action = menu->addAction(QString::fromLatin1(entry.text));
+            // The text after a tab is the entry's key: shown in the shortcut
+            // column and told to readers apart from the name. The keys
+            // themselves are handled by KeyPressed: the shortcut only acts
+            // while the menu itself has the focus.
+            const QString text = QString::fromLatin1(entry.text);
+            const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+            QAction* action = menu->addAction(tab < 0 ? text : text.left(tab));
+            if (tab >= 0) {
+                action->setShortcut(QKeySequence(text.mid(tab + 1)));
+                action->setShortcutContext(Qt::WidgetShortcut);
+            }
             action->setData(ToInt(entry.id));
             action->setEnabled(!entry.grayed);
             if (entry.id == CommandId::CopyMode || entry.id == CommandId::FixedPitchFont ||
@@ -142,6 +150,7 @@ QAction* CGopherFrame::CommandAction(CommandId id) const {
 }
 
 void CGopherFrame::UpdateCommandStates() {
+    AnnounceChanges();
     if (actions_.empty())
         return;
     for (CommandId id : BrowserState::StatefulCommands()) {
@@ -560,6 +569,7 @@ void CGopherFrame::CmdFindNext() {
     const bool found = State().FindNext([&wanted](const ItemFields& item) {
         return MenuLineText(item.displayName).contains(wanted, Qt::CaseInsensitive);
     });
+    toolbar_->ShowNotFound(!found);
     if (!found) {
         Beep();
         return;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QStyle>
 
 namespace corvane {
@@ -33,6 +34,7 @@ FrameToolbar::FrameToolbar(QWidget* parent, Actions actions)
     address_ = new QLineEdit(this);
     address_->setObjectName(QStringLiteral("AddressField"));
     address_->setPlaceholderText(QStringLiteral("gopher://"));
+    address_->setAccessibleName(QStringLiteral("Address"));
     address_->setClearButtonEnabled(false);
     address_->installEventFilter(this);
     addWidget(address_);
@@ -42,10 +44,39 @@ FrameToolbar::FrameToolbar(QWidget* parent, Actions actions)
     find_ = new QLineEdit(this);
     find_->setObjectName(QStringLiteral("FindField"));
     find_->setPlaceholderText(QStringLiteral("Find in menu"));
+    find_->setAccessibleName(QStringLiteral("Find in menu"));
     find_->setMaximumWidth(180);
     find_->installEventFilter(this);
     addWidget(find_);
     connect(find_, &QLineEdit::returnPressed, this, [this] { actions_.find(find_->text()); });
+
+    notFound_ = new QLabel(QStringLiteral("Not found"), find_);
+    notFound_->setObjectName(QStringLiteral("NotFound"));
+    notFound_->setForegroundRole(QPalette::PlaceholderText);
+    notFound_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    notFound_->hide();
+    connect(find_, &QLineEdit::textEdited, this, [this] { ShowNotFound(false); });
+}
+
+void FrameToolbar::ShowNotFound(bool shown) {
+    if (shown == NotFoundShown())
+        return;
+    if (shown) {
+        // At the field's right end, the typed text kept clear of it.
+        const QSize size = notFound_->sizeHint();
+        const QRect inside = find_->rect();
+        notFound_->setGeometry(inside.right() - size.width() - 4,
+                               (inside.height() - size.height()) / 2, size.width(), size.height());
+        find_->setTextMargins(0, 0, size.width() + 6, 0);
+    } else {
+        find_->setTextMargins(0, 0, 0, 0);
+    }
+    notFound_->setVisible(shown);
+    find_->setAccessibleDescription(shown ? notFound_->text() : QString());
+}
+
+bool FrameToolbar::NotFoundShown() const {
+    return !notFound_->isHidden();
 }
 
 void FrameToolbar::ShowAddress(const QString& url) {

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QAction;
+class QLabel;
 
 namespace corvane {
 
@@ -31,6 +32,9 @@ public:
     void SetForwardEnabled(bool on);
     void FocusAddress();
     void FocusFind();
+    // "Not found" inside the find field, until the text is changed.
+    void ShowNotFound(bool shown);
+    bool NotFoundShown() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -40,6 +44,7 @@ private:
     QAction* forward_ = nullptr;
     QLineEdit* address_ = nullptr;
     QLineEdit* find_ = nullptr;
+    QLabel* notFound_ = nullptr;
     QString shown_;
 };
 

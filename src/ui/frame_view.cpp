@@ -3,10 +3,12 @@
 #include "ui/gopher_frame.h"
 
 #include "browser/empty_area_hint.h"
+#include "browser/line_description.h"
 #include "browser/menu_lines.h"
 #include "ui/item_images.h"
 #include "ui/menu_painter.h"
 #include "ui/menu_view.h"
+#include "ui/menu_view_accessible.h"
 #include "ui/qt_desktop.h"
 #include "ui/status_area.h"
 
@@ -55,6 +57,55 @@ bool CGopherFrame::AreaKeyPressed(int qtKey, const QString& text, Qt::KeyboardMo
 
 void CGopherFrame::AreaWheel(int angleDelta) {
     WheelScrolled(angleDelta);
+}
+
+void CGopherFrame::AreaFocusChanged(bool focused) {
+    // The focus frame and the selection's highlight follow the focus.
+    client_->update();
+    if (focused)
+        AnnounceSelection(client_, State().SelectedLine(), true);
+}
+
+// --- what screen readers read ---
+
+QString CGopherFrame::AccessibleMenuName() const {
+    return windowTitle();
+}
+
+AccessibleLine CGopherFrame::AccessibleLineAt(int line) const {
+    AccessibleLine facts;
+    if (line < 0 || line >= LineCount())
+        return facts;
+    const MenuLine drawn = State().Line(line);
+    facts.name = LineText(line).trimmed();
+    facts.description = QString::fromStdString(LineKindDescription(drawn));
+    facts.staticText = IsStaticTextLine(drawn);
+    const int row = line - State().TopLine();
+    if (row >= 0 && row < std::max(1, metrics_.visibleLines))
+        facts.rect = QRect(0, row * metrics_.lineHeight, metrics_.textWidth, metrics_.lineHeight);
+    return facts;
+}
+
+int CGopherFrame::AccessibleLineUnder(const QPoint& point) const {
+    if (point.x() < 0 || point.x() >= metrics_.textWidth || point.y() < 0 ||
+        point.y() >= metrics_.textAreaHeight)
+        return -1;
+    const int line = HitTest(point.x(), point.y(), metrics_, TextX(), State().TopLine()).line;
+    return line < LineCount() ? line : -1;
+}
+
+void CGopherFrame::AnnounceChanges() {
+    if (!client_)
+        return;
+    if (State().Shown() != announcedMenu_) {
+        announcedMenu_ = State().Shown();
+        announcedLine_ = -1;
+        AnnounceNewMenu(client_);
+    }
+    if (State().SelectedLine() != announcedLine_) {
+        announcedLine_ = State().SelectedLine();
+        AnnounceSelection(client_, announcedLine_, client_->hasFocus());
+    }
 }
 
 // Three lines per notch of 120; what a touchpad sends in smaller steps adds
@@ -145,6 +196,7 @@ void CGopherFrame::Relayout(int width, int height) {
         client_->repaint();
     else
         client_->update();
+    AnnounceChanges();
 }
 
 void CGopherFrame::SetBarPosition(QScrollBar* bar, int position) {
@@ -212,6 +264,7 @@ void CGopherFrame::ScrollPixels(int lines) {
     else
         client_->scroll(0, -lines * metrics_.lineHeight, area);
     SetBarPosition(vBar_, State().TopLine());
+    AnnounceScroll(client_);
 }
 
 void CGopherFrame::ScrollVertical(int code, int thumb) {
@@ -285,16 +338,16 @@ void CGopherFrame::OnHorizontalReleased() {
 bool CGopherFrame::ScrollKey(int qtKey) {
     switch (qtKey) {
     case Qt::Key_PageUp:
-        ScrollVertical(PageUp, 0);
+        JumpSelection(SelectionJump::PageUp);
         return true;
     case Qt::Key_PageDown:
-        ScrollVertical(PageDown, 0);
+        JumpSelection(SelectionJump::PageDown);
         return true;
     case Qt::Key_Home:
-        ScrollVertical(ScrollTop, 0);
+        JumpSelection(SelectionJump::First);
         return true;
     case Qt::Key_End:
-        ScrollVertical(ScrollBottom, 0);
+        JumpSelection(SelectionJump::Last);
         return true;
     case Qt::Key_Left:
         ScrollHorizontal(PageUp, 0);
@@ -305,6 +358,15 @@ bool CGopherFrame::ScrollKey(int qtKey) {
     default:
         return false;
     }
+}
+
+// The selection moves with the view; the pixels follow the top line.
+void CGopherFrame::JumpSelection(SelectionJump jump) {
+    InvalidateSelectedLine();
+    const int top = State().TopLine();
+    State().JumpSelection(jump);
+    ScrollPixels(State().TopLine() - top);
+    InvalidateSelectedLine();
 }
 
 // --- mouse ---

@@ -183,6 +183,7 @@ private:
     void PopupMarkerMenu(int line);
     // Page Up, Page Down, Home, End, Left and Right; false for other keys.
     bool ScrollKey(int qtKey);
+    void JumpSelection(SelectionJump jump);
     // Every key press of the text area: accelerators, then the scroll keys.
     bool KeyPressed(int qtKey, const QString& text, Qt::KeyboardModifiers modifiers);
     void SetFixedPitchMenus(bool fixed);
@@ -201,6 +202,14 @@ private:
     void AreaMiddleClicked(int x, int y) override;
     bool AreaKeyPressed(int qtKey, const QString& text, Qt::KeyboardModifiers modifiers) override;
     void AreaWheel(int angleDelta) override;
+    void AreaFocusChanged(bool focused) override;
+    QString AccessibleMenuName() const override;
+    int AccessibleLineCount() const override { return LineCount(); }
+    AccessibleLine AccessibleLineAt(int line) const override;
+    int AccessibleSelectedLine() const override { return State().SelectedLine(); }
+    int AccessibleLineUnder(const QPoint& point) const override;
+    // Tells screen readers of a new menu or selection since the last call.
+    void AnnounceChanges();
 
     // TabsWindow
     void ShowTitle(const std::string& title) override;
@@ -300,6 +309,8 @@ private:
     bool widthPrevious_ = false;
     int widthLines_ = 0;
     int widestColumns_ = 0;
+    const CGopherMenu* announcedMenu_ = nullptr;
+    int announcedLine_ = -1;
     int wheelRemainder_ = 0; // of angleDelta / 120, kept for the next turn
     int fetchesRunning_ = 0;
     QString findText_;

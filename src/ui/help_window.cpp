@@ -97,6 +97,14 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("HelpWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Corvane Help"));
+    // Closed with Escape or Ctrl+W, as the document windows are.
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto* closing = new QAction(this);
+        closing->setShortcut(key);
+        connect(closing, &QAction::triggered, this, &QWidget::close);
+        addAction(closing);
+    }
     setWindowIcon(ApplicationIcon());
 
     browser_ = new QTextBrowser;

@@ -5,6 +5,7 @@
 #include "ui/item_images.h"
 #include "ui/menu_text.h"
 #include "ui/menu_view.h"
+#include "ui/palette_colours.h"
 
 #include <QFontMetrics>
 #include <QPaintEngine>
@@ -14,12 +15,6 @@
 #include <algorithm>
 
 namespace corvane {
-
-namespace {
-
-const QColor kErrorText(0xb0, 0x00, 0x00);
-
-} // namespace
 
 namespace {
 
@@ -46,11 +41,12 @@ void PaintMenuLines(QPainter& painter, const QRect& update, const QWidget& area,
     const QPaintDevice* surface =
         painter.paintEngine() ? painter.paintEngine()->paintDevice() : painter.device();
     const qreal ratio = surface ? surface->devicePixelRatioF() : 1.0;
-    const QPalette& palette = area.palette();
-    const QColor windowText = palette.color(QPalette::Text);
-    const QColor windowBack = palette.color(QPalette::Base);
-    const QColor highlight = palette.color(QPalette::Highlight);
-    const QColor highlightText = palette.color(QPalette::HighlightedText);
+    const MenuColours colours = MenuColoursOf(area.palette());
+    const bool focused = area.hasFocus();
+    // With the focus, a bar runs down the left edge of the lines (the same
+    // on every line, so scrolled pixels stay right) and the selected line
+    // wears a focus frame.
+    constexpr int kFocusBar = 2;
     const QFontMetrics fontMetrics(area.font());
 
     const int topLine = state.TopLine();
@@ -64,15 +60,31 @@ void PaintMenuLines(QPainter& painter, const QRect& update, const QWidget& area,
         const MenuLine line = state.Line(i);
         const int y = (i - topLine) * m.lineHeight;
         const bool selected = i == state.SelectedLine();
-        const QColor& fill = selected ? highlight : windowBack;
-        painter.setPen(selected ? highlightText : windowText);
+        const QColor& fill = !selected ? colours.background
+                             : focused ? colours.selectedFill
+                                       : colours.dimmedFill;
+        const QColor& name = !selected ? colours.link
+                             : focused ? colours.selectedText
+                                       : colours.dimmedText;
+        painter.setPen(name);
         painter.setBackground(fill);
-        painter.fillRect(fillLeft, y, std::max(0, m.clientWidth - fillLeft), m.lineHeight, fill);
+        const QRect lineRect(fillLeft, y, std::max(0, m.clientWidth - fillLeft), m.lineHeight);
+        painter.fillRect(lineRect, fill);
+        if (focused) {
+            painter.fillRect(0, y, kFocusBar, m.lineHeight, colours.focusFrame);
+            if (selected) {
+                painter.save();
+                painter.setPen(QPen(colours.selectedText, 1, Qt::DotLine));
+                painter.setBackgroundMode(Qt::TransparentMode);
+                painter.drawRect(lineRect.adjusted(0, 0, -1, -1));
+                painter.restore();
+            }
+        }
         const int baseline = y + fontMetrics.ascent();
 
         if (line.kind != LineKind::Item) {
             // Info and error lines are text alone, never selected.
-            painter.setPen(line.kind == LineKind::Error ? kErrorText : windowText);
+            painter.setPen(line.kind == LineKind::Error ? colours.error : colours.text);
             text.Draw(painter, textX, baseline, Label(line, state.IsPreviousLine(i)));
             continue;
         }

@@ -3,6 +3,7 @@
 #include "ui/menu_view.h"
 
 #include "items/utf8_text.h"
+#include "ui/menu_view_accessible.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -31,6 +32,7 @@ CGopherClientArea::CGopherClientArea(MenuViewHost& host, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
+    InstallMenuViewAccessibility();
 }
 
 void CGopherClientArea::paintEvent(QPaintEvent* event) {
@@ -72,6 +74,16 @@ void CGopherClientArea::keyPressEvent(QKeyEvent* event) {
 void CGopherClientArea::wheelEvent(QWheelEvent* event) {
     host_.AreaWheel(event->angleDelta().y());
     event->accept();
+}
+
+void CGopherClientArea::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    host_.AreaFocusChanged(true);
+}
+
+void CGopherClientArea::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    host_.AreaFocusChanged(false);
 }
 
 } // namespace corvane

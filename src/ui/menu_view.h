@@ -3,13 +3,13 @@
 // routes the input to the model.
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
 #include <string>
 
 class QPainter;
-class QRect;
 
 namespace corvane {
 
@@ -18,7 +18,15 @@ namespace corvane {
 // sends can disturb the drawing.
 QString MenuLineText(std::string_view bytes);
 
-// What the text area hands to its host.
+// One line as a screen reader reads it.
+struct AccessibleLine {
+    QString name;        // the text drawn
+    QString description; // its kind, in words
+    bool staticText = false;
+    QRect rect; // in the text area; empty when scrolled out of view
+};
+
+// What the text area hands to its host, and what it asks of it.
 class MenuViewHost {
 public:
     virtual ~MenuViewHost() = default;
@@ -32,6 +40,15 @@ public:
     virtual bool AreaKeyPressed(int qtKey, const QString& text,
                                 Qt::KeyboardModifiers modifiers) = 0;
     virtual void AreaWheel(int angleDelta) = 0;
+    virtual void AreaFocusChanged(bool focused) = 0;
+
+    // The menu drawn, for screen readers.
+    virtual QString AccessibleMenuName() const = 0;
+    virtual int AccessibleLineCount() const = 0;
+    virtual AccessibleLine AccessibleLineAt(int line) const = 0;
+    virtual int AccessibleSelectedLine() const = 0;
+    // The line under a point of the text area, or -1.
+    virtual int AccessibleLineUnder(const QPoint& point) const = 0;
 };
 
 // The client area of the CGopherFrame. It hosts the two scroll bars, the
@@ -40,6 +57,7 @@ class CGopherClientArea : public QWidget {
     Q_OBJECT
 public:
     CGopherClientArea(MenuViewHost& host, QWidget* parent);
+    const MenuViewHost& Host() const { return host_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -48,6 +66,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     MenuViewHost& host_;

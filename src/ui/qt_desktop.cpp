@@ -401,6 +401,7 @@ std::optional<DialogValues> QtDesktop::RunDialog(const RuntimeDialog& descriptio
     std::map<int, QButtonGroup*> radioGroups;
     int group = 0;
     QWidget* firstFocus = nullptr;
+    QLabel* caption = nullptr; // the text before a field names it to readers
     for (const DialogControl& control : description.controls) {
         if (control.style & DialogStyle::Group)
             ++group;
@@ -458,12 +459,16 @@ std::optional<DialogValues> QtDesktop::RunDialog(const RuntimeDialog& descriptio
                 ((control.style & DialogStyle::RightAligned) ? Qt::AlignRight : Qt::AlignLeft) |
                 Qt::AlignTop);
             widget = label;
+            caption = label;
             break;
         }
         case ControlKind::LineEdit: {
             auto* edit = new QLineEdit(text, form);
             if (control.style & DialogStyle::Password)
                 edit->setEchoMode(QLineEdit::Password);
+            if (caption)
+                caption->setBuddy(edit);
+            caption = nullptr;
             widget = edit;
             break;
         }
@@ -474,6 +479,9 @@ std::optional<DialogValues> QtDesktop::RunDialog(const RuntimeDialog& descriptio
             edit->setPlainText(plain);
             edit->setTabChangesFocus(true);
             edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+            if (caption)
+                caption->setBuddy(edit);
+            caption = nullptr;
             widget = edit;
             break;
         }

@@ -1,5 +1,7 @@
 #include "ui/status_area.h"
 
+#include "ui/palette_colours.h"
+
 #include "platform/desktop.h"
 #include "ui/dialog_units.h"
 #include "ui/item_images.h"
@@ -89,9 +91,6 @@ CGopherStatusArea::CGopherStatusArea(QWidget* parent, const Images& images, Comm
     // Our own role: a parent's background role would otherwise be inherited.
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(192, 192, 192));
-    setPalette(pal);
 
     for (int slot = 0; slot < kSlotCount; ++slot) {
         auto* button = new ImageButton(kSlotButton0 + slot, this);
@@ -102,6 +101,7 @@ CGopherStatusArea::CGopherStatusArea(QWidget* parent, const Images& images, Comm
         connect(button, &QAbstractButton::clicked, this, [this, slot] { OnSlotButton(slot); });
         slotButtons_[slot] = button;
         states_[slot] = GetSlotState(slot);
+        NameSlotButton(slot);
     }
     copyModeButton_ = new ImageButton(kCopyModeButton, this);
     copyModeButton_->SetImages(ItemImage("viewmode"), ItemImage("viewmoded"));
@@ -109,6 +109,10 @@ CGopherStatusArea::CGopherStatusArea(QWidget* parent, const Images& images, Comm
     homeButton_->SetImages(images_.home, images_.homePressed);
     previousButton_ = new ImageButton(kPreviousButton, this);
     previousButton_->SetImages(images_.previous, images_.previousPressed);
+    copyModeButton_->setAccessibleName(QStringLiteral("Copy Mode"));
+    copyModeButton_->setAccessibleDescription(QStringLiteral("off"));
+    homeButton_->setAccessibleName(QStringLiteral("Go Home"));
+    previousButton_->setAccessibleName(QStringLiteral("Previous Menu"));
     auto send = [this](int command) {
         if (sendCommand_)
             sendCommand_(command);
@@ -149,6 +153,57 @@ QString CGopherStatusArea::LabelFor(int slot, SlotState before, SlotState after)
     return labels_[slot];
 }
 
+namespace {
+
+const char* SlotStateWord(SlotState state) {
+    switch (state) {
+    case Aborted:
+        return "aborted";
+    case Idle:
+        return "idle";
+    case Connecting:
+        return "connecting";
+    case Resolving:
+        return "resolving";
+    case Waiting:
+        return "waiting";
+    case Receiving:
+        return "receiving";
+    case Ended:
+        return "ended";
+    }
+    return "idle";
+}
+
+} // namespace
+
+QString CGopherStatusArea::SlotAccessibleName(int slot) const {
+    const SlotState state = states_.at(slot);
+    QString name = QStringLiteral("Connection %1: %2")
+                       .arg(slot + 1)
+                       .arg(QString::fromLatin1(SlotStateWord(state)));
+    if (state == Idle)
+        return name;
+    bool counted = false;
+    labels_.at(slot).left(1).toInt(&counted);
+    if (counted)
+        name += QStringLiteral(", ") + labels_.at(slot);
+    const SlotInfo info = GetSlotInfo(slot);
+    if (!info.host.empty())
+        name += QStringLiteral(" from ") + ToDisplayText(info.host);
+    return name;
+}
+
+void CGopherStatusArea::NameSlotButton(int slot) {
+    ImageButton* button = slotButtons_.at(slot);
+    if (!button)
+        return;
+    const QString name = SlotAccessibleName(slot);
+    if (button->accessibleName() != name)
+        button->setAccessibleName(name);
+    button->setAccessibleDescription(QString::fromLatin1(SlotStateWord(states_.at(slot))));
+}
+
 void CGopherStatusArea::OnSlotChanged(int slot, SlotState before, SlotState after) {
     if (slot < 0 || slot >= kSlotCount)
         return;
@@ -159,6 +214,7 @@ void CGopherStatusArea::OnSlotChanged(int slot, SlotState before, SlotState afte
         return;
     labels_[slot] = std::move(label);
     states_[slot] = after;
+    NameSlotButton(slot);
     // Through the event loop: a network wait dispatches events at least
     // every 100 ms, so the count stays visible, and a synchronous paint per
     // receive would cost one X round trip each.
@@ -169,6 +225,7 @@ void CGopherStatusArea::ShowCopyMode(bool on) {
     if (copyModeShown_ == on)
         return;
     copyModeShown_ = on;
+    copyModeButton_->setAccessibleDescription(on ? QStringLiteral("on") : QStringLiteral("off"));
     if (on)
         copyModeButton_->SetImages(ItemImage("filemode"), ItemImage("filemoded"));
     else
@@ -269,13 +326,16 @@ ImageButton* CGopherStatusArea::Button(int id) const {
 void CGopherStatusArea::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setFont(labelFont_);
-    const QColor text = QApplication::palette().color(QPalette::WindowText);
+    // The face is the window's own (filled by the widget); the boxes are
+    // sunken in its shades.
+    const StripColours colours = StripColoursOf(palette());
+    const QColor& text = colours.text;
     for (int slot = 0; slot < shownSlots_; ++slot) {
         const QRect box = LabelBox(slot);
-        painter.setPen(Qt::black);
+        painter.setPen(palette().color(QPalette::Shadow));
         painter.drawLine(box.topLeft(), box.topRight());
         painter.drawLine(box.topLeft(), box.bottomLeft());
-        painter.setPen(Qt::white);
+        painter.setPen(palette().color(QPalette::Light));
         painter.drawLine(box.topRight(), box.bottomRight());
         painter.drawLine(box.bottomLeft(), box.bottomRight());
 

@@ -79,6 +79,9 @@ public:
 
     // What is shown, for the owner and for tests.
     QString SlotLabel(int slot) const { return labels_.at(slot); }
+    // What a screen reader hears of a slot ("Connection 1: receiving, 34K
+    // from gopher.example.org"); its button carries it.
+    QString SlotAccessibleName(int slot) const;
     bool CopyModeShown() const { return copyModeShown_; }
     int BoxWidth() const { return boxWidth_; }
     // How many slots, from slot 0, the strip's width leaves room for.
@@ -97,6 +100,7 @@ private:
     // The text slot shows after a change from `before` to `after`.
     QString LabelFor(int slot, SlotState before, SlotState after) const;
     void FitSlots();
+    void NameSlotButton(int slot);
     void PlaceButtons();
 
     CommandSink sendCommand_;

@@ -1,5 +1,9 @@
 #include "ui/text_viewer_window.h"
 
+#include "browser/text_lines.h"
+#include "platform/mapped_file.h"
+#include "ui/text_view.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFontDatabase>
@@ -7,50 +11,63 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QStringDecoder>
-#include <QTextBlock>
-#include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cstring>
 
 namespace corvane {
 
 namespace {
 
-// Characters put into the editor per turn of the event loop.
-constexpr qsizetype kLoadStep = 256 * 1024;
+// "512 MiB", "2.5 GiB": a size for a sentence.
+QString SizeText(uint64_t bytes) {
+    constexpr uint64_t kKiB = 1024;
+    constexpr uint64_t kMiB = kKiB * 1024;
+    constexpr uint64_t kGiB = kMiB * 1024;
+    if (bytes >= kGiB)
+        return QStringLiteral("%1 GiB").arg(double(bytes) / double(kGiB), 0, 'f', 1);
+    if (bytes >= kMiB)
+        return QStringLiteral("%1 MiB").arg(bytes / kMiB);
+    return QStringLiteral("%1 KiB").arg((bytes + kKiB - 1) / kKiB);
+}
+
+// The part of a partly mapped file that is shown: up to its last line
+// break, so that no line or character is shown cut.
+std::string_view WholeLines(std::string_view part) {
+    const size_t from =
+        part.size() > TextLines::kLongestLine ? part.size() - TextLines::kLongestLine : 0;
+    const void* found = memrchr(part.data() + from, '\n', part.size() - from);
+    if (!found)
+        return part;
+    return part.substr(0, size_t(static_cast<const char*>(found) - part.data()) + 1);
+}
 
 } // namespace
 
-QString DecodeDocumentText(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        text = QString::fromLatin1(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text;
-}
-
-TextViewerWindow::TextViewerWindow(const DocumentToShow& document, QByteArray bytes,
+TextViewerWindow::TextViewerWindow(const DocumentToShow& document, std::unique_ptr<MappedFile> file,
                                    DocumentServices services)
-    : DocumentWindow(document, std::move(bytes), std::move(services)) {
+    : DocumentWindow(document, std::move(file), std::move(services)) {
     setObjectName(QStringLiteral("TextViewerWindow"));
-    text_ = DecodeDocumentText(Bytes());
 
-    editor_ = new QPlainTextEdit;
-    editor_->setObjectName(QStringLiteral("text"));
-    editor_->setReadOnly(true);
-    editor_->setUndoRedoEnabled(false);
-    editor_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    view_ = new TextView;
+    view_->setObjectName(QStringLiteral("text"));
+    const bool partial = File()->status() == MappedFile::Status::Partial;
+    view_->SetText(partial ? WholeLines(File()->Bytes()) : File()->Bytes());
+    connect(view_, &TextView::CopyRefused, this, [this] {
+        Sorry("The selection is too large to copy: at most " +
+              SizeText(TextView::kLargestCopy).toStdString() +
+              " go to the clipboard. Save As keeps the whole document.");
+    });
 
     findBar_ = new QWidget;
     auto* findLayout = new QHBoxLayout(findBar_);
     findLayout->setContentsMargins(4, 2, 4, 2);
-    findLayout->addWidget(new QLabel(tr("Find:")));
+    auto* findLabel = new QLabel(tr("Find:"));
+    findLayout->addWidget(findLabel);
     findField_ = new QLineEdit;
+    findLabel->setBuddy(findField_);
     findField_->setObjectName(QStringLiteral("find"));
     findLayout->addWidget(findField_, 1);
     auto* previous = new QPushButton(tr("&Previous"));
@@ -66,14 +83,15 @@ TextViewerWindow::TextViewerWindow(const DocumentToShow& document, QByteArray by
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(editor_, 1);
+    if (partial)
+        layout->addWidget(MakeNotice());
+    layout->addWidget(view_, 1);
     layout->addWidget(findBar_);
     setCentralWidget(central);
 
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
-    edit->addAction(tr("&Copy"), QKeySequence::Copy, editor_, &QPlainTextEdit::copy);
-    edit->addAction(tr("Select &All"), QKeySequence::SelectAll, editor_,
-                    &QPlainTextEdit::selectAll);
+    edit->addAction(tr("&Copy"), QKeySequence::Copy, view_, &TextView::Copy);
+    edit->addAction(tr("Select &All"), QKeySequence::SelectAll, view_, &TextView::SelectAll);
     edit->addSeparator();
     edit->addAction(tr("&Find..."), QKeySequence::Find, this, &TextViewerWindow::ShowFindBar);
     edit->addAction(tr("Find &Next"), QKeySequence(Qt::Key_F3), this, [this] {
@@ -97,36 +115,40 @@ TextViewerWindow::TextViewerWindow(const DocumentToShow& document, QByteArray by
 
     SetWordWrap(false);
     SetProportional(false);
+    view_->setFocus();
 
     // Room for 80 columns and 30 lines, within the screen.
-    const QFontMetrics metrics(editor_->font());
+    const QFontMetrics metrics(view_->font());
     QSize size(metrics.horizontalAdvance(QLatin1Char('M')) * 84, metrics.lineSpacing() * 32);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableSize() * 9 / 10);
     resize(size);
-
-    loader_ = new QTimer(this);
-    loader_->setInterval(0);
-    connect(loader_, &QTimer::timeout, this, &TextViewerWindow::LoadMore);
-    LoadMore();
-    if (!Loaded())
-        loader_->start();
 }
 
-void TextViewerWindow::LoadMore() {
-    const qsizetype count = std::min(kLoadStep, text_.size() - inserted_);
-    if (count > 0) {
-        QTextCursor cursor(editor_->document());
-        cursor.movePosition(QTextCursor::End);
-        cursor.insertText(QStringView(text_).mid(inserted_, count).toString());
-        inserted_ += count;
-    }
-    if (inserted_ >= text_.size()) {
-        loaded_ = true;
-        text_ = QString();
-        loader_->stop();
-        editor_->moveCursor(QTextCursor::Start);
-    }
+QWidget* TextViewerWindow::MakeNotice() {
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("noticeBar"));
+    bar->setBackgroundRole(QPalette::ToolTipBase);
+    bar->setAutoFillBackground(true);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(6, 4, 6, 4);
+    notice_ =
+        new QLabel(tr("This document is too large to show whole: only its first %1 of %2 "
+                      "are shown. Save As keeps all of it.")
+                       .arg(SizeText(view_->Lines().Bytes().size()), SizeText(File()->FileSize())));
+    notice_->setObjectName(QStringLiteral("notice"));
+    notice_->setForegroundRole(QPalette::ToolTipText);
+    notice_->setWordWrap(true);
+    row->addWidget(notice_, 1);
+    auto* save = new QPushButton(tr("Save &As..."));
+    save->setObjectName(QStringLiteral("noticeSaveAs"));
+    connect(save, &QPushButton::clicked, this, [this] { SaveAs(); });
+    row->addWidget(save);
+    return bar;
+}
+
+bool TextViewerWindow::Loaded() const {
+    return view_->Loaded();
 }
 
 void TextViewerWindow::ShowFindBar() {
@@ -139,35 +161,25 @@ bool TextViewerWindow::FindNext(bool backwards) {
     const QString wanted = findField_->text();
     if (wanted.isEmpty())
         return false;
-    const QTextDocument::FindFlags flags =
-        backwards ? QTextDocument::FindBackward : QTextDocument::FindFlags();
-    if (editor_->find(wanted, flags))
+    if (view_->Find(wanted, backwards))
         return true;
-    // Once more from the other end.
-    QTextCursor from(editor_->document());
-    from.movePosition(backwards ? QTextCursor::End : QTextCursor::Start);
-    const QTextCursor found = editor_->document()->find(wanted, from, flags);
-    if (found.isNull()) {
-        QApplication::beep();
-        return false;
-    }
-    editor_->setTextCursor(found);
-    return true;
+    QApplication::beep();
+    return false;
 }
 
 void TextViewerWindow::SetWordWrap(bool on) {
-    editor_->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    view_->SetWordWrap(on);
 }
 
 void TextViewerWindow::SetProportional(bool on) {
-    editor_->setFont(on ? QFontDatabase::systemFont(QFontDatabase::GeneralFont)
-                        : QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    view_->setFont(on ? QFontDatabase::systemFont(QFontDatabase::GeneralFont)
+                      : QFontDatabase::systemFont(QFontDatabase::FixedFont));
 }
 
 bool TextViewerWindow::EscapeTaken() {
     if (findBar_->isVisible() && findField_->hasFocus()) {
         findBar_->hide();
-        editor_->setFocus();
+        view_->setFocus();
         return true;
     }
     return false;

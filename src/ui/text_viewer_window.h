@@ -1,31 +1,34 @@
 // The built-in text viewer: fixed pitch by default, find, copy, word wrap.
+// It shows the document's mapped file; one too large for the address space
+// shows its first part and says so.
 #pragma once
 
 #include "ui/document_window.h"
 
-#include <QTextDocument>
+#include <memory>
 
+class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
-class QTimer;
 class QWidget;
 
 namespace corvane {
 
-// The text as shown: UTF-8 when the bytes are valid UTF-8, else Latin-1;
-// CR LF line ends become LF.
-QString DecodeDocumentText(const QByteArray& bytes);
+class MappedFile;
+class TextView;
 
 class TextViewerWindow : public DocumentWindow {
     Q_OBJECT
 public:
-    TextViewerWindow(const DocumentToShow& document, QByteArray bytes, DocumentServices services);
+    TextViewerWindow(const DocumentToShow& document, std::unique_ptr<MappedFile> file,
+                     DocumentServices services);
 
-    QPlainTextEdit* Editor() const { return editor_; }
+    TextView* Editor() const { return view_; }
     QLineEdit* FindField() const { return findField_; }
-    // True once the whole text is in the editor (a long one goes in by parts,
-    // so the program stays responsive while it loads).
-    bool Loaded() const { return loaded_; }
+    // True once every line is known (a long text is read in steps while
+    // the window already shows its start).
+    bool Loaded() const;
+    // The line that says only the first part is shown; null when it all is.
+    QLabel* Notice() const { return notice_; }
 
     void ShowFindBar();
     // Searches for the find field's text after (or before) the selection,
@@ -38,16 +41,12 @@ protected:
     bool EscapeTaken() override;
 
 private:
-    void LoadMore();
+    QWidget* MakeNotice();
 
-    // The decoded text still to go into the editor; released once it is all in.
-    QString text_;
-    qsizetype inserted_ = 0;
-    bool loaded_ = false;
-    QPlainTextEdit* editor_ = nullptr;
+    TextView* view_ = nullptr;
     QWidget* findBar_ = nullptr;
     QLineEdit* findField_ = nullptr;
-    QTimer* loader_ = nullptr;
+    QLabel* notice_ = nullptr;
 };
 
 } // namespace corvane

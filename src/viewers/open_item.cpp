@@ -5,7 +5,6 @@
 #include "items/document_name.h"
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
-#include "items/gopher_url.h"
 #include "net/document_transfer_output.h"
 #include "net/item_request.h"
 #include "platform/desktop.h"
@@ -13,6 +12,7 @@
 #include "viewers/document_safety.h"
 #include "viewers/keep_document.h"
 #include "viewers/launch_viewer.h"
+#include "viewers/own_window.h"
 #include "viewers/temp_files.h"
 #include "viewers/viewer_command.h"
 #include "viewers/viewer_table.h"
@@ -62,21 +62,6 @@ void SaveInsteadOfOpening(const CGopherItem& item, const std::string& path,
 void OfferToKeep(const CGopherItem& item, const std::string& path, const std::string& text) {
     if (!OfferToSave(text, path, AsViewed(item)))
         unlink(path.c_str());
-}
-
-void ShowInOwnWindow(const CGopherItem& item, DocumentKind kind, const std::string& path) {
-    DocumentToShow document;
-    document.kind = kind;
-    document.path = path;
-    document.title = item.displayName;
-    document.saveName = DocumentFileName(item);
-    document.url = FormatGopherUrl(item);
-    if (Desktop* desktop = GetDesktop())
-        desktop->ShowDocument(document);
-    else
-        ShowSorry("There is no window to show the document in");
-    // The window has read the file whole.
-    unlink(path.c_str());
 }
 
 // Whether the document may go to a generic opener; when not, it has been

@@ -138,6 +138,20 @@ TEST_F(ListModeTest, RefetchIsVisibleOnTheWire) {
     EXPECT_EQ(out, "0\tDoc\t/doc\th\t70\t+\ni\tInfo\t\t\t0\t\n");
 }
 
+// A Gopher+ menu with languages, sizes, abstracts and ASK blocks prints as
+// the fixture says, with the shipped refetch.
+TEST_F(ListModeTest, GopherPlusMenuPrintsAsBefore) {
+    const std::string fixtures = std::string(CORVANE_TEST_SOURCE_DIR) + "/fixtures/plusmenu/";
+    home.Write("CORVANE.INI", ReadFile(fixtures + "CORVANE.INI"));
+    ScriptedServer server(std::vector<ServerScript>{Reply(ReadFile(fixtures + "plain.txt")),
+                                                    Reply(ReadFile(fixtures + "attributes.txt"))});
+    ASSERT_EQ(Corvane({"--list", Url(server.port(), "/1/dir")}), 0) << err;
+    ASSERT_EQ(server.Connections(), 2);
+    EXPECT_EQ(server.Received(1), "/dir\t$\r\n");
+    EXPECT_EQ(out, ReadFile(fixtures + "list.txt"));
+    EXPECT_EQ(err, "");
+}
+
 TEST_F(ListModeTest, SearchWithWords) {
     ScriptedServer server(Reply("0Map \0one\t/maps/1\th\t70\r\n1More\t/m\th\t71\r\n.\r\n"s));
     ASSERT_EQ(Corvane({"--list", Url(server.port(), "/7/search%09maps%20of%20Europe")}), 0) << err;

@@ -298,6 +298,66 @@ TEST_F(BrowserStateTest, FindPassesOverTextLinesAndWraps) {
     EXPECT_FALSE(state->FindNext([](const ItemFields& item) { return item.type == 'i'; }));
 }
 
+// Home, End and the page keys move the selection with the view, to
+// selectable lines only, and never wrap.
+TEST_F(BrowserStateTest, HomeEndAndPageKeysMoveTheSelectionWithTheView) {
+    CGopherDirItem source("P", 70, "cache.invalid", "/P");
+    auto menu = std::make_unique<CGopherMenu>(source);
+    // Lines 0-1, 12-13 and 28-29 are text; 30 lines, 10 shown.
+    for (int i = 0; i < 30; ++i) {
+        const bool text = i < 2 || i >= 28 || i == 12 || i == 13;
+        CreateItem(text ? 'i' : '0', "line " + std::to_string(i), 70, "cache.invalid",
+                   "/" + std::to_string(i), '\0', menu.get());
+    }
+    state->Cache().PutMenu(std::move(menu));
+    ASSERT_TRUE(state->NavigateTo(source, true, -1));
+    state->Fit(10, 0);
+    struct Step {
+        SelectionJump jump;
+        int selected;
+        int top;
+    };
+    const Step steps[] = {
+        {SelectionJump::PageDown, 10, 10}, // from nothing: the first line of the new page
+        {SelectionJump::PageDown, 20, 20}, // a page on, the view with it
+        {SelectionJump::PageDown, 27, 20}, // past the last item: the last item
+        {SelectionJump::PageDown, 27, 20}, // no wrap
+        {SelectionJump::PageUp, 17, 10},   {SelectionJump::PageUp, 7, 0},
+        {SelectionJump::PageUp, 2, 0},     // text at the top: the first item
+        {SelectionJump::Last, 27, 20},     // the view at the bottom shows the closing text
+        {SelectionJump::First, 2, 0},      // and at the top the heading
+        {SelectionJump::PageDown, 14, 10}, // text lines 12 and 13 passed over
+        {SelectionJump::PageUp, 4, 0},
+    };
+    for (const Step& step : steps) {
+        state->JumpSelection(step.jump);
+        SCOPED_TRACE(static_cast<int>(step.jump));
+        EXPECT_EQ(state->SelectedLine(), step.selected);
+        EXPECT_EQ(state->TopLine(), step.top);
+    }
+    EXPECT_EQ(state->Current()->savedTopLine, 0);
+    // Down on the last item still wraps to the first line.
+    state->JumpSelection(SelectionJump::Last);
+    state->SelectNextLine();
+    EXPECT_EQ(state->SelectedLine(), 2);
+}
+
+TEST_F(BrowserStateTest, PageKeysOverTextAloneOnlyScroll) {
+    CGopherDirItem source("T", 70, "cache.invalid", "/T");
+    auto menu = std::make_unique<CGopherMenu>(source);
+    for (int i = 0; i < 25; ++i)
+        CreateItem('i', "text " + std::to_string(i), 70, "", "", '\0', menu.get());
+    state->Cache().PutMenu(std::move(menu));
+    ASSERT_TRUE(state->NavigateTo(source, true, -1));
+    state->Fit(10, 0);
+    state->JumpSelection(SelectionJump::PageDown);
+    EXPECT_EQ(state->SelectedLine(), -1);
+    EXPECT_EQ(state->TopLine(), 10);
+    state->JumpSelection(SelectionJump::Last);
+    EXPECT_EQ(state->SelectedLine(), -1);
+    EXPECT_EQ(state->TopLine(), 15);
+}
+
 // An item that is destroyed in plain view.
 class WatchedItem : public CGopherDocItem {
 public:

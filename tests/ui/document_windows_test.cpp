@@ -6,6 +6,7 @@
 #include "ui/document_window.h"
 #include "ui/image_viewer_window.h"
 #include "ui/qt_desktop.h"
+#include "ui/text_view.h"
 #include "ui/text_viewer_window.h"
 
 #include <QAction>
@@ -17,7 +18,6 @@
 #include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -55,8 +55,13 @@ protected:
             PumpUntil([window] { return window->Loaded(); }, 60000);
         return window;
     }
+    // Waits for the picture, or the reason it cannot be shown.
     ImageViewerWindow* OpenImage(const std::string& bytes) {
-        return dynamic_cast<ImageViewerWindow*>(Open(DocumentKind::Image, bytes));
+        auto* window = dynamic_cast<ImageViewerWindow*>(Open(DocumentKind::Image, bytes));
+        if (window) {
+            EXPECT_TRUE(PumpUntil([window] { return !window->Loading(); }, 30000));
+        }
+        return window;
     }
 
     TempHome home;
@@ -92,12 +97,12 @@ TEST_F(DocumentWindowTest, TextIsUtf8WhenValidElseLatin1) {
 TEST_F(DocumentWindowTest, TextIsFixedPitchUnwrappedUntilToggled) {
     TextViewerWindow* window = OpenText("text\n");
     ASSERT_NE(window, nullptr);
-    QPlainTextEdit* editor = window->Editor();
+    TextView* editor = window->Editor();
     EXPECT_TRUE(QFontInfo(editor->font()).fixedPitch());
-    EXPECT_EQ(editor->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_FALSE(editor->WordWrap());
     window->findChild<QAction*>(QStringLiteral("wordWrap"))->trigger();
     window->findChild<QAction*>(QStringLiteral("proportional"))->trigger();
-    EXPECT_EQ(editor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_TRUE(editor->WordWrap());
     EXPECT_EQ(editor->font(), QFontDatabase::systemFont(QFontDatabase::GeneralFont));
 }
 
@@ -108,16 +113,16 @@ TEST_F(DocumentWindowTest, FindWithKeysWrapsAroundAndEscapeCloses) {
     ASSERT_TRUE(window->FindField()->isVisible());
     QTest::keyClicks(window->FindField(), QStringLiteral("beta"));
     QTest::keyClick(window->FindField(), Qt::Key_Return);
-    QPlainTextEdit* editor = window->Editor();
-    EXPECT_EQ(editor->textCursor().selectedText(), QStringLiteral("beta"));
-    EXPECT_EQ(editor->textCursor().selectionStart(), 6);
+    TextView* editor = window->Editor();
+    EXPECT_EQ(editor->SelectedText(), QStringLiteral("beta"));
+    EXPECT_EQ(editor->Selection().Start(), 6);
     QTest::keyClick(window, Qt::Key_F3);
-    EXPECT_EQ(editor->textCursor().selectionStart(), 17);
+    EXPECT_EQ(editor->Selection().Start(), 17);
     QTest::keyClick(window, Qt::Key_F3);
     QTest::keyClick(window, Qt::Key_F3); // wraps to the first one
-    EXPECT_EQ(editor->textCursor().selectionStart(), 6);
+    EXPECT_EQ(editor->Selection().Start(), 6);
     QTest::keyClick(window, Qt::Key_F3, Qt::ShiftModifier); // and back round
-    EXPECT_EQ(editor->textCursor().selectionStart(), 22);
+    EXPECT_EQ(editor->Selection().Start(), 22);
     window->FindField()->setText(QStringLiteral("delta"));
     EXPECT_FALSE(window->FindNext());
 
@@ -160,7 +165,8 @@ TEST_F(DocumentWindowTest, SaveAsWritesTheBytesAsFetched) {
     EXPECT_EQ(sorry, std::vector<std::string>{"Cannot write the file\n" + *answer});
 }
 
-TEST_F(DocumentWindowTest, FileIsReadWholeAtOpen) {
+// The window keeps its file open: OpenItem removes the name at once.
+TEST_F(DocumentWindowTest, TextStaysWhenItsFileNameIsRemoved) {
     home.Write("doc", "kept in memory\n");
     DocumentToShow document{DocumentKind::Text, home.File("doc"), "T", "doc"};
     ASSERT_TRUE(OpenDocumentWindow(document, services));
@@ -183,19 +189,23 @@ TEST_F(DocumentWindowTest, APipeIsRefusedWithoutWaiting) {
     EXPECT_TRUE(DocumentWindows().empty());
 }
 
-// A long text goes into the editor in parts, so the caller gets control
-// back before it is all in; it all arrives.
+// A long text is read in parts, so the caller gets control back before it
+// is all known; it all arrives.
 TEST_F(DocumentWindowTest, LongTextLoadsInParts) {
     std::string line(79, 'x');
     line += '\n';
     std::string big;
     while (big.size() < 16u * 1024 * 1024)
         big += line;
-    auto* window = dynamic_cast<TextViewerWindow*>(Open(DocumentKind::Text, big));
+    home.Write("doc", big);
+    ASSERT_TRUE(OpenDocumentWindow({DocumentKind::Text, home.File("doc"), "T", "doc"}, services));
+    auto* window = dynamic_cast<TextViewerWindow*>(DocumentWindows().back());
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->Loaded());
+    EXPECT_EQ(window->Editor()->LineText(0), QString::fromStdString(line.substr(0, 79)));
     ASSERT_TRUE(PumpUntil([window] { return window->Loaded(); }, 110000));
-    EXPECT_EQ(window->Editor()->document()->characterCount() - 1, qsizetype(big.size()));
+    EXPECT_EQ(window->Editor()->Lines().LineCount(), int64_t(big.size() / line.size() + 1));
+    EXPECT_EQ(window->Editor()->toPlainText().size(), qsizetype(big.size()));
 }
 
 std::string Encoded(const QImage& image, const char* format) {
@@ -247,6 +257,8 @@ TEST_F(DocumentWindowTest, ImageWindowIsWideEnoughForItsTitle) {
     const std::string title = "A picture of a gopher hole with a long name";
     DocumentWindow* window = Open(DocumentKind::Image, ViewerFixtureFile("picture.png"), title);
     ASSERT_NE(window, nullptr);
+    auto* image = dynamic_cast<ImageViewerWindow*>(window);
+    ASSERT_TRUE(PumpUntil([image] { return !image->Loading(); }));
     EXPECT_GT(window->width(),
               window->fontMetrics().horizontalAdvance(QString::fromStdString(title)));
 }

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -297,6 +298,15 @@ TEST_F(FrameBrowser, FindSelectsTheNextLineWhoseNameHoldsTheText) {
     Settle();
     EXPECT_EQ(frame->State().SelectedLine(), 41);
     EXPECT_EQ(desktop.beeps, 1);
+    // The field says so, and readers hear it, until the text changes.
+    auto* notFound = find->findChild<QLabel*>(QStringLiteral("NotFound"));
+    ASSERT_NE(notFound, nullptr);
+    EXPECT_FALSE(notFound->isHidden());
+    EXPECT_EQ(notFound->text(), QStringLiteral("Not found"));
+    EXPECT_EQ(find->accessibleDescription(), QStringLiteral("Not found"));
+    QTest::keyClick(find, Qt::Key_Backspace);
+    EXPECT_TRUE(notFound->isHidden());
+    EXPECT_EQ(find->accessibleDescription(), QString());
 }
 
 TEST_F(FrameBrowser, KeysForExitAndTheKeyboardPopup) {

@@ -11,12 +11,12 @@
 #include "support/viewer_sweep.h"
 #include "ui/document_window.h"
 #include "ui/image_viewer_window.h"
+#include "ui/text_view.h"
 #include "ui/text_viewer_window.h"
 #include "viewers/launched_viewers.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
 
 #include <optional>
 #include <sys/stat.h>
@@ -108,6 +108,8 @@ TEST_F(FrameDocuments, TextAndImagesOpenInTheProgramsOwnWindows) {
     auto* animation = dynamic_cast<ImageViewerWindow*>(DocumentWindows()[1]);
     auto* broken = dynamic_cast<ImageViewerWindow*>(DocumentWindows()[2]);
     ASSERT_TRUE(picture && animation && broken);
+    for (const ImageViewerWindow* image : {picture, animation, broken})
+        ASSERT_TRUE(PumpUntil([image] { return !image->Loading(); }));
     EXPECT_EQ(picture->Frame().size(), QSize(24, 16));
     EXPECT_EQ(picture->Frame().pixelColor(8, 7), QColor(0xf0, 0xc0, 0x20));
     EXPECT_TRUE(animation->Animated());

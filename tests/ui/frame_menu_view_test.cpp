@@ -1,9 +1,11 @@
 #include "frame_fixture.h"
 
 #include "ui/menu_view.h"
+#include "ui/palette_colours.h"
 #include "ui/status_area.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <cmath>
 
@@ -260,6 +262,39 @@ TEST_F(FrameMenuView, PaintsTheMenuForAScreenshot) {
     const QPoint inside = frame->ClientArea()->mapTo(
         frame.get(), QPoint(frame->Metrics().textWidth - 5, LinePoint(1).y()));
     EXPECT_EQ(shot.pixelColor(inside), frame->ClientArea()->palette().color(QPalette::Highlight));
+}
+
+} // namespace
+} // namespace corvane::test
+
+namespace corvane::test {
+namespace {
+
+// The focus shows: a bar down the lines' left edge and the selection in the
+// highlight; without the focus the selection stays, dimmed, and the bar goes.
+TEST_F(FrameMenuView, TheFocusIsDrawnAndTheSelectionDimsWithoutIt) {
+    Start();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    ShowBuiltMenu("A", 5);
+    QWidget* client = frame->ClientArea();
+    client->setFocus();
+    QTest::keyClick(client, Qt::Key_Down);
+    Settle();
+    ASSERT_EQ(frame->State().SelectedLine(), 0);
+    const MenuColours colours = MenuColoursOf(client->palette());
+    const int y = LinePoint(0).y();
+    const int fillX = frame->Metrics().clientWidth - frame->Metrics().vBarWidth - 4;
+    QImage shot = client->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(fillX, y).rgb(), colours.selectedFill.rgb());
+    EXPECT_EQ(shot.pixelColor(0, LinePoint(3).y()).rgb(), colours.focusFrame.rgb());
+
+    frame->AddressField()->setFocus();
+    QCoreApplication::processEvents();
+    shot = client->grab().toImage();
+    EXPECT_EQ(frame->State().SelectedLine(), 0);
+    EXPECT_EQ(shot.pixelColor(fillX, y).rgb(), colours.dimmedFill.rgb());
+    EXPECT_EQ(shot.pixelColor(0, LinePoint(3).y()).rgb(), colours.background.rgb());
 }
 
 } // namespace

@@ -6,13 +6,13 @@
 #include "support/scripted_server.h"
 #include "ui/document_window.h"
 #include "ui/qt_desktop.h"
+#include "ui/text_view.h"
 #include "ui/text_viewer_window.h"
 
 #include <QScrollBar>
 
 #include <QAction>
 #include <QDir>
-#include <QPlainTextEdit>
 
 namespace corvane::test {
 namespace {

@@ -167,10 +167,20 @@ TEST_F(FrameStartUp, MainMenuHasEveryEntryInOrder) {
                 EXPECT_TRUE(got->isSeparator());
                 continue;
             }
-            EXPECT_EQ(got->text().toStdString(), want.text);
+            // The text after the tab is the entry's shortcut, apart from its
+            // name; it acts only inside the open menu (the keys go through
+            // the accelerators).
+            const size_t tab = want.text.find('\t');
+            EXPECT_EQ(got->text().toStdString(), want.text.substr(0, tab));
+            if (tab == std::string::npos) {
+                EXPECT_TRUE(got->shortcut().isEmpty());
+            } else {
+                EXPECT_EQ(got->shortcut(),
+                          QKeySequence(QString::fromStdString(want.text.substr(tab + 1))));
+                EXPECT_EQ(got->shortcutContext(), Qt::WidgetShortcut);
+            }
             EXPECT_EQ(got->data().toInt(), want.id);
             EXPECT_EQ(got->isEnabled(), want.enabled);
-            EXPECT_TRUE(got->shortcut().isEmpty()); // keys go through the accelerators
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <QtTest/QTest>
@@ -117,6 +118,20 @@ TEST(HelpBook, WindowOpensAtContentsAndSearches) {
     // The help window goes with its owner.
     main.reset();
     EXPECT_EQ(HelpWindow::Existing(), nullptr);
+}
+
+TEST(HelpBook, EscapeAndCtrlWCloseTheWindow) {
+    auto main = std::make_unique<QWidget>();
+    for (const QKeyCombination key :
+         {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_W)}) {
+        ShowHelpContents(main.get());
+        QPointer<HelpWindow> help = HelpWindow::Existing();
+        ASSERT_NE(help, nullptr);
+        help->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+        QTest::keyClick(help->Browser(), key.key(), key.keyboardModifiers());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return help.isNull(); })) << key.key();
+    }
 }
 
 } // namespace

@@ -69,7 +69,9 @@ TEST(StatusByteCount, Format) {
 }
 
 TEST_F(StatusStrip, StateTextsAndActivitySquares) {
-    const QColor none(192, 192, 192), white(Qt::white), green(0, 255, 0);
+    // Idle squares are the strip's face: the window colour of the palette.
+    const QColor none = strip->palette().color(QPalette::Window), white(Qt::white),
+                 green(0, 255, 0);
     struct Step {
         SlotState state;
         uint32_t count;
@@ -100,6 +102,41 @@ TEST_F(StatusStrip, StateTextsAndActivitySquares) {
     EXPECT_EQ(SquareColour(2), none);
 }
 
+// Readers hear each slot through its button: its number, state, count and
+// peer, and every other button by its name.
+TEST_F(StatusStrip, SlotsAndButtonsAreNamedForReaders) {
+    struct Step {
+        SlotState state;
+        uint32_t count;
+        const char* name;
+    };
+    SetSlotPeer(2, "Report", "gopher.example.org", "70");
+    const Step steps[] = {
+        {Resolving, 0, "Connection 3: resolving from gopher.example.org"},
+        {Connecting, 0, "Connection 3: connecting from gopher.example.org"},
+        {Receiving, 34 * 1024, "Connection 3: receiving, 34K from gopher.example.org"},
+        {Waiting, 0, "Connection 3: waiting, 34K from gopher.example.org"},
+        {Ended, 0, "Connection 3: ended from gopher.example.org"},
+        {Idle, 0, "Connection 3: idle"},
+    };
+    ImageButton* button = strip->Button(CGopherStatusArea::kSlotButton0 + 2);
+    for (const Step& step : steps) {
+        SetSlotState(2, step.state, step.count);
+        EXPECT_EQ(button->accessibleName().toStdString(), step.name);
+    }
+    EXPECT_EQ(button->focusPolicy(), Qt::TabFocus);
+    EXPECT_EQ(strip->Button(CGopherStatusArea::kSlotButton0)->accessibleName(),
+              QStringLiteral("Connection 1: idle"));
+    EXPECT_EQ(strip->Button(CGopherStatusArea::kHomeButton)->accessibleName(),
+              QStringLiteral("Go Home"));
+    EXPECT_EQ(strip->Button(CGopherStatusArea::kPreviousButton)->accessibleName(),
+              QStringLiteral("Previous Menu"));
+    ImageButton* mode = strip->Button(CGopherStatusArea::kCopyModeButton);
+    EXPECT_EQ(mode->accessibleName(), QStringLiteral("Copy Mode"));
+    strip->ShowCopyMode(true);
+    EXPECT_EQ(mode->accessibleDescription(), QStringLiteral("on"));
+}
+
 TEST_F(StatusStrip, EndedHoldsWhileCountsArriveUntilIdle) {
     SetSlotPeer(0, "Report", "127.0.0.1", "70");
     SetSlotState(0, Connecting);
@@ -109,7 +146,7 @@ TEST_F(StatusStrip, EndedHoldsWhileCountsArriveUntilIdle) {
     SetSlotState(0, Receiving, 8192);
     SetSlotState(0, Waiting);
     EXPECT_EQ(strip->SlotLabel(0), QStringLiteral("Ended"));
-    EXPECT_EQ(SquareColour(0), QColor(192, 192, 192));
+    EXPECT_EQ(SquareColour(0), strip->palette().color(QPalette::Window));
     SetSlotState(0, Idle);
     EXPECT_EQ(strip->SlotLabel(0), QString());
 }

@@ -7,6 +7,7 @@
 #include "ui/modal_run.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -66,8 +67,9 @@ CGopherBookmarkEdit::CGopherBookmarkEdit(const CGopherItem* item, int index, CGo
 
 QLineEdit* CGopherBookmarkEdit::AddEdit(int id, const char* label, int y, int width, int limit) {
     const DialogUnits du(font());
-    AddLabel(this, du, QString::fromLatin1(label), kLabelX, y + 2);
+    QLabel* caption = AddLabel(this, du, QString::fromLatin1(label), kLabelX, y + 2);
     auto* edit = new QLineEdit(this);
+    caption->setBuddy(edit);
     edit->setMaxLength(limit);
     SetControlId(edit, id);
     Place(edit, du, kEditX, y, width, 12);

@@ -45,6 +45,7 @@ std::optional<std::string> RunIndexSearchDialog(QWidget* parent, const std::stri
     edit->setObjectName(QString::number(kIndexSearchEditId));
     edit->setGeometry(units.Rect(20, 29, 190, 12));
     edit->setMaxLength(static_cast<int>(kSearchWordsLimit));
+    label->setBuddy(edit);
     const QString initial = ToDisplayText(initialText);
     edit->setText(initial);
     edit->selectAll();

@@ -5,6 +5,7 @@
 #include "ui/dialog_units.h"
 #include "ui/modal_run.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -27,8 +28,8 @@ CGopherLanguagesDialog::CGopherLanguagesDialog(QWidget* parent) : QDialog(parent
     const DialogUnits du(font());
     PlaceDialog(this, du, 11, 12, 284, 118);
 
-    AddLabel(this, du, QStringLiteral("Select Language"), 3, 14);
-    AddLabel(this, du, QStringLiteral("Weight"), 130, 45);
+    QLabel* languageLabel = AddLabel(this, du, QStringLiteral("Select Language"), 3, 14);
+    QLabel* weightLabel = AddLabel(this, du, QStringLiteral("Weight"), 130, 45);
 
     list_ = new QListWidget(this);
     SetControlId(list_, kLanguages);
@@ -39,6 +40,9 @@ CGopherLanguagesDialog::CGopherLanguagesDialog(QWidget* parent) : QDialog(parent
     weight->setMaxLength(kTextLimit);
     SetControlId(weight, kWeight);
     Place(weight, du, 160, 45, 108, 12);
+    languageLabel->setBuddy(list_);
+    list_->setAccessibleName(languageLabel->text()); // lists take no name from a buddy
+    weightLabel->setBuddy(weight);
 
     auto addButton = [&](int id, const char* text, int x) {
         auto* button = new QPushButton(QString::fromLatin1(text), this);

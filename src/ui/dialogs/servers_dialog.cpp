@@ -45,8 +45,8 @@ CGopherServersDialog::CGopherServersDialog(QWidget* parent) : QDialog(parent) {
     const DialogUnits du(font());
     PlaceDialog(this, du, 43, 31, 237, 126);
 
-    AddLabel(this, du, QStringLiteral("Fast Servers"), 15, 10);
-    AddLabel(this, du, QStringLiteral("Slow Servers"), 101, 10);
+    QLabel* fastLabel = AddLabel(this, du, QStringLiteral("Fast Servers"), 15, 10);
+    QLabel* slowLabel = AddLabel(this, du, QStringLiteral("Slow Servers"), 101, 10);
 
     auto addList = [&](int id, int x) {
         auto* list = new QListWidget(this);
@@ -57,6 +57,11 @@ CGopherServersDialog::CGopherServersDialog(QWidget* parent) : QDialog(parent) {
     };
     fast_ = addList(kFastServers, 15);
     slow_ = addList(kSlowServers, 101);
+    fastLabel->setBuddy(fast_);
+    slowLabel->setBuddy(slow_);
+    // Lists take no name from a buddy.
+    fast_->setAccessibleName(fastLabel->text());
+    slow_->setAccessibleName(slowLabel->text());
 
     auto* speeds = new QButtonGroup(this);
     auto addRadio = [&](int id, const char* text, int x, int width) {
@@ -176,6 +181,7 @@ CGopherAddServerDialog::CGopherAddServerDialog(QListWidget* target, QWidget* par
     auto* host = new QLineEdit(this);
     host->setMaxLength(kTextLimit);
     SetControlId(host, kHostName);
+    label->setBuddy(host);
     Place(host, du, 17, 28, 180, 12);
 
     auto* okay = new QPushButton(QStringLiteral("&Okay"), this);

@@ -9,6 +9,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -34,10 +35,10 @@ CGopherViewersDialog::CGopherViewersDialog(QWidget* parent) : QDialog(parent) {
     auto* mode = new QGroupBox(QStringLiteral("Transfer mode"), this);
     Place(mode, du, 136, 135, 151, 33);
 
-    AddLabel(this, du, QStringLiteral("Select View type"), 11, 6);
-    AddLabel(this, du, QStringLiteral("Viewer"), 149, 24);
-    AddLabel(this, du, QStringLiteral("Working directory"), 149, 37);
-    AddLabel(this, du, QStringLiteral("Extension guesses"), 150, 63);
+    QLabel* typesLabel = AddLabel(this, du, QStringLiteral("Select View type"), 11, 6);
+    QLabel* viewerLabel = AddLabel(this, du, QStringLiteral("Viewer"), 149, 24);
+    QLabel* directoryLabel = AddLabel(this, du, QStringLiteral("Working directory"), 149, 37);
+    QLabel* extensionsLabel = AddLabel(this, du, QStringLiteral("Extension guesses"), 150, 63);
     AddLabel(this, du, QStringLiteral("Slow"), 151, 90);
     AddLabel(this, du, QStringLiteral("Weight"), 151, 98);
     AddLabel(this, du, QStringLiteral("Fast"), 151, 108);
@@ -48,23 +49,27 @@ CGopherViewersDialog::CGopherViewersDialog(QWidget* parent) : QDialog(parent) {
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     Place(list_, du, 11, 18, 108, 151);
 
+    typesLabel->setBuddy(list_);
+    list_->setAccessibleName(typesLabel->text()); // lists take no name from a buddy
     auto addEdit = [&](int id, int x, int y, int width) {
         auto* edit = new QLineEdit(this);
         edit->setMaxLength(kTextLimit);
         SetControlId(edit, id);
         Place(edit, du, x, y, width, 12);
+        return edit;
     };
-    addEdit(kViewer, 174, 21, 105);
-    addEdit(kDirectory, 175, 46, 105);
-    addEdit(kExtensions, 216, 61, 64);
+    viewerLabel->setBuddy(addEdit(kViewer, 174, 21, 105));
+    directoryLabel->setBuddy(addEdit(kDirectory, 175, 46, 105));
+    extensionsLabel->setBuddy(addEdit(kExtensions, 216, 61, 64));
 
     auto* disabled = new QCheckBox(QStringLiteral("Disabled"), this);
     disabled->setLayoutDirection(Qt::RightToLeft); // text on the left
     SetControlId(disabled, kDisabled);
     Place(disabled, du, 239, 77, 40, 10);
 
-    addEdit(kSlowWeight, 179, 92, 101);
-    addEdit(kFastWeight, 180, 109, 101);
+    // Their captions stand on two lines each ("Slow" over "Weight").
+    addEdit(kSlowWeight, 179, 92, 101)->setAccessibleName(QStringLiteral("Slow Weight"));
+    addEdit(kFastWeight, 180, 109, 101)->setAccessibleName(QStringLiteral("Fast Weight"));
 
     transfer_ = new QButtonGroup(this);
     auto addRadio = [&](int id, const char* text, int x) {

@@ -1,0 +1,19 @@
+// The user's language for the core's texts. The English text is the key and
+// the default; the window installs a lookup that translates it. The core
+// itself never depends on a toolkit for this.
+#pragma once
+
+#include <string>
+
+namespace corvane {
+
+// Gives the text to show for `english` (UTF-8), or "" to keep the English.
+using CatalogueLookup = std::string (*)(const char* english);
+
+// Installs `lookup` (nullptr: English only).
+void InstallCatalogue(CatalogueLookup lookup);
+
+// `english` in the user's language.
+std::string CatalogueText(const char* english);
+
+} // namespace corvane

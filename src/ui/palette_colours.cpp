@@ -1,0 +1,71 @@
+#include "ui/palette_colours.h"
+
+#include <cmath>
+
+namespace corvane {
+
+namespace {
+
+double Linear(double channel) {
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(const QColor& c) {
+    return 0.2126 * Linear(c.redF()) + 0.7152 * Linear(c.greenF()) + 0.0722 * Linear(c.blueF());
+}
+
+QColor Mix(const QColor& a, const QColor& b, double share) {
+    return QColor::fromRgbF(static_cast<float>(a.redF() * (1 - share) + b.redF() * share),
+                            static_cast<float>(a.greenF() * (1 - share) + b.greenF() * share),
+                            static_cast<float>(a.blueF() * (1 - share) + b.blueF() * share));
+}
+
+// The design's red for error lines; on dark backgrounds a lighter red.
+const QColor kErrorRed(0xb0, 0x00, 0x00);
+
+} // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor ReadableOn(const QColor& wanted, const QColor& background, double minimum) {
+    if (ContrastRatio(wanted, background) >= minimum)
+        return wanted;
+    // Towards white on a dark background, towards black on a light one, in
+    // small steps so that the colour keeps as much of its hue as it can.
+    const QColor end = Luminance(background) < 0.18 ? QColor(Qt::white) : QColor(Qt::black);
+    constexpr int kSteps = 20;
+    for (int step = 1; step <= kSteps; ++step) {
+        const QColor tried = Mix(wanted, end, static_cast<double>(step) / kSteps);
+        if (ContrastRatio(tried, background) >= minimum)
+            return tried;
+    }
+    return end;
+}
+
+MenuColours MenuColoursOf(const QPalette& palette) {
+    MenuColours c;
+    c.background = palette.color(QPalette::Active, QPalette::Base);
+    c.text = ReadableOn(palette.color(QPalette::Active, QPalette::Text), c.background);
+    c.link = ReadableOn(palette.color(QPalette::Active, QPalette::Link), c.background);
+    c.error = ReadableOn(kErrorRed, c.background);
+    c.selectedFill = palette.color(QPalette::Active, QPalette::Highlight);
+    c.selectedText =
+        ReadableOn(palette.color(QPalette::Active, QPalette::HighlightedText), c.selectedFill);
+    // Halfway to the background: still plainly the selection, but not the focus.
+    c.dimmedFill = Mix(c.selectedFill, c.background, 0.6);
+    c.dimmedText = ReadableOn(c.text, c.dimmedFill);
+    c.focusFrame = ReadableOn(c.selectedFill, c.background, 3.0);
+    return c;
+}
+
+StripColours StripColoursOf(const QPalette& palette) {
+    StripColours c;
+    c.face = palette.color(QPalette::Active, QPalette::Window);
+    c.text = ReadableOn(palette.color(QPalette::Active, QPalette::WindowText), c.face);
+    return c;
+}
+
+} // namespace corvane
