@@ -61,7 +61,7 @@ void CGopherFrame::TabsChanged() {
     syncingTabs_ = false;
     // Hidden while there is one tab: the window looks as it always has.
     tabRow_->setVisible(tabs_.Count() > 1);
-    if (client_) {
+    if (client_ && isVisible()) { // the menus stay as loaded until the window shows
         ShowAddressOfCurrentMenu();
         RelayoutClient();
         UpdateCommandStates();
