@@ -6,8 +6,8 @@
 #include "app/window_invocation.h"
 #include "headless/console_desktop.h"
 #include "headless/headless_session.h"
-#include "platform/decimal.h"
 #include "items/gopher_url.h"
+#include "platform/decimal.h"
 #include "platform/paths.h"
 #include "platform/single_instance.h"
 #include "ui/window_app/open_mode.h"
@@ -159,9 +159,8 @@ bool IsKnownOption(const char* word) {
     for (const Mode& mode : kModes)
         if (std::strcmp(word, mode.option) == 0)
             return true;
-    for (const char* option :
-         {"--help", "--version", "--timeout", "--max-size", "--output", "--transfer", "--view",
-          kNewInstanceOption})
+    for (const char* option : {"--help", "--version", "--timeout", "--max-size", "--output",
+                               "--transfer", "--view", kNewInstanceOption})
         if (std::strcmp(word, option) == 0)
             return true;
     return false;

@@ -170,7 +170,7 @@ void CGopherFrame::Relayout(int width, int height) {
         hBar_->setGeometry(0, m.textAreaHeight, std::max(0, m.textWidth), m.hBarHeight);
 
     State().Fit(m.visibleLines, static_cast<int>(std::ceil(
-                                   std::max(0, m.maxLineWidth - m.textWidth) / m.columnAdvance)));
+                                    std::max(0, m.maxLineWidth - m.textWidth) / m.columnAdvance)));
     const MenuCursor& cursor = State().Cursor();
     if (vBar_) {
         settingBar_ = true;

@@ -251,7 +251,8 @@ void CGopherFrame::StartUp(std::unique_ptr<CGopherItem> startItem) {
     startItem_ = std::move(startItem);
     PostCommand(CommandId::InitialBookmarks);
     PostCommand(CommandId::StartTimer);
-    const std::vector<std::string> session = startItem_ ? std::vector<std::string>() : SessionUrls();
+    const std::vector<std::string> session =
+        startItem_ ? std::vector<std::string>() : SessionUrls();
     if (!session.empty()) {
         // The tabs open at the last exit, the first of them in front.
         for (size_t i = 0; i < session.size(); ++i) {
