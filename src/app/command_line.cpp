@@ -6,8 +6,10 @@
 #include "app/window_invocation.h"
 #include "headless/console_desktop.h"
 #include "headless/headless_session.h"
+#include "items/gopher_url.h"
 #include "platform/decimal.h"
 #include "platform/paths.h"
+#include "platform/single_instance.h"
 #include "ui/window_app/open_mode.h"
 #include "ui/window_app/window_mode.h"
 
@@ -31,23 +33,28 @@ struct Mode {
     const char* usage;
 };
 
+constexpr const char* kNewInstanceOption = "--new-instance";
+
 const Mode kModes[] = {
     {"--fetch", RunFetchMode, kFetchUsage},
     {"--list", RunListMode, kListUsage},
     {"--open", RunOpenMode, kOpenUsage},
 };
 
-const char* const kUsageHead = R"(Usage: corvane [URL]
+const char* const kUsageHead = R"(Usage: corvane [--new-instance] [URL]
        corvane --fetch|--list|--open URL [OPTION]...
 A Gopher and Gopher+ client.
 
 Without an option Corvane opens its window at the home menu of CORVANE.INI,
 or at URL (gopher://host[:port]/[type][selector][%09search words]; gophers://
-for the same over TLS).
+for the same over TLS). While Corvane already runs with the same settings
+directory, the URL (or the home menu) opens in a new tab of its window
+instead, and this start ends.
 
 )";
 
-const char* const kUsageTail = R"(  --timeout SECONDS
+const char* const kUsageTail = R"(  --new-instance open a window of its own even while Corvane runs
+  --timeout SECONDS
                  with --fetch, --list or --open: stop a transfer when the
                  server sends nothing for SECONDS (default 120; 0: never)
   --max-size SIZE
@@ -171,8 +178,9 @@ bool IsKnownOption(const char* word) {
     for (const Mode& mode : kModes)
         if (std::strcmp(word, mode.option) == 0)
             return true;
-    for (const char* option : {"--help", "--version", "--timeout", "--max-size", "--output",
-                               "--transfer", "--view", "--accept-new-certificate"})
+    for (const char* option :
+         {"--help", "--version", "--timeout", "--max-size", "--output", "--transfer", "--view",
+          "--accept-new-certificate", kNewInstanceOption})
         if (std::strcmp(word, option) == 0)
             return true;
     return false;
@@ -185,6 +193,42 @@ int FinishedOutput(int status) {
         return status;
     std::fprintf(stderr, "corvane: cannot write to standard output: %s\n", std::strerror(errno));
     return 1;
+}
+
+// Takes --new-instance out of the arguments; true when it was there.
+bool TakeNewInstanceOption(int& argc, char** argv) {
+    bool found = false;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], kNewInstanceOption) == 0)
+            found = true;
+        else
+            argv[kept++] = argv[i];
+    }
+    argv[kept] = nullptr;
+    argc = kept;
+    return found;
+}
+
+// Hands a valid URL (or none: the home menu) to the program already
+// running; a URL it cannot open is left for this start to report.
+bool HandsOver(int argc, char** argv, const std::string& socketPath) {
+    if (argc > 2)
+        return false;
+    std::string url;
+    if (argc == 2) {
+        GopherUrl parsed;
+        std::string error;
+        if (!ParseGopherUrl(argv[1], parsed, error))
+            return false;
+        url = argv[1];
+    }
+    if (HandOverToRunningInstance(socketPath, url))
+        return true;
+    std::fputs("corvane: the Corvane already running does not answer; opening a window of "
+               "its own\n",
+               stderr);
+    return false;
 }
 
 void PrintUsage(std::FILE* to) {
@@ -227,6 +271,7 @@ int RunCorvane(int argc, char** argv) {
         }
     }
     // No mode option: the window, with an optional URL.
+    const bool newInstance = TakeNewInstanceOption(argc, argv);
     if (IsWindowInvocation(argc, argv)) {
         if (const std::string problem = DisplayProblem(argc, argv); !problem.empty()) {
             std::fprintf(stderr,
@@ -235,8 +280,17 @@ int RunCorvane(int argc, char** argv) {
                          problem.c_str());
             return 1;
         }
-        return RunWindowMode(argc, argv,
-                             WindowsDirectory().empty() ? NoSettingsDirectoryText() : "");
+        const std::string settings = WindowsDirectory();
+        WindowInstance instance;
+        if (!newInstance && !settings.empty()) {
+            instance.socketPath = InstanceSocketPath(settings);
+            const InstanceClaim claim = ClaimInstance(instance.socketPath);
+            instance.listenFd = claim.listenFd;
+            if (claim.othersRunning && HandsOver(argc, argv, instance.socketPath))
+                return 0;
+        }
+        return RunWindowMode(argc, argv, settings.empty() ? NoSettingsDirectoryText() : "",
+                             instance);
     }
     PrintUsage(stderr);
     return 2;

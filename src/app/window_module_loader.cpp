@@ -122,9 +122,10 @@ const WindowModuleEntries* WindowModule() {
 
 } // namespace
 
-int RunWindowMode(int& argc, char** argv, const std::string& fatalProblem) {
+int RunWindowMode(int& argc, char** argv, const std::string& fatalProblem,
+                  const WindowInstance& instance) {
     const WindowModuleEntries* module = WindowModule();
-    return module ? module->runWindowMode(argc, argv, fatalProblem) : 1;
+    return module ? module->runWindowMode(argc, argv, fatalProblem, instance) : 1;
 }
 
 int RunOpenMode(int argc, char** argv) {

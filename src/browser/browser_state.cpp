@@ -25,58 +25,43 @@ std::unique_ptr<CGopherItem> MakeHomeItem(const CGopherSetup& settings) {
                                             settings.GopherServer, settings.GopherSelector);
 }
 
-BrowserState::BusyScope::BusyScope(BrowserState& state) : state_(state), start_(state.releases_) {
-    state_.busyStarts_.insert(start_);
-}
+BrowserState::BusyScope::BusyScope(BrowserState& state)
+    : shared_(state.shared_), start_(shared_.BeginBusy()) {}
 
 BrowserState::BusyScope::~BusyScope() {
-    state_.busyStarts_.erase(state_.busyStarts_.find(start_));
-    state_.FreeReleased();
-}
-
-// Frees what no scope under way can still hold: a scope started after a
-// release never saw the released object.
-void BrowserState::FreeReleased() {
-    const uint64_t oldest = busyStarts_.empty() ? UINT64_MAX : *busyStarts_.begin();
-    auto free = [oldest](auto& graveyard) {
-        graveyard.erase(std::remove_if(graveyard.begin(), graveyard.end(),
-                                       [oldest](const auto& r) { return r.at < oldest; }),
-                        graveyard.end());
-    };
-    free(menuGraveyard_);
-    free(itemGraveyard_);
+    shared_.EndBusy(start_);
 }
 
 void BrowserState::Release(std::unique_ptr<CGopherMenu> menu) {
-    if (menu && !busyStarts_.empty())
-        menuGraveyard_.push_back({releases_++, std::move(menu)});
+    shared_.Release(std::move(menu));
 }
 
 void BrowserState::Release(std::unique_ptr<CGopherItem> item) {
-    if (item && !busyStarts_.empty())
-        itemGraveyard_.push_back({releases_++, std::move(item)});
+    shared_.Release(std::move(item));
 }
 
-BrowserState::BrowserState(BrowserWindow& window) : window_(window) {
-    // The settings are loaded by their member; the cache starts at 60 s.
-    menuCache_.SetReleaser([this](std::unique_ptr<CGopherMenu> menu) { Release(std::move(menu)); });
+BrowserState::BrowserState(BrowserWindow& window)
+    : window_(window), ownShared_(std::make_unique<BrowserShared>()), shared_(*ownShared_) {
+    Init();
+}
+
+BrowserState::BrowserState(BrowserWindow& window, BrowserShared& shared)
+    : window_(window), shared_(shared) {
+    Init();
+}
+
+void BrowserState::Init() {
     // The home item and the empty menu shown until the first Go Home.
-    homeItem_ = MakeHomeItem(settings_);
+    homeItem_ = MakeHomeItem(Settings());
     fetchedMenu_ = std::make_unique<CGopherMenu>(*homeItem_);
     currentMenu_ = fetchedMenu_.get();
-    // The retention is a 16-bit number of seconds.
-    menuCache_.SetRetention(static_cast<int16_t>(settings_.MenuRetain));
-    menuCache_.SetEntryLimit(settings_.MenuCacheEntries);
     history_ = std::make_unique<CGopherMenu>();
     history_->title = "History";
-    bookmarks_ = std::make_unique<CGopherMenu>();
-    bookmarks_->title = kUntitledBookmarksTitle;
-    SetListingWatcher(this);
+    shared_.AddListingWatcher(this);
 }
 
 BrowserState::~BrowserState() {
-    ClearListingWatcher(this);
-    menuCache_.SetReleaser(nullptr);
+    shared_.RemoveListingWatcher(this);
     currentMenu_ = nullptr;
 }
 
@@ -155,12 +140,12 @@ bool BrowserState::NavigateOnce(const CGopherItem& item, bool withHistory, int v
     std::unique_ptr<CGopherItem> copy = item.Clone();
     std::unique_ptr<CGopherMenu> menu;
     if (copy->IsMenuKind() && !reload)
-        menu = menuCache_.TakeMenu(*copy);
+        menu = Cache().TakeMenu(*copy);
     if (!menu) {
         ShowTitle(kGettingItemTitle);
         FetchScope fetching(window_);
         NavigatingScope navigating(navigating_);
-        menu = copy->OpenItem(settings_, viewIndex);
+        menu = copy->OpenItem(Settings(), viewIndex);
         if (closed_)
             return false; // the window closed during the fetch
     }
@@ -174,12 +159,15 @@ bool BrowserState::NavigateOnce(const CGopherItem& item, bool withHistory, int v
         // same item, must never come back from the cache.
         LeaveCurrentMenu(!reload);
         if (reload)
-            while (std::unique_ptr<CGopherMenu> stale = menuCache_.TakeMenu(*copy))
+            while (std::unique_ptr<CGopherMenu> stale = Cache().TakeMenu(*copy))
                 Release(std::move(stale));
         EndPreview();
         Release(std::move(fetchedMenu_)); // none is left here; kept safe all the same
         fetchedMenu_ = std::move(menu);
         currentMenu_ = fetchedMenu_.get();
+        // Told before the "Previous Menu" line leads it.
+        if (shared_.itemOpened)
+            shared_.itemOpened(*copy, currentMenu_);
         if (history_->Count() >= 2) {
             std::unique_ptr<CGopherItem> back = history_->At(history_->Count() - 2)->Clone();
             back->SetIcon(kImagePrevious);
@@ -194,6 +182,8 @@ bool BrowserState::NavigateOnce(const CGopherItem& item, bool withHistory, int v
     }
     Changed();
     ShowTitle(Previewing() ? std::string(kGettingItemTitle) : currentMenu_->title);
+    if (shared_.itemOpened && !resulted && !copy->IsMenuKind() && !closed_)
+        shared_.itemOpened(*copy, nullptr);
     return resulted;
 }
 
@@ -257,9 +247,9 @@ void BrowserState::LeaveCurrentMenu(bool keepInCache) {
         previousShown_ = false;
         return;
     }
-    if (currentMenu_ != bookmarks_.get() && fetchedMenu_ && currentMenu_ == fetchedMenu_.get()) {
+    if (currentMenu_ != &Bookmarks() && fetchedMenu_ && currentMenu_ == fetchedMenu_.get()) {
         if (keepInCache && fetchedMenu_->Count() > 0)
-            menuCache_.PutMenu(std::move(fetchedMenu_));
+            Cache().PutMenu(std::move(fetchedMenu_));
         else
             Release(std::move(fetchedMenu_));
     }
@@ -334,7 +324,7 @@ void BrowserState::Flip() {
         return;
     BusyScope busy(*this);
     if (specialDepth_ == 0) {
-        ShowList(*bookmarks_);
+        ShowList(Bookmarks());
         return;
     }
     if (!flipItem_) {
@@ -349,11 +339,11 @@ void BrowserState::GoHome() {
         return;
     BusyScope busy(*this);
     Release(std::move(homeItem_));
-    homeItem_ = MakeHomeItem(settings_);
-    if (!settings_.GopherServer.empty())
+    homeItem_ = MakeHomeItem(Settings());
+    if (!Settings().GopherServer.empty())
         NavigateTo(*homeItem_, true, -1);
     else
-        ShowList(*bookmarks_);
+        ShowList(Bookmarks());
 }
 
 // --- selection and scrolling ---
@@ -545,7 +535,7 @@ bool BrowserState::RunPopupCommand(int command) {
             return true;
         }
         std::unique_ptr<CGopherItem> copy = item->Clone();
-        ((*copy).*kind.show)(settings_, view);
+        ((*copy).*kind.show)(Settings(), view);
         return true;
     }
     return false;
@@ -567,7 +557,7 @@ bool BrowserState::MarkItem() {
         mark->SetIcon(look.icon);
         mark->SetIconPressed(look.iconPressed);
     }
-    bookmarks_->Append(std::move(mark));
+    Bookmarks().Append(std::move(mark));
     return true;
 }
 
@@ -576,7 +566,7 @@ bool BrowserState::MarkMenu() {
         Beep(); // the history and the bookmark list come from no item
         return false;
     }
-    bookmarks_->Append(currentMenu_->sourceItem->Clone());
+    Bookmarks().Append(currentMenu_->sourceItem->Clone());
     return true;
 }
 
@@ -586,20 +576,20 @@ bool BrowserState::RemoveBookmark() {
         Beep();
         return false;
     }
-    Release(bookmarks_->DetachAt(SelectedLine()));
+    Release(Bookmarks().DetachAt(SelectedLine()));
     cursor_.Select(-1);
     Changed();
     return true;
 }
 
 void BrowserState::ClearBookmarkList() {
-    while (bookmarks_->Count() > 0)
-        Release(bookmarks_->DetachAt(bookmarks_->Count() - 1));
-    bookmarks_->title = "Untitled";
-    bookmarks_->fileName.clear();
-    bookmarkFileStamp_.reset();
-    bookmarks_->changeCount = 0;
-    bookmarks_->savedTopLine = 0;
+    while (Bookmarks().Count() > 0)
+        Release(Bookmarks().DetachAt(Bookmarks().Count() - 1));
+    Bookmarks().title = "Untitled";
+    Bookmarks().fileName.clear();
+    BookmarkFileStamp().reset();
+    Bookmarks().changeCount = 0;
+    Bookmarks().savedTopLine = 0;
     if (ShowingBookmarks()) {
         cursor_.ShowMenu(0);
         Changed();
@@ -607,7 +597,7 @@ void BrowserState::ClearBookmarkList() {
 }
 
 void BrowserState::RetitleBookmarks() {
-    bookmarks_->title = BookmarkListTitle(bookmarks_->fileName);
+    Bookmarks().title = BookmarkListTitle(Bookmarks().fileName);
     if (currentMenu_)
         ShowTitle(currentMenu_->title);
 }
@@ -660,7 +650,7 @@ const std::vector<CommandId>& BrowserState::StatefulCommands() {
         CommandId::FetchItem,     CommandId::MarkItem,       CommandId::RemoveBookmark,
         CommandId::EditBookmark,  CommandId::MarkMenu,       CommandId::ShowBookmarks,
         CommandId::HideBookmarks, CommandId::ClearBookmarks, CommandId::Forward,
-        CommandId::CopyUrl,
+        CommandId::CopyUrl,       CommandId::OpenInNewTab,
     };
     return ids;
 }
@@ -671,6 +661,7 @@ bool BrowserState::CommandEnabled(CommandId id) const {
     case CommandId::FetchItem:
     case CommandId::MarkItem:
     case CommandId::CopyUrl:
+    case CommandId::OpenInNewTab:
         return selected;
     case CommandId::Forward:
         return CanGoForward();

@@ -4,6 +4,7 @@
 // The window paints this state and routes its events here.
 #pragma once
 
+#include "browser/browser_shared.h"
 #include "browser/menu_cursor.h"
 #include "browser/menu_lines.h"
 #include "browser/web_opener.h"
@@ -29,7 +30,6 @@ namespace corvane {
 inline constexpr char kImagePrevious[] = "previous";
 inline constexpr char kImagePreviousPressed[] = "previousd";
 inline constexpr const char* kGettingItemTitle = "Getting requested item";
-inline constexpr const char* kUntitledBookmarksTitle = "Book Marks [Untitled]";
 
 // Timer ticks since the last sweep of ended viewers' temporary files.
 extern uint16_t TickCounter;
@@ -72,7 +72,10 @@ public:
 // complete, and a failed one leaves the earlier menu shown.
 class BrowserState : private ListingWatcher {
 public:
+    // A state of its own, with its own settings, cache and bookmarks.
     explicit BrowserState(BrowserWindow& window);
+    // One tab of several: `shared` outlives the state.
+    BrowserState(BrowserWindow& window, BrowserShared& shared);
     ~BrowserState() override;
     BrowserState(const BrowserState&) = delete;
     BrowserState& operator=(const BrowserState&) = delete;
@@ -89,7 +92,7 @@ public:
         BusyScope& operator=(const BusyScope&) = delete;
 
     private:
-        BrowserState& state_;
+        BrowserShared& shared_;
         uint64_t start_;
     };
     void Release(std::unique_ptr<CGopherMenu> menu);
@@ -104,11 +107,12 @@ public:
     bool Closed() const { return closed_; }
 
     // --- what is shown ---
-    CGopherSetup& Settings() { return settings_; }
-    MenuCache& Cache() { return menuCache_; }
+    CGopherSetup& Settings() { return shared_.Settings(); }
+    MenuCache& Cache() { return shared_.Cache(); }
+    BrowserShared& Shared() { return shared_; }
     CGopherMenu* Current() const { return currentMenu_; }
     CGopherMenu& History() const { return *history_; }
-    CGopherMenu& Bookmarks() const { return *bookmarks_; }
+    CGopherMenu& Bookmarks() const { return shared_.Bookmarks(); }
     const CGopherItem* HomeItem() const { return homeItem_.get(); }
     const CGopherItem* FlipItem() const { return flipItem_.get(); }
     int SpecialDepth() const { return specialDepth_; }
@@ -122,7 +126,7 @@ public:
     }
     // True once after the menu drawn changed or grew.
     bool TakeShownChange();
-    bool ShowingBookmarks() const { return Shown() == bookmarks_.get(); }
+    bool ShowingBookmarks() const { return Shown() == &Bookmarks(); }
     bool ShowingHistory() const { return Shown() == history_.get(); }
     int LineCount() const { return Shown() ? Shown()->Count() : 0; }
     // A line of the menu shown as drawn, without making its full item.
@@ -202,7 +206,7 @@ public:
     void ClearBookmarkList();
     // The list's file as the list last read or wrote it; nothing when the
     // list has none. A save that finds the file otherwise asks first.
-    std::optional<FileStamp>& BookmarkFileStamp() { return bookmarkFileStamp_; }
+    std::optional<FileStamp>& BookmarkFileStamp() { return shared_.BookmarkFileStamp(); }
     // The list's title from its file name, then the window title.
     void RetitleBookmarks();
 
@@ -232,6 +236,7 @@ private:
     void PlaceCursor(const CGopherMenu& menu);
     void ShowTitle(const std::string& title) { window_.ShowTitle(title); }
     void Changed() { window_.CommandStatesChanged(); }
+    void Init();
     void SaveTopLine();
     void MoveSelection(bool down);
     // `keepForward`: Forward's own step, which leaves the way forward as it is.
@@ -241,13 +246,11 @@ private:
                       bool keepForward);
 
     BrowserWindow& window_;
-    CGopherSetup settings_;
-    MenuCache menuCache_;
+    std::unique_ptr<BrowserShared> ownShared_; // for a state of its own
+    BrowserShared& shared_;
     CGopherMenu* currentMenu_ = nullptr;
     std::unique_ptr<CGopherMenu> fetchedMenu_; // owns currentMenu_ while it is a fetched menu
     std::unique_ptr<CGopherMenu> history_;
-    std::unique_ptr<CGopherMenu> bookmarks_;
-    std::optional<FileStamp> bookmarkFileStamp_;
     std::unique_ptr<CGopherItem> homeItem_;
     std::unique_ptr<CGopherItem> flipItem_;
     int specialDepth_ = 0;
@@ -269,17 +272,6 @@ private:
     const CGopherMenu* drawnMenu_ = nullptr;
     int drawnCount_ = -1;
 
-    // Scopes under way by the release count at their start; what was
-    // released, with the count at its release.
-    void FreeReleased();
-    std::multiset<uint64_t> busyStarts_;
-    uint64_t releases_ = 0;
-    template <typename T> struct Released {
-        uint64_t at;
-        std::unique_ptr<T> owned;
-    };
-    std::vector<Released<CGopherMenu>> menuGraveyard_;
-    std::vector<Released<CGopherItem>> itemGraveyard_;
     bool closed_ = false;
     int markerPopupLine_ = -1;
     int attributePopupLine_ = -1;

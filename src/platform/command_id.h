@@ -63,6 +63,17 @@ enum class CommandId : int {
     FixedPitchFont = 908,
     StopTransfer = 909, // aborts the newest transfer (Escape)
     MenuFont = 910,     // the font dialog for the menu font
+    NewTab = 911,
+    CloseTab = 912,
+    NextTab = 913,
+    PreviousTab = 914,
+    FirstTab = 915, // 915-923: Ctrl+1 ... Ctrl+9
+    LastTab = 923,
+    OpenInNewTab = 924, // the selected line, in a new tab
+    SearchHistory = 925,
+    RememberHistory = 926,
+    ClearHistory = 927,
+    ReopenTabs = 928,
 };
 
 constexpr int ToInt(CommandId id) {

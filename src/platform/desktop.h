@@ -39,6 +39,7 @@ struct DocumentToShow {
     std::string path;     // the fetched file
     std::string title;    // the item's display name
     std::string saveName; // the name Save As offers
+    std::string url;      // where it came from
 };
 
 // One entry of a pop-up menu: a command (id > 0), or a sub-menu when

@@ -108,6 +108,10 @@ std::string DefaultTempDirectory() {
     return UnderHome("XDG_CACHE_HOME", ".cache");
 }
 
+std::string DataDirectory() {
+    return UnderHome("XDG_DATA_HOME", ".local/share");
+}
+
 std::string DownloadDirectory() {
     const std::string home = HomeDirectory();
     for (const std::string& candidate :

@@ -26,6 +26,10 @@ std::string DownloadDirectory();
 // $XDG_CACHE_HOME/corvane, else ~/.cache/corvane.
 std::string DefaultTempDirectory();
 
+// Where lasting data goes: $XDG_DATA_HOME/corvane, else
+// ~/.local/share/corvane ("" without a home directory).
+std::string DataDirectory();
+
 // Creates `path` and its parents with mode 0700 where missing.
 bool MakeDirectories(const std::string& path);
 

@@ -11,71 +11,71 @@ namespace corvane {
 // --- the frame's bookmark operations: the list's file work, then the view ---
 
 bool CGopherFrame::OfferSave() {
-    return OfferBookmarkSave(state_);
+    return OfferBookmarkSave(State());
 }
 
 bool CGopherFrame::ResetBookmarks() {
-    const bool reset = corvane::ResetBookmarks(state_);
-    if (reset && state_.ShowingBookmarks())
+    const bool reset = corvane::ResetBookmarks(State());
+    if (reset && State().ShowingBookmarks())
         RelayoutClient();
     return reset;
 }
 
 bool CGopherFrame::SaveBookmarks(bool alwaysAsk) {
-    return corvane::SaveBookmarks(state_, alwaysAsk);
+    return corvane::SaveBookmarks(State(), alwaysAsk);
 }
 
 bool CGopherFrame::LoadBookmarks(const std::string* path) {
-    return corvane::LoadBookmarks(state_, path);
+    return corvane::LoadBookmarks(State(), path);
 }
 
 bool CGopherFrame::AppendBookmarks(const std::string* path) {
-    return corvane::AppendBookmarks(state_, path);
+    return corvane::AppendBookmarks(State(), path);
 }
 
 void CGopherFrame::RetitleBookmarks() {
-    state_.RetitleBookmarks();
+    State().RetitleBookmarks();
 }
 
 // --- the commands of the "&Bookmarks" menu ---
 
 void CGopherFrame::CmdMarkItem() {
-    if (state_.MarkItem())
+    if (State().MarkItem())
         RelayoutClient();
 }
 
 void CGopherFrame::CmdMarkMenu() {
-    if (state_.MarkMenu())
+    if (State().MarkMenu())
         RelayoutClient();
 }
 
 void CGopherFrame::CmdRemoveBookmark() {
-    if (state_.RemoveBookmark())
+    if (State().RemoveBookmark())
         RelayoutClient();
 }
 
 void CGopherFrame::CmdClearBookmarks() {
     ResetBookmarks();
     RetitleBookmarks();
-    state_.Select(-1);
+    State().Select(-1);
     UpdateCommandStates();
     RelayoutClient();
 }
 
 void CGopherFrame::CmdCreateBookmark() {
-    RunBookmarkDialog(this, nullptr, -1, state_.Bookmarks());
+    RunBookmarkDialog(this, nullptr, -1, State().Bookmarks());
     if (!closed_)
         RelayoutClient();
 }
 
 void CGopherFrame::CmdEditBookmark() {
-    CGopherItem* item = state_.ShowingBookmarks() ? LineItem(state_.SelectedLine()) : nullptr;
+    CGopherItem* item = State().ShowingBookmarks() ? LineItem(State().SelectedLine()) : nullptr;
     if (!item) {
         Beep();
         return;
     }
     std::unique_ptr<CGopherItem> replaced;
-    RunBookmarkDialog(this, item, state_.SelectedLine(), state_.Bookmarks(), &replaced);
+    RunBookmarkDialog(this, item, State().SelectedLine(), State().Bookmarks(), &replaced);
     Release(std::move(replaced));
     if (!closed_)
         RelayoutClient();
@@ -87,21 +87,21 @@ void CGopherFrame::CmdLoadBookmarks(bool append) {
     else
         LoadBookmarks(nullptr);
     RetitleBookmarks();
-    state_.Select(-1);
+    State().Select(-1);
     UpdateCommandStates();
     RelayoutClient();
 }
 
 void CGopherFrame::CmdSaveBookmarks(bool alwaysAsk) {
     SaveBookmarks(alwaysAsk);
-    state_.Select(-1);
+    State().Select(-1);
     UpdateCommandStates();
     RetitleBookmarks();
     RelayoutClient();
 }
 
 void CGopherFrame::CmdInitialBookmarks() {
-    const std::string path = state_.Settings().InitialBookMarks;
+    const std::string path = State().Settings().InitialBookMarks;
     if (path.empty())
         return;
     LoadBookmarks(&path);

@@ -52,6 +52,11 @@ const std::vector<PopupDefinition>& MainMenu() {
              {CommandId::Reload, "&Reload\tF5", false},
              {CommandId::History, "&History", false},
              {CommandId::Flip, "F&lip", false},
+             {CommandId::SearchHistory, "Search Hi&story...\tCtrl+H", false},
+             {CommandId::None, nullptr, false},
+             {CommandId::NewTab, "New &Tab\tCtrl+T", false},
+             {CommandId::OpenInNewTab, "Open in New Ta&b\tCtrl+Enter", true},
+             {CommandId::CloseTab, "Close Tab\tCtrl+W", false},
              {CommandId::None, nullptr, false},
              {CommandId::FocusAddress, "Go to &Address...\tCtrl+L", false},
              {CommandId::FindInMenu, "Fin&d in Menu...\tCtrl+F", false},
@@ -71,6 +76,10 @@ const std::vector<PopupDefinition>& MainMenu() {
              {CommandId::ViewerSetUp, "&Viewer Set up...", false},
              {CommandId::LanguageSetUp, "&Language Set up...", false},
              {CommandId::ServerSetUp, "&Server Set up...", false},
+             {CommandId::None, nullptr, false},
+             {CommandId::RememberHistory, "&Remember History", false},
+             {CommandId::ClearHistory, "Clear &History...", false},
+             {CommandId::ReopenTabs, "Reopen &Tabs at Start", false},
          }},
         {"&Bookmarks",
          {
@@ -126,7 +135,8 @@ void CGopherFrame::BuildMenuBar() {
             }
             action->setData(ToInt(entry.id));
             action->setEnabled(!entry.grayed);
-            if (entry.id == CommandId::CopyMode || entry.id == CommandId::FixedPitchFont)
+            if (entry.id == CommandId::CopyMode || entry.id == CommandId::FixedPitchFont ||
+                entry.id == CommandId::RememberHistory || entry.id == CommandId::ReopenTabs)
                 action->setCheckable(true);
             const CommandId id = entry.id;
             connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
@@ -146,10 +156,10 @@ void CGopherFrame::UpdateCommandStates() {
         return;
     for (CommandId id : BrowserState::StatefulCommands()) {
         if (QAction* action = CommandAction(id))
-            action->setEnabled(state_.CommandEnabled(id));
+            action->setEnabled(State().CommandEnabled(id));
     }
     if (toolbar_)
-        toolbar_->SetForwardEnabled(state_.CanGoForward());
+        toolbar_->SetForwardEnabled(State().CanGoForward());
 }
 
 namespace {
@@ -174,10 +184,26 @@ CommandId BrowserKeyCommand(int key, Qt::KeyboardModifiers modifiers) {
             return CommandId::FocusAddress;
         case Qt::Key_R:
             return CommandId::Reload;
+        case Qt::Key_T:
+            return CommandId::NewTab;
+        case Qt::Key_W:
+            return CommandId::CloseTab;
+        case Qt::Key_H:
+            return CommandId::SearchHistory;
+        case Qt::Key_Tab:
+            return CommandId::NextTab;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return CommandId::OpenInNewTab;
         default:
+            if (key >= Qt::Key_1 && key <= Qt::Key_9)
+                return static_cast<CommandId>(ToInt(CommandId::FirstTab) + (key - Qt::Key_1));
             return CommandId::None;
         }
     }
+    if (mods == (Qt::ControlModifier | Qt::ShiftModifier) &&
+        (key == Qt::Key_Backtab || key == Qt::Key_Tab))
+        return CommandId::PreviousTab;
     if (mods == Qt::ShiftModifier && key == Qt::Key_F10)
         return CommandId::ItemPopup;
     if (mods == 0) {
@@ -195,6 +221,14 @@ CommandId BrowserKeyCommand(int key, Qt::KeyboardModifiers modifiers) {
         }
     }
     return CommandId::None;
+}
+
+// The tab and history keys, which work wherever the focus is.
+bool IsTabKeyCommand(CommandId command) {
+    return command == CommandId::NewTab || command == CommandId::CloseTab ||
+           command == CommandId::NextTab || command == CommandId::PreviousTab ||
+           command == CommandId::SearchHistory ||
+           InCommandRange(ToInt(command), CommandId::FirstTab, CommandId::LastTab);
 }
 
 } // namespace
@@ -248,6 +282,7 @@ void CGopherFrame::keyPressEvent(QKeyEvent* event) {
     const bool windowKey = command == CommandId::Exit || command == CommandId::Reload ||
                            command == CommandId::Forward || command == CommandId::FindNext ||
                            command == CommandId::FocusAddress || command == CommandId::FindInMenu ||
+                           IsTabKeyCommand(command) ||
                            (command == CommandId::PreviousMenu && event->key() == Qt::Key_Left);
     if (windowKey) {
         OnCommand(command);
@@ -275,7 +310,34 @@ void CGopherFrame::RunCommand(CommandId id) {
         PreviousMenu();
         return;
     case CommandId::History:
-        ShowList(state_.History());
+        ShowList(State().History());
+        return;
+    case CommandId::NewTab:
+        CmdNewTab();
+        return;
+    case CommandId::CloseTab:
+        CmdCloseTab();
+        return;
+    case CommandId::NextTab:
+        tabs_.ActivateNext();
+        return;
+    case CommandId::PreviousTab:
+        tabs_.ActivatePrevious();
+        return;
+    case CommandId::OpenInNewTab:
+        OpenLineInNewTab(State().SelectedLine());
+        return;
+    case CommandId::SearchHistory:
+        CmdSearchHistory();
+        return;
+    case CommandId::RememberHistory:
+        CmdRememberHistory();
+        return;
+    case CommandId::ClearHistory:
+        CmdClearHistory();
+        return;
+    case CommandId::ReopenTabs:
+        CmdReopenTabs();
         return;
     case CommandId::Flip:
     case CommandId::HideBookmarks:
@@ -285,13 +347,13 @@ void CGopherFrame::RunCommand(CommandId id) {
         RequestExit();
         return;
     case CommandId::FlushCache:
-        state_.Cache().FlushAll();
+        State().Cache().FlushAll();
         return;
     case CommandId::CopyMode:
         CmdCopyMode();
         return;
     case CommandId::ShowBookmarks:
-        ShowList(state_.Bookmarks());
+        ShowList(State().Bookmarks());
         return;
     case CommandId::HelpContents:
         ShowHelpContents(this);
@@ -333,10 +395,10 @@ void CGopherFrame::RunCommand(CommandId id) {
         CmdFindNext();
         return;
     case CommandId::CopyUrl:
-        CmdCopyUrl(state_.SelectedLine());
+        CmdCopyUrl(State().SelectedLine());
         return;
     case CommandId::PopupCopyUrl:
-        CmdCopyUrl(state_.AttributePopupLine());
+        CmdCopyUrl(State().AttributePopupLine());
         return;
     case CommandId::FocusAddress:
         toolbar_->FocusAddress();
@@ -401,33 +463,37 @@ void CGopherFrame::RunCommand(CommandId id) {
     default:
         break;
     }
-    if (state_.RunPopupCommand(ToInt(id)) && !closed_)
+    if (InCommandRange(ToInt(id), CommandId::FirstTab, CommandId::LastTab)) {
+        tabs_.Activate(ToInt(id) - ToInt(CommandId::FirstTab));
+        return;
+    }
+    if (State().RunPopupCommand(ToInt(id)) && !closed_)
         RelayoutClient();
 }
 
 void CGopherFrame::CmdFetchItem() {
-    CGopherItem* item = LineItem(state_.SelectedLine());
+    CGopherItem* item = LineItem(State().SelectedLine());
     if (!item) {
         Beep();
         return;
     }
-    if (state_.IsPreviousLine(state_.SelectedLine())) {
+    if (State().IsPreviousLine(State().SelectedLine())) {
         PreviousMenu();
         return;
     }
-    state_.NavigateTo(*item, true, -1);
+    State().NavigateTo(*item, true, -1);
     RelayoutClient();
 }
 
 void CGopherFrame::CmdInfoOnItem() {
-    if (CGopherItem* item = LineItem(state_.SelectedLine()))
+    if (CGopherItem* item = LineItem(State().SelectedLine()))
         ShowItemInfo(*item);
     else
         Beep();
 }
 
 void CGopherFrame::CmdCopyMode() {
-    CGopherSetup& settings = state_.Settings();
+    CGopherSetup& settings = State().Settings();
     settings.CopyMode = settings.CopyMode ? 0 : 1;
     const bool on = settings.CopyMode == 1;
     if (QAction* action = CommandAction(CommandId::CopyMode))
@@ -437,28 +503,28 @@ void CGopherFrame::CmdCopyMode() {
 }
 
 void CGopherFrame::CmdPopupInfo() {
-    if (state_.AttributePopupLine() == -1) {
+    if (State().AttributePopupLine() == -1) {
         Beep();
         return;
     }
-    if (CGopherItem* item = LineItem(state_.AttributePopupLine()))
+    if (CGopherItem* item = LineItem(State().AttributePopupLine()))
         ShowItemInfo(*item);
     else
         Beep();
 }
 
 void CGopherFrame::CmdFetchAttributes() {
-    if (state_.MarkerPopupLine() == -1) {
+    if (State().MarkerPopupLine() == -1) {
         ShowBox("Internal error - OnFetchAttributes", "", BoxIcon::None, BoxButtons::Ok);
         return;
     }
-    const int line = state_.MarkerPopupLine();
+    const int line = State().MarkerPopupLine();
     CGopherItem* item = LineItem(line);
     if (!item) {
         Beep();
         return;
     }
-    item->FetchItemAttributes(state_.Settings());
+    item->FetchItemAttributes(State().Settings());
     if (!closed_)
         InvalidateLine(line); // the marker may have changed
 }
@@ -470,7 +536,7 @@ void CGopherFrame::ShowItemInfo(const CGopherItem& item) {
 }
 
 void CGopherFrame::CmdReload() {
-    if (!state_.Reload()) {
+    if (!State().Reload()) {
         Beep(); // the history and bookmark lists come from no server
         return;
     }
@@ -479,11 +545,11 @@ void CGopherFrame::CmdReload() {
 }
 
 void CGopherFrame::CmdForward() {
-    if (!state_.CanGoForward()) {
+    if (!State().CanGoForward()) {
         Beep();
         return;
     }
-    state_.Forward();
+    State().Forward();
     if (!closed_) {
         ShowAddressOfCurrentMenu();
         RelayoutClient();
@@ -500,9 +566,9 @@ void CGopherFrame::CmdFindNext() {
         return;
     }
     const QString wanted = findText_;
-    const int before = state_.TopLine();
+    const int before = State().TopLine();
     InvalidateSelectedLine();
-    const bool found = state_.FindNext([&wanted](const ItemFields& item) {
+    const bool found = State().FindNext([&wanted](const ItemFields& item) {
         return MenuLineText(item.displayName).contains(wanted, Qt::CaseInsensitive);
     });
     toolbar_->ShowNotFound(!found);
@@ -510,14 +576,14 @@ void CGopherFrame::CmdFindNext() {
         Beep();
         return;
     }
-    ScrollPixels(state_.TopLine() - before);
+    ScrollPixels(State().TopLine() - before);
     InvalidateSelectedLine();
     FocusMenu();
 }
 
 void CGopherFrame::CmdCopyUrl(int line) {
     const CGopherItem* item = LineItem(line);
-    if (!item || !state_.IsSelectable(line)) {
+    if (!item || !State().IsSelectable(line)) {
         Beep();
         return;
     }
@@ -532,9 +598,9 @@ void CGopherFrame::CmdStopTransfer() {
 }
 
 void CGopherFrame::CmdItemPopup() {
-    const int line = state_.SelectedLine();
+    const int line = State().SelectedLine();
     CGopherItem* item = LineItem(line);
-    if (!item || state_.Previewing()) {
+    if (!item || State().Previewing()) {
         Beep();
         return;
     }
@@ -548,9 +614,9 @@ void CGopherFrame::CmdItemPopup() {
             entries.push_back(FetchMenuEntries().front());
     }
     const QPoint anchor = ClientArea()->mapToGlobal(
-        QPoint(TextX(), (line - state_.TopLine() + 1) * metrics_.lineHeight));
-    state_.SetAttributePopupLine(line);
-    state_.SetMarkerPopupLine(line);
+        QPoint(TextX(), (line - State().TopLine() + 1) * metrics_.lineHeight));
+    State().SetAttributePopupLine(line);
+    State().SetMarkerPopupLine(line);
     Desktop* desktop = GetDesktop();
     const int command = desktop ? desktop->PopupMenu(anchor.x(), anchor.y(), entries) : 0;
     if (command > 0 && !closed_)
@@ -564,13 +630,13 @@ void CGopherFrame::CmdAbout() {
 
 // The window takes up what the set-up dialogs leave, whatever their outcome.
 void CGopherFrame::CmdGopherSetUp() {
-    RunSetUpBox(this, state_.Settings());
-    state_.Cache().SetRetention(state_.Settings().MenuRetain);
+    RunSetUpBox(this, State().Settings());
+    State().Cache().SetRetention(State().Settings().MenuRetain);
 }
 
 void CGopherFrame::CmdNetworkSetUp() {
     const NetworkSetUpResult result = RunNetworkSetUp(this);
-    state_.Settings().NetworkFlags = result.NetworkFlags();
+    State().Settings().NetworkFlags = result.NetworkFlags();
 }
 
 } // namespace corvane

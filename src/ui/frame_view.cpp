@@ -28,9 +28,9 @@ namespace corvane {
 
 void CGopherFrame::PaintArea(QPainter& painter, const QRect& update) {
     ++paintPasses_;
-    PaintMenuLines(painter, update, *client_, state_, metrics_, menuText_, TextX());
+    PaintMenuLines(painter, update, *client_, State(), metrics_, menuText_, TextX());
     const std::vector<std::string> hint =
-        EmptyAreaHint(state_.LineCount() > 0, OperationsRunning() > 0);
+        EmptyAreaHint(State().LineCount() > 0, OperationsRunning() > 0);
     if (!hint.empty())
         PaintAreaHint(painter, *client_, metrics_, hint);
 }
@@ -63,7 +63,7 @@ void CGopherFrame::AreaFocusChanged(bool focused) {
     // The focus frame and the selection's highlight follow the focus.
     client_->update();
     if (focused)
-        AnnounceSelection(client_, state_.SelectedLine(), true);
+        AnnounceSelection(client_, State().SelectedLine(), true);
 }
 
 // --- what screen readers read ---
@@ -76,11 +76,11 @@ AccessibleLine CGopherFrame::AccessibleLineAt(int line) const {
     AccessibleLine facts;
     if (line < 0 || line >= LineCount())
         return facts;
-    const MenuLine drawn = state_.Line(line);
+    const MenuLine drawn = State().Line(line);
     facts.name = LineText(line).trimmed();
     facts.description = QString::fromStdString(LineKindDescription(drawn));
     facts.staticText = IsStaticTextLine(drawn);
-    const int row = line - state_.TopLine();
+    const int row = line - State().TopLine();
     if (row >= 0 && row < std::max(1, metrics_.visibleLines))
         facts.rect = QRect(0, row * metrics_.lineHeight, metrics_.textWidth, metrics_.lineHeight);
     return facts;
@@ -90,20 +90,20 @@ int CGopherFrame::AccessibleLineUnder(const QPoint& point) const {
     if (point.x() < 0 || point.x() >= metrics_.textWidth || point.y() < 0 ||
         point.y() >= metrics_.textAreaHeight)
         return -1;
-    const int line = HitTest(point.x(), point.y(), metrics_, TextX(), state_.TopLine()).line;
+    const int line = HitTest(point.x(), point.y(), metrics_, TextX(), State().TopLine()).line;
     return line < LineCount() ? line : -1;
 }
 
 void CGopherFrame::AnnounceChanges() {
     if (!client_)
         return;
-    if (state_.Shown() != announcedMenu_) {
-        announcedMenu_ = state_.Shown();
+    if (State().Shown() != announcedMenu_) {
+        announcedMenu_ = State().Shown();
         announcedLine_ = -1;
         AnnounceNewMenu(client_);
     }
-    if (state_.SelectedLine() != announcedLine_) {
-        announcedLine_ = state_.SelectedLine();
+    if (State().SelectedLine() != announcedLine_) {
+        announcedLine_ = State().SelectedLine();
         AnnounceSelection(client_, announcedLine_, client_->hasFocus());
     }
 }
@@ -116,7 +116,7 @@ void CGopherFrame::WheelScrolled(int angleDelta) {
     const int lines = wheelRemainder_ / kPerLine;
     wheelRemainder_ -= lines * kPerLine;
     if (lines != 0)
-        ScrollPixels(state_.ScrollVertical(ThumbTrack, state_.TopLine() - lines));
+        ScrollPixels(State().ScrollVertical(ThumbTrack, State().TopLine() - lines));
 }
 
 // --- measuring and layout ---
@@ -126,7 +126,7 @@ int CGopherFrame::ColumnsWidth(int columns) const {
 }
 
 int CGopherFrame::TextX() const {
-    return metrics_.textLeft - ColumnsWidth(state_.Cursor().LeftColumn());
+    return metrics_.textLeft - ColumnsWidth(State().Cursor().LeftColumn());
 }
 
 void CGopherFrame::MeasureFont() {
@@ -169,9 +169,9 @@ void CGopherFrame::Relayout(int width, int height) {
     if (hBar_)
         hBar_->setGeometry(0, m.textAreaHeight, std::max(0, m.textWidth), m.hBarHeight);
 
-    state_.Fit(m.visibleLines, static_cast<int>(std::ceil(
-                                   std::max(0, m.maxLineWidth - m.textWidth) / m.columnAdvance)));
-    const MenuCursor& cursor = state_.Cursor();
+    State().Fit(m.visibleLines, static_cast<int>(std::ceil(
+                                    std::max(0, m.maxLineWidth - m.textWidth) / m.columnAdvance)));
+    const MenuCursor& cursor = State().Cursor();
     if (vBar_) {
         settingBar_ = true;
         vBar_->setRange(0, cursor.MaxTopLine());
@@ -210,9 +210,9 @@ void CGopherFrame::SetBarPosition(QScrollBar* bar, int position) {
 }
 
 int CGopherFrame::WidestLineColumns() {
-    const CGopherMenu* shown = state_.Shown();
-    const bool previous = state_.IsPreviousLine(0);
-    if (shown != widthMenu_ || previous != widthPrevious_ || state_.LineCount() < widthLines_) {
+    const CGopherMenu* shown = State().Shown();
+    const bool previous = State().IsPreviousLine(0);
+    if (shown != widthMenu_ || previous != widthPrevious_ || State().LineCount() < widthLines_) {
         widthMenu_ = shown;
         widthPrevious_ = previous;
         widthLines_ = 0;
@@ -222,30 +222,30 @@ int CGopherFrame::WidestLineColumns() {
     // bytes could beat the widest so far is decoded and measured.
     constexpr int kLabelExtra = 1;     // the blank before a name
     constexpr int kPreviousExtra = 19; // " Previous Menu ( " and " )"
-    for (; widthLines_ < state_.LineCount(); ++widthLines_) {
-        const int extra = state_.IsPreviousLine(widthLines_) ? kPreviousExtra : kLabelExtra;
+    for (; widthLines_ < State().LineCount(); ++widthLines_) {
+        const int extra = State().IsPreviousLine(widthLines_) ? kPreviousExtra : kLabelExtra;
         const auto bytes = static_cast<int>(
             shown->items.FieldsAt(static_cast<size_t>(widthLines_)).displayName.size());
         if (bytes + extra > widestColumns_)
             widestColumns_ =
-                std::max(widestColumns_, menuText_.Columns(LineLabel(state_, widthLines_)));
+                std::max(widestColumns_, menuText_.Columns(LineLabel(State(), widthLines_)));
     }
     return widestColumns_;
 }
 
 QString CGopherFrame::LineText(int line) const {
-    return LineLabel(state_, line);
+    return LineLabel(State(), line);
 }
 
 void CGopherFrame::InvalidateLine(int line) {
     if (client_)
-        client_->update(0, (line - state_.TopLine()) * metrics_.lineHeight, metrics_.clientWidth,
+        client_->update(0, (line - State().TopLine()) * metrics_.lineHeight, metrics_.clientWidth,
                         metrics_.lineHeight);
 }
 
 void CGopherFrame::RepaintLine(int line) {
     if (client_ && client_->isVisible())
-        client_->repaint(0, (line - state_.TopLine()) * metrics_.lineHeight, metrics_.clientWidth,
+        client_->repaint(0, (line - State().TopLine()) * metrics_.lineHeight, metrics_.clientWidth,
                          metrics_.lineHeight);
     else
         InvalidateLine(line);
@@ -263,16 +263,16 @@ void CGopherFrame::ScrollPixels(int lines) {
         client_->update(area);
     else
         client_->scroll(0, -lines * metrics_.lineHeight, area);
-    SetBarPosition(vBar_, state_.TopLine());
+    SetBarPosition(vBar_, State().TopLine());
     AnnounceScroll(client_);
 }
 
 void CGopherFrame::ScrollVertical(int code, int thumb) {
-    ScrollPixels(state_.ScrollVertical(code, thumb));
+    ScrollPixels(State().ScrollVertical(code, thumb));
 }
 
 void CGopherFrame::ScrollHorizontal(int code, int thumb) {
-    const int d = state_.ScrollHorizontal(code, thumb);
+    const int d = State().ScrollHorizontal(code, thumb);
     if (d == 0)
         return;
     const QRect area(0, 0, metrics_.textWidth, metrics_.textAreaHeight);
@@ -281,7 +281,7 @@ void CGopherFrame::ScrollHorizontal(int code, int thumb) {
         client_->scroll(-d * metrics_.charWidth, 0, area);
     else
         client_->update(area);
-    SetBarPosition(hBar_, state_.Cursor().LeftColumn());
+    SetBarPosition(hBar_, State().Cursor().LeftColumn());
 }
 
 namespace {
@@ -313,7 +313,7 @@ void CGopherFrame::OnVerticalAction(int action) {
     if (settingBar_)
         return;
     ScrollVertical(ScrollCodeOf(action), vBar_->sliderPosition());
-    SetBarPosition(vBar_, state_.TopLine());
+    SetBarPosition(vBar_, State().TopLine());
 }
 
 void CGopherFrame::OnHorizontalAction(int action) {
@@ -325,14 +325,14 @@ void CGopherFrame::OnHorizontalAction(int action) {
         code = ThumbPosition;
     ScrollHorizontal(code, hBar_->sliderPosition());
     if (code != ThumbTrack)
-        SetBarPosition(hBar_, state_.Cursor().LeftColumn());
+        SetBarPosition(hBar_, State().Cursor().LeftColumn());
 }
 
 void CGopherFrame::OnHorizontalReleased() {
     if (settingBar_)
         return;
     ScrollHorizontal(ThumbPosition, hBar_->sliderPosition());
-    SetBarPosition(hBar_, state_.Cursor().LeftColumn());
+    SetBarPosition(hBar_, State().Cursor().LeftColumn());
 }
 
 bool CGopherFrame::ScrollKey(int qtKey) {
@@ -363,9 +363,9 @@ bool CGopherFrame::ScrollKey(int qtKey) {
 // The selection moves with the view; the pixels follow the top line.
 void CGopherFrame::JumpSelection(SelectionJump jump) {
     InvalidateSelectedLine();
-    const int top = state_.TopLine();
-    state_.JumpSelection(jump);
-    ScrollPixels(state_.TopLine() - top);
+    const int top = State().TopLine();
+    State().JumpSelection(jump);
+    ScrollPixels(State().TopLine() - top);
     InvalidateSelectedLine();
 }
 
@@ -374,14 +374,14 @@ void CGopherFrame::JumpSelection(SelectionJump jump) {
 void CGopherFrame::ClickAt(int x, int y) {
     if (closed_)
         return;
-    BusyScope busy(state_);
+    BusyScope busy(State());
     InvalidateSelectedLine();
-    const MenuHit hit = HitTest(x, y, metrics_, TextX(), state_.TopLine());
+    const MenuHit hit = HitTest(x, y, metrics_, TextX(), State().TopLine());
     const int line = hit.line;
-    if (line == state_.SelectedLine() || line >= LineCount() || !state_.IsSelectable(line)) {
-        state_.Select(-1); // text lines are never selected
+    if (line == State().SelectedLine() || line >= LineCount() || !State().IsSelectable(line)) {
+        State().Select(-1); // text lines are never selected
     } else if (hit.zone == HitZone::Text) {
-        state_.Select(line);
+        State().Select(line);
         InvalidateLine(line);
     } else if (hit.zone == HitZone::Icon) {
         PopupAttributeMenu(line);
@@ -395,20 +395,20 @@ void CGopherFrame::ClickAt(int x, int y) {
 void CGopherFrame::DoubleClickAt(int x, int y) {
     if (closed_)
         return;
-    BusyScope busy(state_);
-    const int line = HitTest(x, y, metrics_, TextX(), state_.TopLine()).line;
-    if (line < LineCount() && !state_.IsSelectable(line))
+    BusyScope busy(State());
+    const int line = HitTest(x, y, metrics_, TextX(), State().TopLine()).line;
+    if (line < LineCount() && !State().IsSelectable(line))
         return; // a text line opens nothing
-    if (state_.SelectedLine() == -1)
+    if (State().SelectedLine() == -1)
         ClickAt(x, y);
     OnCommand(CommandId::FetchItem);
 }
 
 void CGopherFrame::PopupAttributeMenu(int line) {
-    BusyScope busy(state_);
+    BusyScope busy(State());
     CGopherItem* item = LineItem(line);
     // A menu still arriving offers no pop-ups: its items may yet go away.
-    if (!item || state_.Previewing() || !item->GetIconPressed()) {
+    if (!item || State().Previewing() || !item->GetIconPressed()) {
         Beep();
         return;
     }
@@ -416,8 +416,8 @@ void CGopherFrame::PopupAttributeMenu(int line) {
     item->flags |= IconPressed;
     const QPoint anchor =
         client_->mapToGlobal(QPoint(TextX() - m.cellWidth + m.cellWidth / 2,
-                                    m.cellHeight / 2 + (line - state_.TopLine()) * m.lineHeight));
-    state_.SetAttributePopupLine(line);
+                                    m.cellHeight / 2 + (line - State().TopLine()) * m.lineHeight));
+    State().SetAttributePopupLine(line);
     RepaintLine(line);
     const int command = item->ShowAttributeMenu(anchor.x(), anchor.y());
     item->flags &= static_cast<uint16_t>(~IconPressed);
@@ -429,16 +429,16 @@ void CGopherFrame::PopupAttributeMenu(int line) {
 }
 
 void CGopherFrame::PopupMarkerMenu(int line) {
-    BusyScope busy(state_);
+    BusyScope busy(State());
     CGopherItem* item = LineItem(line);
     // A menu still arriving offers no pop-ups: its items may yet go away.
-    if (!item || state_.Previewing() || (!item->Has(HasAsk) && !item->GetMarkerPressed())) {
+    if (!item || State().Previewing() || (!item->Has(HasAsk) && !item->GetMarkerPressed())) {
         Beep();
         return;
     }
     if (item->Has(HasAsk)) {
         // The ASK marker opens the item as Fetch Item does: its form first.
-        state_.Select(line);
+        State().Select(line);
         InvalidateLine(line);
         OnCommand(CommandId::FetchItem);
         return;
@@ -447,8 +447,8 @@ void CGopherFrame::PopupMarkerMenu(int line) {
     item->flags |= MarkerPressed;
     const QPoint anchor =
         client_->mapToGlobal(QPoint(TextX() - 2 * m.cellWidth - 1 + m.cellWidth / 2,
-                                    m.cellHeight / 2 + (line - state_.TopLine()) * m.lineHeight));
-    state_.SetMarkerPopupLine(line);
+                                    m.cellHeight / 2 + (line - State().TopLine()) * m.lineHeight));
+    State().SetMarkerPopupLine(line);
     RepaintLine(line);
     const int command = item->ShowMarkerMenu(anchor.x(), anchor.y());
     item->flags &= static_cast<uint16_t>(~MarkerPressed);
@@ -471,12 +471,12 @@ void CGopherFrame::SelectNextLine() {
 
 void CGopherFrame::MoveSelection(bool down) {
     InvalidateSelectedLine();
-    const int top = state_.TopLine();
+    const int top = State().TopLine();
     if (down)
-        state_.SelectNextLine();
+        State().SelectNextLine();
     else
-        state_.SelectPreviousLine();
-    ScrollPixels(state_.TopLine() - top);
+        State().SelectPreviousLine();
+    ScrollPixels(State().TopLine() - top);
     InvalidateSelectedLine();
 }
 

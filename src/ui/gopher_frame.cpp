@@ -1,5 +1,7 @@
 #include "ui/gopher_frame.h"
 
+#include "history/history_recorder.h"
+
 #include "browser/bookmark_list.h"
 #include "browser/menu_lines.h"
 #include "browser/typed_address.h"
@@ -91,7 +93,7 @@ private:
     QtDesktop& waits_;
 };
 
-CGopherFrame::CGopherFrame(Desktop* dialogs) : QMainWindow(nullptr), state_(*this) {
+CGopherFrame::CGopherFrame(Desktop* dialogs) : QMainWindow(nullptr), tabs_(*this) {
     // The desktop first: everything below may already want a box.
     previousDesktop_ = GetDesktop();
     qtDesktop_ = std::make_unique<QtDesktop>();
@@ -133,15 +135,17 @@ CGopherFrame::CGopherFrame(Desktop* dialogs) : QMainWindow(nullptr), state_(*thi
     // Scroll bars, images, status strip and filler; the font's measures and
     // the line height.
     CreateChildren();
+    SetUpTabBar();
+    StartHistory();
 
     restorePosition_ = havePosition && right > left && bottom > top;
     const QRect saved = restorePosition_ ? QRect(left, top, right - left, bottom - top) : QRect();
     savedOuter_ = PlaceBeforeShow(this, saved, QSize(kDefaultWidth, kDefaultHeight));
 
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-        BusyScope busy(state_);
+        BusyScope busy(State());
         if (!manager.allowsInteraction()) {
-            if (AnySlotBusy() || state_.Bookmarks().changeCount != 0)
+            if (AnySlotBusy() || State().Bookmarks().changeCount != 0)
                 manager.cancel();
             return;
         }
@@ -157,12 +161,15 @@ CGopherFrame::~CGopherFrame() {
         timer_->stop();
     // Operations still under way end first: their waits fail and their
     // dialogs are cancelled while everything they use still stands.
-    state_.MarkClosed();
+    State().MarkClosed();
     qtDesktop_->SetMainWindow(nullptr);
     if (!qtDesktop_->EndOperations())
         std::fputs("corvane: internal error: an operation did not end with its window\n", stderr);
     while (fetchesRunning_ > 0)
         FetchRunning(false);
+    for (int i = 0; i < tabs_.Count(); ++i)
+        tabs_.At(i).MarkClosed();
+    tabs_.Shared().itemOpened = nullptr;
     // The children (the strip observes the connection table) go first.
     delete client_;
     client_ = nullptr;
@@ -223,10 +230,10 @@ void CGopherFrame::RunOperation(std::function<void()> body) {
     if (closed_)
         return;
     qtDesktop_->WindowOperations().Start([this, body = std::move(body)] {
-        BusyScope busy(state_);
+        BusyScope busy(State());
         body();
         // A window left without a menu says what to do next.
-        if (!closed_ && state_.LineCount() == 0)
+        if (!closed_ && State().LineCount() == 0)
             client_->update();
     });
 }
@@ -244,6 +251,22 @@ void CGopherFrame::StartUp(std::unique_ptr<CGopherItem> startItem) {
     startItem_ = std::move(startItem);
     PostCommand(CommandId::InitialBookmarks);
     PostCommand(CommandId::StartTimer);
+    const std::vector<std::string> session =
+        startItem_ ? std::vector<std::string>() : SessionUrls();
+    if (!session.empty()) {
+        // The tabs open at the last exit, the first of them in front.
+        for (size_t i = 0; i < session.size(); ++i) {
+            BrowserState& tab = i == 0 ? State() : tabs_.Open(false);
+            const std::string url = session[i];
+            RunOperation([this, &tab, url] {
+                if (!tab.OpenLink(url, true) && !closed_ && &tab == &State())
+                    ShowHomeOrBookmarks();
+                if (!closed_)
+                    RelayoutClient();
+            });
+        }
+        return;
+    }
     if (!startItem_) {
         PostCommand(CommandId::GoHome);
         return;
@@ -259,12 +282,12 @@ void CGopherFrame::StartUp(std::unique_ptr<CGopherItem> startItem) {
                 // menu comes beside it, and the document opens at once as
                 // from a menu line, whatever the home server does.
                 RunOperation([this] { ShowHomeOrBookmarks(); });
-                RunOperation([this, item] { state_.NavigateTo(*item, true, -1); });
+                RunOperation([this, item] { State().NavigateTo(*item, true, -1); });
                 return;
             }
             RunOperation([this, item] {
                 // A start menu that cannot be had leaves the home menu.
-                if (!state_.NavigateTo(*item, true, -1) && !closed_)
+                if (!State().NavigateTo(*item, true, -1) && !closed_)
                     ShowHomeOrBookmarks();
                 if (!closed_)
                     RelayoutClient();
@@ -275,10 +298,10 @@ void CGopherFrame::StartUp(std::unique_ptr<CGopherItem> startItem) {
 
 void CGopherFrame::ShowHomeOrBookmarks() {
     // Never the empty page the window starts with.
-    const CGopherMenu* before = state_.Current();
-    state_.GoHome();
-    if (!closed_ && state_.Current() == before)
-        state_.ShowList(state_.Bookmarks());
+    const CGopherMenu* before = State().Current();
+    State().GoHome();
+    if (!closed_ && State().Current() == before)
+        State().ShowList(State().Bookmarks());
     if (!closed_)
         RelayoutClient();
 }
@@ -302,10 +325,10 @@ void CGopherFrame::ShowTitle(const std::string& title) {
 void CGopherFrame::ShowAddressOfCurrentMenu() {
     if (!toolbar_)
         return;
-    const CGopherMenu* menu = state_.Current();
-    const bool fetched = state_.SpecialDepth() == 0 && menu && menu->sourceItem;
+    const CGopherMenu* menu = State().Current();
+    const bool fetched = State().SpecialDepth() == 0 && menu && menu->sourceItem;
     toolbar_->ShowAddress(fetched ? MenuLineText(ItemUrl(*menu->sourceItem)) : QString());
-    toolbar_->SetForwardEnabled(state_.CanGoForward());
+    toolbar_->SetForwardEnabled(State().CanGoForward());
 }
 
 QLineEdit* CGopherFrame::AddressField() const {
@@ -364,7 +387,7 @@ void CGopherFrame::OpenAddress(const QString& typed) {
         return;
     FocusMenu();
     RunOperation([this, url] {
-        state_.OpenLink(url, true);
+        State().OpenLink(url, true);
         if (closed_)
             return;
         ShowAddressOfCurrentMenu();
@@ -392,8 +415,10 @@ void CGopherFrame::CmdStartTimer() {
 }
 
 void CGopherFrame::OnTimerTick() {
-    BusyScope busy(state_);
-    const TickJobs jobs = state_.OnTick();
+    BusyScope busy(State());
+    const TickJobs jobs = State().OnTick();
+    tabs_.CollectClosed();
+    ReportHistoryFailure();
     if (jobs.close)
         CloseMainWindow();
     else if (jobs.redraw && !closed_)
@@ -404,7 +429,7 @@ void CGopherFrame::OnTimerTick() {
 }
 
 void CGopherFrame::RequestExit() {
-    if (state_.RequestExit() == ExitStep::CloseNow)
+    if (State().RequestExit() == ExitStep::CloseNow)
         CloseMainWindow();
 }
 
@@ -413,7 +438,7 @@ bool CGopherFrame::CloseMainWindow() {
         return true;
     if (closing_)
         return false; // a save offer of this close is still open
-    BusyScope busy(state_);
+    BusyScope busy(State());
     closing_ = true;
     const bool reset = ResetBookmarks();
     closing_ = false;
@@ -425,8 +450,12 @@ bool CGopherFrame::CloseMainWindow() {
                         outer.y() + outer.height());
     if (timer_)
         timer_->stop();
+    SaveSession();
     closed_ = true;
-    state_.CloseDown();
+    for (int i = 0; i < tabs_.Count(); ++i)
+        if (&tabs_.At(i) != &State())
+            tabs_.At(i).MarkClosed();
+    State().CloseDown();
     // Every network wait under way now ends, and no new one starts.
     qtDesktop_->SetMainWindow(nullptr);
     if (!inCloseEvent_)

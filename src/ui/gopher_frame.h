@@ -3,6 +3,7 @@
 #pragma once
 
 #include "browser/browser_state.h"
+#include "browser/tab_set.h"
 #include "platform/command_id.h"
 #include "ui/menu_metrics.h"
 #include "ui/menu_text.h"
@@ -25,6 +26,8 @@ class QPainter;
 class QScrollBar;
 class QTimer;
 class QMenu;
+class QTabBar;
+class QToolBar;
 
 namespace corvane {
 
@@ -34,6 +37,9 @@ class CGopherStatusArea;
 class CGopherFillArea;
 class FrameDesktop;
 class FrameToolbar;
+class HistoryRecorder;
+class HistorySearchDialog;
+struct DocumentToShow;
 
 // The [Menus] key that picks the menu font (1, the default) or the
 // proportional system font (0).
@@ -42,7 +48,7 @@ inline constexpr const char* kFixedPitchKey = "FixedPitchFont";
 // string form); without it the system's fixed-pitch font is the menu font.
 inline constexpr const char* kMenuFontKey = "MenuFont";
 
-class CGopherFrame : public QMainWindow, private BrowserWindow, private MenuViewHost {
+class CGopherFrame : public QMainWindow, private TabsWindow, private MenuViewHost {
     Q_OBJECT
 public:
     static constexpr int kVerticalBarId = 350;
@@ -85,9 +91,21 @@ public:
     void RetitleBookmarks();
 
     // The window's state: navigation, history, bookmarks, selection.
-    BrowserState& State() { return state_; }
-    const BrowserState& State() const { return state_; }
+    BrowserState& State() { return tabs_.Active(); }
+    const BrowserState& State() const { return tabs_.Active(); }
+    TabSet& Tabs() { return tabs_; }
     const MenuMetrics& Metrics() const { return metrics_; }
+
+    // A new tab in front, opening `item` / `url` ("" for the home menu);
+    // the window comes to the front.
+    void OpenInNewTab(const CGopherItem& item);
+    void OpenUrlInNewTab(const std::string& url);
+    void OpenLineInNewTab(int line);
+    QTabBar* TabBar() const { return tabBar_; }
+    // The lasting history, while it is kept; null otherwise.
+    HistoryRecorder* History() const { return history_.get(); }
+    // The window of Search History, once opened.
+    HistorySearchDialog* HistorySearch() const { return historySearch_; }
 
     // Navigation, each followed by a new layout.
     void PreviousMenu();
@@ -102,7 +120,7 @@ public:
     void ClickAt(int x, int y);
     void SelectPreviousLine();
     void SelectNextLine();
-    int LineCount() const { return state_.LineCount(); }
+    int LineCount() const { return State().LineCount(); }
     // The name text drawn for a line (" Previous Menu ( ... )" for line 0 then).
     QString LineText(int line) const;
     int TextX() const;
@@ -139,7 +157,7 @@ private:
 
     using BusyScope = BrowserState::BusyScope;
     template <typename T> void Release(std::unique_ptr<T> owned) {
-        state_.Release(std::move(owned));
+        State().Release(std::move(owned));
     }
 
     void PostCommand(CommandId id);
@@ -159,7 +177,7 @@ private:
     void MeasureFont();
     void Relayout(int width, int height);
     void InvalidateLine(int line);
-    void InvalidateSelectedLine() { InvalidateLine(state_.SelectedLine()); }
+    void InvalidateSelectedLine() { InvalidateLine(State().SelectedLine()); }
     void DoubleClickAt(int x, int y);
     void PopupAttributeMenu(int line);
     void PopupMarkerMenu(int line);
@@ -181,21 +199,38 @@ private:
     void AreaClicked(int x, int y) override;
     void AreaDoubleClicked(int x, int y) override;
     void AreaRightClicked() override;
+    void AreaMiddleClicked(int x, int y) override;
     bool AreaKeyPressed(int qtKey, const QString& text, Qt::KeyboardModifiers modifiers) override;
     void AreaWheel(int angleDelta) override;
     void AreaFocusChanged(bool focused) override;
     QString AccessibleMenuName() const override;
     int AccessibleLineCount() const override { return LineCount(); }
     AccessibleLine AccessibleLineAt(int line) const override;
-    int AccessibleSelectedLine() const override { return state_.SelectedLine(); }
+    int AccessibleSelectedLine() const override { return State().SelectedLine(); }
     int AccessibleLineUnder(const QPoint& point) const override;
     // Tells screen readers of a new menu or selection since the last call.
     void AnnounceChanges();
 
-    // BrowserWindow
+    // TabsWindow
     void ShowTitle(const std::string& title) override;
     void CommandStatesChanged() override { UpdateCommandStates(); }
     void FetchRunning(bool running) override;
+    void TabsChanged() override;
+
+    // Tabs and the lasting history.
+    void SetUpTabBar();
+    void CmdNewTab();
+    void CmdCloseTab();
+    void CmdSearchHistory();
+    void CmdRememberHistory();
+    void CmdClearHistory();
+    void CmdReopenTabs();
+    void StartHistory();
+    void RecordOpened(const CGopherItem& item, const CGopherMenu* menu);
+    void IndexDocument(const DocumentToShow& document);
+    void ReportHistoryFailure();
+    void SaveSession();
+    std::vector<std::string> SessionUrls() const;
 
     void BuildMenuBar();
     void CreateChildren();
@@ -205,7 +240,7 @@ private:
     void OnVerticalAction(int action);
     void OnHorizontalAction(int action);
     void OnHorizontalReleased();
-    CGopherItem* LineItem(int line) const { return state_.LineItem(line); }
+    CGopherItem* LineItem(int line) const { return State().LineItem(line); }
     void ScrollPixels(int lines);
     void MoveSelection(bool down);
     void RepaintLine(int line);
@@ -241,7 +276,12 @@ private:
     void CmdLoadBookmarks(bool append);
     void CmdSaveBookmarks(bool alwaysAsk);
 
-    BrowserState state_;
+    TabSet tabs_;
+    QToolBar* tabRow_ = nullptr;
+    QTabBar* tabBar_ = nullptr;
+    bool syncingTabs_ = false;
+    std::unique_ptr<HistoryRecorder> history_;
+    HistorySearchDialog* historySearch_ = nullptr;
     MenuMetrics metrics_;
     int paintPasses_ = 0;
 

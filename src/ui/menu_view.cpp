@@ -51,6 +51,8 @@ void CGopherClientArea::mousePressEvent(QMouseEvent* event) {
         host_.AreaClicked(at.x(), at.y());
     else if (event->button() == Qt::RightButton)
         host_.AreaRightClicked();
+    else if (event->button() == Qt::MiddleButton)
+        host_.AreaMiddleClicked(at.x(), at.y());
     else
         QWidget::mousePressEvent(event);
 }

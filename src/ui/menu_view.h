@@ -35,6 +35,7 @@ public:
     virtual void AreaClicked(int x, int y) = 0;
     virtual void AreaDoubleClicked(int x, int y) = 0;
     virtual void AreaRightClicked() = 0;
+    virtual void AreaMiddleClicked(int /*x*/, int /*y*/) {}
     // False when the key is not the host's.
     virtual bool AreaKeyPressed(int qtKey, const QString& text,
                                 Qt::KeyboardModifiers modifiers) = 0;

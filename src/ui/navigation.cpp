@@ -6,32 +6,32 @@ namespace corvane {
 void CGopherFrame::PreviousMenu() {
     if (closed_)
         return;
-    BusyScope busy(state_);
-    state_.PreviousMenu();
+    BusyScope busy(State());
+    State().PreviousMenu();
     RelayoutClient();
 }
 
 void CGopherFrame::ShowList(CGopherMenu& list) {
     if (closed_)
         return;
-    BusyScope busy(state_);
-    state_.ShowList(list);
+    BusyScope busy(State());
+    State().ShowList(list);
     RelayoutClient();
 }
 
 void CGopherFrame::Flip() {
     if (closed_)
         return;
-    BusyScope busy(state_);
-    state_.Flip();
+    BusyScope busy(State());
+    State().Flip();
     RelayoutClient();
 }
 
 void CGopherFrame::GoHome() {
     if (closed_)
         return;
-    BusyScope busy(state_);
-    state_.GoHome();
+    BusyScope busy(State());
+    State().GoHome();
     RelayoutClient();
 }
 

@@ -296,6 +296,8 @@ std::optional<std::string> QtDesktop::ChooseFile(const FileDialogRequest& reques
 }
 
 bool QtDesktop::ShowDocument(const DocumentToShow& document) {
+    if (documentShown)
+        documentShown(document);
     DocumentServices services;
     services.chooseFile = [](const FileDialogRequest& request) {
         Desktop* desktop = GetDesktop();

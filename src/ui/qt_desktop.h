@@ -81,6 +81,8 @@ public:
     // A text or image window of the program's own; they close with the main
     // window (SetMainWindow(nullptr)) and with this desktop.
     bool ShowDocument(const DocumentToShow& document) override;
+    // Told of each document before its window shows it.
+    std::function<void(const DocumentToShow&)> documentShown;
 
 private:
     QWidget* DialogParent() const;

@@ -2,6 +2,7 @@
 
 #include "items/document_name.h"
 #include "items/gopher_item.h"
+#include "items/gopher_url.h"
 
 #include <unistd.h>
 
@@ -23,6 +24,7 @@ void ShowInOwnWindow(const CGopherItem& item, DocumentKind kind, const std::stri
     document.path = path;
     document.title = item.displayName;
     document.saveName = DocumentFileName(item);
+    document.url = FormatGopherUrl(item);
     if (Desktop* desktop = GetDesktop())
         desktop->ShowDocument(document);
     else

@@ -163,13 +163,13 @@ TEST_F(BrowserStateTest, CommandsGrayWithTheSelectionAndTheListShown) {
         {"menu, line",
          true,
          false,
-         {C::FetchItem, C::MarkItem, C::CopyUrl, C::MarkMenu, C::ShowBookmarks}},
+         {C::FetchItem, C::MarkItem, C::CopyUrl, C::OpenInNewTab, C::MarkMenu, C::ShowBookmarks}},
         {"bookmarks", false, true, {C::HideBookmarks, C::ClearBookmarks}},
         {"bookmarks, line",
          true,
          true,
-         {C::FetchItem, C::MarkItem, C::CopyUrl, C::RemoveBookmark, C::EditBookmark,
-          C::HideBookmarks, C::ClearBookmarks}},
+         {C::FetchItem, C::MarkItem, C::CopyUrl, C::OpenInNewTab, C::RemoveBookmark,
+          C::EditBookmark, C::HideBookmarks, C::ClearBookmarks}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);

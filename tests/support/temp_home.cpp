@@ -37,9 +37,12 @@ TempHome::TempHome() {
         throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
     settings_.emplace("CORVANE_HOME", path_.c_str());
+    // The lasting history stays in here too.
+    data_.emplace("XDG_DATA_HOME", (path_ + "/data").c_str());
 }
 
 TempHome::~TempHome() {
+    data_.reset();
     settings_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);

@@ -1,5 +1,6 @@
 // A fresh settings directory for one test: CORVANE_HOME points at a new
-// temporary directory, removed again with everything in it.
+// temporary directory, removed again with everything in it; XDG_DATA_HOME
+// at its "data" folder.
 #pragma once
 
 #include "support/scoped_env.h"
@@ -33,6 +34,7 @@ public:
 private:
     std::string path_;
     std::optional<ScopedEnv> settings_;
+    std::optional<ScopedEnv> data_;
 };
 
 } // namespace corvane::test

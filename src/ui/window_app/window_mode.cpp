@@ -1,6 +1,7 @@
 #include "ui/window_app/window_mode.h"
 
 #include "ui/window_app/exit_signals.h"
+#include "ui/window_app/instance_server.h"
 #include "viewers/temp_files.h"
 
 #include "items/gopher_item.h"
@@ -9,6 +10,7 @@
 #include "ui/item_images.h"
 
 #include "platform/desktop.h"
+#include "platform/single_instance.h"
 
 #include "ui/window_app/application_identity.h"
 
@@ -21,7 +23,13 @@
 
 namespace corvane {
 
-int RunWindowMode(int& argc, char** argv, const std::string& fatalProblem) {
+int RunWindowMode(int& argc, char** argv, const std::string& fatalProblem,
+                  const WindowInstance& instance) {
+    // The socket is let go on every way out.
+    struct ListenGuard {
+        WindowInstance instance;
+        ~ListenGuard() { ReleaseInstance(instance.listenFd, instance.socketPath); }
+    } guard{instance};
     QApplication app(argc, argv);
     SetApplicationIdentity();
     QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
@@ -58,6 +66,13 @@ int RunWindowMode(int& argc, char** argv, const std::string& fatalProblem) {
     {
         CGopherFrame frame;
         ExitSignals exitSignals([&frame] { frame.RequestExit(); });
+        std::unique_ptr<InstanceServer> server;
+        if (guard.instance.listenFd >= 0) {
+            server = std::make_unique<InstanceServer>(
+                guard.instance.listenFd, guard.instance.socketPath,
+                [&frame](const std::string& url) { frame.OpenUrlInNewTab(url); });
+            guard.instance.listenFd = -1; // the server's now
+        }
         frame.setWindowIcon(ApplicationIcon());
         frame.StartUp(std::move(startItem));
         status = QApplication::exec();

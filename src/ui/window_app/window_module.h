@@ -5,6 +5,8 @@
 // program; what the program's command line settled reaches it as arguments.
 #pragma once
 
+#include "ui/window_app/window_mode.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,7 +14,8 @@
 namespace corvane {
 
 struct WindowModuleEntries {
-    int (*runWindowMode)(int& argc, char** argv, const std::string& fatalProblem);
+    int (*runWindowMode)(int& argc, char** argv, const std::string& fatalProblem,
+                         const WindowInstance& instance);
     // `silenceLimitSeconds`: the --timeout of the command line, or its
     // default; `maxDocumentSize`: its --max-size, when given;
     // `acceptNewCertificate`: its --accept-new-certificate.
