@@ -3,6 +3,7 @@
 // itself never depends on a toolkit for this.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 namespace corvane {
@@ -15,5 +16,10 @@ void InstallCatalogue(CatalogueLookup lookup);
 
 // `english` in the user's language.
 std::string CatalogueText(const char* english);
+
+// A text with variable parts: `english` holds %1, %2, ... (up to %9) where
+// the parts go; its translation may order them differently. The parts are
+// put in once, so a part that itself holds "%2" stays as it is.
+std::string CatalogueFormat(const char* english, std::initializer_list<std::string> parts);
 
 } // namespace corvane
