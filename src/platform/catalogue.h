@@ -14,6 +14,12 @@ using CatalogueLookup = std::string (*)(const char* english);
 // Installs `lookup` (nullptr: English only).
 void InstallCatalogue(CatalogueLookup lookup);
 
+// Marks `english` as one of the core's texts that the desktop translates
+// where it shows it (a caption, a pop-up entry).
+constexpr const char* CatalogueKey(const char* english) {
+    return english;
+}
+
 // `english` in the user's language.
 std::string CatalogueText(const char* english);
 

@@ -5,6 +5,7 @@
 #include "browser/menu_lines.h"
 #include "gplus/attribute_menus.h"
 #include "net/connection_table.h"
+#include "platform/catalogue.h"
 #include "platform/desktop.h"
 #include "ui/dialogs/languages_dialog.h"
 #include "ui/dialogs/network_setup_dialog.h"
@@ -18,6 +19,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -30,7 +32,8 @@ namespace {
 // One entry of a pop-up: None is a separator.
 struct MenuEntry {
     CommandId id;
-    const char* text;
+    const char* text; // the name, translated in the "MainMenu" context
+    const char* key;  // shown in the shortcut column, or nullptr
     bool grayed;
 };
 
@@ -41,60 +44,79 @@ struct PopupDefinition {
 
 const std::vector<PopupDefinition>& MainMenu() {
     static const std::vector<PopupDefinition> menu = {
-        {"&Commands",
+        {QT_TRANSLATE_NOOP("MainMenu", "&Commands"),
          {
-             {CommandId::GoHome, "&Go Home", false},
-             {CommandId::FetchItem, "&Fetch Item", false},
-             {CommandId::InfoOnItem, "&Info on Item", false},
-             {CommandId::PreviousMenu, "&Previous Menu\tp", false},
-             {CommandId::Forward, "F&orward\tAlt+Right", true},
-             {CommandId::Reload, "&Reload\tF5", false},
-             {CommandId::History, "&History", false},
-             {CommandId::Flip, "F&lip", false},
-             {CommandId::None, nullptr, false},
-             {CommandId::FocusAddress, "Go to &Address...\tCtrl+L", false},
-             {CommandId::FindInMenu, "Fin&d in Menu...\tCtrl+F", false},
-             {CommandId::FindNext, "Find &Next\tF3", false},
-             {CommandId::CopyUrl, "Copy &URL\tCtrl+C", true},
-             {CommandId::None, nullptr, false},
-             {CommandId::Exit, "&Exit\tCtrl+Q", false},
+             {CommandId::GoHome, QT_TRANSLATE_NOOP("MainMenu", "&Go Home"), nullptr, false},
+             {CommandId::FetchItem, QT_TRANSLATE_NOOP("MainMenu", "&Fetch Item"), nullptr, false},
+             {CommandId::InfoOnItem, QT_TRANSLATE_NOOP("MainMenu", "&Info on Item"), nullptr,
+              false},
+             {CommandId::PreviousMenu, QT_TRANSLATE_NOOP("MainMenu", "&Previous Menu"), "p", false},
+             {CommandId::Forward, QT_TRANSLATE_NOOP("MainMenu", "F&orward"), "Alt+Right", true},
+             {CommandId::Reload, QT_TRANSLATE_NOOP("MainMenu", "&Reload"), "F5", false},
+             {CommandId::History, QT_TRANSLATE_NOOP("MainMenu", "&History"), nullptr, false},
+             {CommandId::Flip, QT_TRANSLATE_NOOP("MainMenu", "F&lip"), nullptr, false},
+             {CommandId::None, nullptr, nullptr, false},
+             {CommandId::FocusAddress, QT_TRANSLATE_NOOP("MainMenu", "Go to &Address..."), "Ctrl+L",
+              false},
+             {CommandId::FindInMenu, QT_TRANSLATE_NOOP("MainMenu", "Fin&d in Menu..."), "Ctrl+F",
+              false},
+             {CommandId::FindNext, QT_TRANSLATE_NOOP("MainMenu", "Find &Next"), "F3", false},
+             {CommandId::CopyUrl, QT_TRANSLATE_NOOP("MainMenu", "Copy &URL"), "Ctrl+C", true},
+             {CommandId::None, nullptr, nullptr, false},
+             {CommandId::Exit, QT_TRANSLATE_NOOP("MainMenu", "&Exit"), "Ctrl+Q", false},
          }},
-        {"&Options",
+        {QT_TRANSLATE_NOOP("MainMenu", "&Options"),
          {
-             {CommandId::FlushCache, "&Flush Cache", false},
-             {CommandId::CopyMode, "&Copy Mode", false},
-             {CommandId::FixedPitchFont, "Fi&xed-pitch Font", false},
-             {CommandId::MenuFont, "&Menu Font...", false},
-             {CommandId::GopherSetUp, "&Gopher Set Up...", false},
-             {CommandId::NetworkSetUp, "&Network Set Up...", false},
-             {CommandId::ViewerSetUp, "&Viewer Set up...", false},
-             {CommandId::LanguageSetUp, "&Language Set up...", false},
-             {CommandId::ServerSetUp, "&Server Set up...", false},
+             {CommandId::FlushCache, QT_TRANSLATE_NOOP("MainMenu", "&Flush Cache"), nullptr, false},
+             {CommandId::CopyMode, QT_TRANSLATE_NOOP("MainMenu", "&Copy Mode"), nullptr, false},
+             {CommandId::FixedPitchFont, QT_TRANSLATE_NOOP("MainMenu", "Fi&xed-pitch Font"),
+              nullptr, false},
+             {CommandId::MenuFont, QT_TRANSLATE_NOOP("MainMenu", "&Menu Font..."), nullptr, false},
+             {CommandId::GopherSetUp, QT_TRANSLATE_NOOP("MainMenu", "&Gopher Set Up..."), nullptr,
+              false},
+             {CommandId::NetworkSetUp, QT_TRANSLATE_NOOP("MainMenu", "&Network Set Up..."), nullptr,
+              false},
+             {CommandId::ViewerSetUp, QT_TRANSLATE_NOOP("MainMenu", "&Viewer Set up..."), nullptr,
+              false},
+             {CommandId::LanguageSetUp, QT_TRANSLATE_NOOP("MainMenu", "&Language Set up..."),
+              nullptr, false},
+             {CommandId::ServerSetUp, QT_TRANSLATE_NOOP("MainMenu", "&Server Set up..."), nullptr,
+              false},
          }},
-        {"&Bookmarks",
+        {QT_TRANSLATE_NOOP("MainMenu", "&Bookmarks"),
          {
-             {CommandId::MarkItem, "&Mark Item", true},
-             {CommandId::MarkMenu, "Mark Men&u", false},
-             {CommandId::None, nullptr, false},
-             {CommandId::ShowBookmarks, "Show &Bookmarks ", false},
-             {CommandId::HideBookmarks, "&Hide Bookmarks ", true},
-             {CommandId::RemoveBookmark, "&Remove Bookmark", true},
-             {CommandId::ClearBookmarks, "&Clear All Bookmarks", true},
-             {CommandId::None, nullptr, false},
-             {CommandId::CreateBookmark, "Crea&te Bookmark...", false},
-             {CommandId::EditBookmark, "&Edit Bookmark...", true},
-             {CommandId::None, nullptr, false},
-             {CommandId::LoadBookmarks, "&Load Bookmarks... ", false},
-             {CommandId::AppendBookmarks, "A&ppend Bookmarks... ", false},
-             {CommandId::SaveBookmarks, "&Save Bookmarks... ", false},
-             {CommandId::SaveBookmarksAs, "Save Bookmarks &As ... ", false},
+             {CommandId::MarkItem, QT_TRANSLATE_NOOP("MainMenu", "&Mark Item"), nullptr, true},
+             {CommandId::MarkMenu, QT_TRANSLATE_NOOP("MainMenu", "Mark Men&u"), nullptr, false},
+             {CommandId::None, nullptr, nullptr, false},
+             {CommandId::ShowBookmarks, QT_TRANSLATE_NOOP("MainMenu", "Show &Bookmarks "), nullptr,
+              false},
+             {CommandId::HideBookmarks, QT_TRANSLATE_NOOP("MainMenu", "&Hide Bookmarks "), nullptr,
+              true},
+             {CommandId::RemoveBookmark, QT_TRANSLATE_NOOP("MainMenu", "&Remove Bookmark"), nullptr,
+              true},
+             {CommandId::ClearBookmarks, QT_TRANSLATE_NOOP("MainMenu", "&Clear All Bookmarks"),
+              nullptr, true},
+             {CommandId::None, nullptr, nullptr, false},
+             {CommandId::CreateBookmark, QT_TRANSLATE_NOOP("MainMenu", "Crea&te Bookmark..."),
+              nullptr, false},
+             {CommandId::EditBookmark, QT_TRANSLATE_NOOP("MainMenu", "&Edit Bookmark..."), nullptr,
+              true},
+             {CommandId::None, nullptr, nullptr, false},
+             {CommandId::LoadBookmarks, QT_TRANSLATE_NOOP("MainMenu", "&Load Bookmarks... "),
+              nullptr, false},
+             {CommandId::AppendBookmarks, QT_TRANSLATE_NOOP("MainMenu", "A&ppend Bookmarks... "),
+              nullptr, false},
+             {CommandId::SaveBookmarks, QT_TRANSLATE_NOOP("MainMenu", "&Save Bookmarks... "),
+              nullptr, false},
+             {CommandId::SaveBookmarksAs, QT_TRANSLATE_NOOP("MainMenu", "Save Bookmarks &As ... "),
+              nullptr, false},
          }},
-        {"&Help",
+        {QT_TRANSLATE_NOOP("MainMenu", "&Help"),
          {
-             {CommandId::HelpContents, "&Contents \tF1", false},
-             {CommandId::HelpSearch, "&Search", false},
-             {CommandId::None, nullptr, false},
-             {CommandId::About, "&About Corvane...", false},
+             {CommandId::HelpContents, QT_TRANSLATE_NOOP("MainMenu", "&Contents "), "F1", false},
+             {CommandId::HelpSearch, QT_TRANSLATE_NOOP("MainMenu", "&Search"), nullptr, false},
+             {CommandId::None, nullptr, nullptr, false},
+             {CommandId::About, QT_TRANSLATE_NOOP("MainMenu", "&About Corvane..."), nullptr, false},
          }},
     };
     return menu;
@@ -106,21 +128,19 @@ void CGopherFrame::BuildMenuBar() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu"));
     for (const PopupDefinition& popup : MainMenu()) {
-        QMenu* menu = bar->addMenu(QString::fromLatin1(popup.title));
+        QMenu* menu = bar->addMenu(QCoreApplication::translate("MainMenu", popup.title));
         for (const MenuEntry& entry : popup.entries) {
             if (entry.id == CommandId::None) {
                 menu->addSeparator();
                 continue;
             }
-            // The text after a tab is the entry's key: shown in the shortcut
-            // column and told to readers apart from the name. The keys
-            // themselves are handled by KeyPressed: the shortcut only acts
-            // while the menu itself has the focus.
-            const QString text = QString::fromLatin1(entry.text);
-            const qsizetype tab = text.indexOf(QLatin1Char('\t'));
-            QAction* action = menu->addAction(tab < 0 ? text : text.left(tab));
-            if (tab >= 0) {
-                action->setShortcut(QKeySequence(text.mid(tab + 1)));
+            // The entry's key is shown in the shortcut column and told to
+            // readers apart from the name. The keys themselves are handled
+            // by KeyPressed: the shortcut only acts while the menu itself
+            // has the focus.
+            QAction* action = menu->addAction(QCoreApplication::translate("MainMenu", entry.text));
+            if (entry.key) {
+                action->setShortcut(QKeySequence(QString::fromLatin1(entry.key)));
                 action->setShortcutContext(Qt::WidgetShortcut);
             }
             action->setData(ToInt(entry.id));
@@ -464,7 +484,8 @@ void CGopherFrame::CmdFetchAttributes() {
 
 void CGopherFrame::ShowItemInfo(const CGopherItem& item) {
     const std::string url = ItemUrl(item);
-    ShowInfoBox(ItemInfoText(item) + "\nURL:\t" + url, "Info on " + item.displayName, url);
+    ShowInfoBox(ItemInfoText(item) + "\nURL:\t" + url,
+                CatalogueFormat("Info on %1", {item.displayName}), url);
 }
 
 void CGopherFrame::CmdReload() {
@@ -541,7 +562,7 @@ void CGopherFrame::CmdItemPopup() {
     std::vector<PopupEntry> entries = AttributeMenuEntries(*item);
     if (item->Has(GopherPlus)) {
         if (item->Has(AttributesFetched))
-            entries.push_back({"Views", 0, ViewEntries(*item, kCommandFirstView)});
+            entries.push_back({CatalogueKey("Views"), 0, ViewEntries(*item, kCommandFirstView)});
         else
             entries.push_back(FetchMenuEntries().front());
     }
@@ -556,7 +577,7 @@ void CGopherFrame::CmdItemPopup() {
 }
 
 void CGopherFrame::CmdAbout() {
-    ShowBox(std::string("Corvane\nVersion ") + CORVANE_VERSION, "About Corvane",
+    ShowBox(CatalogueFormat("Corvane\nVersion %1", {CORVANE_VERSION}), "About Corvane",
             BoxIcon::Information, BoxButtons::Ok);
 }
 
