@@ -39,8 +39,11 @@ protected:
     // Opens a window on `bytes` as the fetch would leave them in a file.
     DocumentWindow* Open(DocumentKind kind, const std::string& bytes,
                          const std::string& title = "A Document") {
-        home.Write("doc", bytes);
-        DocumentToShow document{kind, home.File("doc"), title, "doc.txt"};
+        // A file of its own each time: a text window maps its file, and the
+        // program never writes a file a window shows.
+        const std::string name = "doc" + std::to_string(++opened_);
+        home.Write(name, bytes);
+        DocumentToShow document{kind, home.File(name), title, "doc.txt"};
         if (!OpenDocumentWindow(document, services) || DocumentWindows().empty())
             return nullptr;
         DocumentWindow* window = DocumentWindows().back();
@@ -65,6 +68,7 @@ protected:
     }
 
     TempHome home;
+    int opened_ = 0;
     std::vector<FileDialogRequest> requests;
     std::optional<std::string> answer;
     std::vector<std::string> sorry;
