@@ -2,6 +2,7 @@
 
 #include "items/gopher_menu.h"
 #include "items/link_record.h"
+#include "platform/catalogue.h"
 #include "platform/desktop.h"
 #include "platform/file_replace.h"
 
@@ -44,7 +45,8 @@ void ReadBookmarks(std::FILE* file, CGopherMenu& list, int limit) {
     }
     CGopherMenu rest;
     if (ReadLinkRecord(file, &rest))
-        ShowSorryNote("This bookmark file was cut after " + std::to_string(read) + " records");
+        ShowSorryNote(
+            CatalogueFormat("This bookmark file was cut after %1 records", {std::to_string(read)}));
 }
 
 bool WriteBookmarkFile(const std::string& path, const CGopherMenu& list,

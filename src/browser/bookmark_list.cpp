@@ -3,6 +3,7 @@
 #include "browser/bookmark_file.h"
 #include "browser/browser_state.h"
 #include "items/gopher_menu.h"
+#include "platform/catalogue.h"
 #include "platform/paths.h"
 
 namespace corvane {
@@ -13,8 +14,8 @@ namespace {
 BookmarkFileHandle OpenToRead(const std::string& path) {
     BookmarkFileHandle file = OpenBookmarkFile(path);
     if (!file)
-        ShowBox("Could not open menu file: " + path, kInternalErrorCaption, BoxIcon::Warning,
-                BoxButtons::Ok);
+        ShowBox(CatalogueFormat("Could not open menu file: %1", {path}), kInternalErrorCaption,
+                BoxIcon::Warning, BoxButtons::Ok);
     return file;
 }
 
@@ -35,10 +36,11 @@ bool OverwriteChangedFile(const std::string& path, const std::optional<FileStamp
     const std::optional<FileStamp> now = StampOfPath(path);
     if (!known || !now || *now == *known)
         return true;
-    return ShowBox("The file " + path +
-                       " was changed since the bookmarks were read from it or saved to it.\n"
-                       "Do you wish to write over it?",
-                   kFileChangedCaption, BoxIcon::Exclamation, BoxButtons::YesNo) == BoxAnswer::Yes;
+    return ShowBox(
+               CatalogueFormat("The file %1 was changed since the bookmarks were read from it or "
+                               "saved to it.\nDo you wish to write over it?",
+                               {path}),
+               kFileChangedCaption, BoxIcon::Exclamation, BoxButtons::YesNo) == BoxAnswer::Yes;
 }
 
 } // namespace
@@ -46,7 +48,7 @@ bool OverwriteChangedFile(const std::string& path, const std::optional<FileStamp
 FileDialogRequest BookmarkFileRequest(bool save) {
     FileDialogRequest request;
     request.save = save;
-    request.filters = {{"Gopher Book Marks (*.gbm)", "*.gbm"}};
+    request.filters = {{CatalogueKey("Gopher Book Marks (*.gbm)"), "*.gbm"}};
     request.defaultExtension = "gbm";
     request.initialDirectory = WindowsDirectory();
     request.overwritePrompt = save;
@@ -62,8 +64,9 @@ std::optional<std::string> ChooseBookmarkFile(bool save) {
 }
 
 bool OfferBookmarkSave(BrowserState& state) {
-    const BoxAnswer answer = ShowBox("Do you wish to save the menu " + state.Bookmarks().title,
-                                     "Menu not Saved", BoxIcon::None, BoxButtons::YesNoCancel);
+    const BoxAnswer answer =
+        ShowBox(CatalogueFormat("Do you wish to save the menu %1", {state.Bookmarks().title}),
+                "Menu not Saved", BoxIcon::None, BoxButtons::YesNoCancel);
     if (answer == BoxAnswer::Yes)
         return SaveBookmarks(state, false);
     return answer == BoxAnswer::No;

@@ -3,6 +3,7 @@
 // dialogs (through the desktop).
 #pragma once
 
+#include "platform/catalogue.h"
 #include "platform/desktop.h"
 
 #include <optional>
@@ -22,7 +23,7 @@ bool OfferBookmarkSave(BrowserState& state);
 // Empties the list after the save offer when it has changes; false when
 // the offer was cancelled.
 bool ResetBookmarks(BrowserState& state);
-inline constexpr const char* kFileChangedCaption = "File Changed";
+inline constexpr const char* kFileChangedCaption = CatalogueKey("File Changed");
 
 // Writes the list to its file (asked for with the save dialog when it has
 // none, or always); false when nothing was written. A file that another

@@ -4,6 +4,7 @@
 #include "items/gopher_url.h"
 #include "items/item_images.h"
 #include "net/connection_table.h"
+#include "platform/catalogue.h"
 #include "platform/desktop.h"
 #include "platform/fiber.h"
 #include "viewers/launched_viewers.h"
@@ -92,7 +93,7 @@ bool BrowserState::OpenLink(const std::string& url, bool withHistory, const std:
         GopherUrl parsed;
         std::string error;
         if (!ParseGopherUrl(url, parsed, error)) {
-            ShowSorry("The address " + url + " cannot be opened:\n" + error);
+            ShowSorry(CatalogueFormat("The address %1 cannot be opened:\n%2", {url, error}));
             return false;
         }
         std::unique_ptr<CGopherItem> item = ItemFromUrl(parsed, name.empty() ? url : name);

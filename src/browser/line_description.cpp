@@ -10,37 +10,37 @@ const char* KindOfItemType(char type) {
     switch (type) {
     case '0':
     case 'M':
-        return "text document";
+        return CatalogueKey("text document");
     case '1':
-        return "directory";
+        return CatalogueKey("directory");
     case '2':
-        return "phone book";
+        return CatalogueKey("phone book");
     case '4':
     case '5':
     case '6':
     case '9':
-        return "binary file";
+        return CatalogueKey("binary file");
     case 'd':
-        return "document";
+        return CatalogueKey("document");
     case '7':
-        return "search";
+        return CatalogueKey("search");
     case '8':
-        return "telnet session";
+        return CatalogueKey("telnet session");
     case 'T':
-        return "tn3270 session";
+        return CatalogueKey("tn3270 session");
     case ':':
     case 'I':
     case 'g':
-        return "image";
+        return CatalogueKey("image");
     case ';':
-        return "movie";
+        return CatalogueKey("movie");
     case '<':
     case 's':
-        return "sound";
+        return CatalogueKey("sound");
     case 'h':
-        return "web page";
+        return CatalogueKey("web page");
     default:
-        return "item of unknown kind";
+        return CatalogueKey("item of unknown kind");
     }
 }
 

@@ -3,6 +3,7 @@
 #include "browser/menu_lines.h"
 #include "config/gopher_setup.h"
 #include "items/gopher_item.h"
+#include "platform/catalogue.h"
 #include "platform/desktop.h"
 #include "platform/hex_digit.h"
 #include "platform/ini_store.h"
@@ -19,8 +20,8 @@ LinkRoute RouteOfLink(const std::string& url) {
         return LinkRoute::Gopher;
     if (IsBrowserScheme(scheme))
         return LinkRoute::WebBrowser;
-    ShowSorry("This link uses the scheme " + (scheme.empty() ? url : scheme) +
-              ", which Corvane does not open");
+    ShowSorry(CatalogueFormat("This link uses the scheme %1, which Corvane does not open",
+                              {scheme.empty() ? url : scheme}));
     return LinkRoute::Refused;
 }
 
@@ -83,8 +84,8 @@ bool OpenInWebBrowser(const std::string& rawUrl) {
     command.display += " " + url;
     const LaunchResult result = LaunchViewer(command, "", nullptr);
     if (!result.started) {
-        ShowSorry("Could not exec " + command.display + "\n return code was " +
-                  std::to_string(result.code));
+        ShowSorry(CatalogueFormat("Could not exec %1\n return code was %2",
+                                  {command.display, std::to_string(result.code)}));
         return false;
     }
     return true;

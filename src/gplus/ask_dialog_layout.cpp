@@ -1,4 +1,5 @@
 #include "gplus/ask_dialog_layout.h"
+#include "platform/catalogue.h"
 
 #include "gplus/ask_line.h"
 
@@ -13,7 +14,7 @@ using namespace DialogStyle;
 
 constexpr int kButtonRow = 17; // the Okay/Cancel row below the questions
 
-const char* const kTooLarge = "This ASK form is too large to be shown";
+const char* const kTooLarge = CatalogueKey("This ASK form is too large to be shown");
 
 // The running values of the layout.
 struct Layout {

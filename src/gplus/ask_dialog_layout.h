@@ -3,6 +3,7 @@
 #pragma once
 
 #include "items/gopher_item.h"
+#include "platform/catalogue.h"
 #include "platform/desktop.h"
 
 #include <string>
@@ -10,7 +11,7 @@
 
 namespace corvane {
 
-inline constexpr const char* kAskDialogCaption = "Gopher Server Asks";
+inline constexpr const char* kAskDialogCaption = CatalogueKey("Gopher Server Asks");
 inline constexpr int kAskDialogWidth = 300;
 // Dialog coordinates are signed 16-bit values: a taller form is not shown.
 inline constexpr int kAskDialogMaxHeight = 32767;

@@ -4,6 +4,7 @@
 #include "gplus/ask_dialog_layout.h"
 #include "gplus/ask_line.h"
 #include "net/connection_table.h"
+#include "platform/catalogue.h"
 #include "platform/desktop.h"
 
 #include <fcntl.h>
@@ -24,7 +25,7 @@ constexpr size_t kFileBlock = 1024;
 constexpr char kCtrlZ = 0x1A;
 
 const char* const kAskDisabled =
-    "This item requires ASK Block processing\nWhich is currently disabled";
+    CatalogueKey("This item requires ASK Block processing\nWhich is currently disabled");
 
 bool Send(int slot, const std::string& text) {
     return SendString(slot, text) == SendResult::Sent;
@@ -34,16 +35,16 @@ bool SendBinaryFile(int slot, std::FILE* file, const std::string& name, int64_t 
     char block[kFileBlock];
     while (remaining != 0) {
         if (remaining < 0) {
-            ShowSorry("Size Error on file:" + name);
+            ShowSorry(CatalogueFormat("Size Error on file:%1", {name}));
             return false;
         }
         const size_t n = std::fread(block, 1, sizeof block, file);
         if (std::ferror(file)) {
-            ShowSorry("Cannot read the file:" + name);
+            ShowSorry(CatalogueFormat("Cannot read the file:%1", {name}));
             return false;
         }
         if (n == 0) {
-            ShowSorry("Size Error on file:" + name);
+            ShowSorry(CatalogueFormat("Size Error on file:%1", {name}));
             return false;
         }
         const size_t due = static_cast<size_t>(std::min(remaining, static_cast<int64_t>(n)));
@@ -120,7 +121,7 @@ bool SendTextFile(int slot, std::FILE* file, const std::string& name) {
     for (;;) {
         const size_t n = std::fread(block, 1, sizeof block, file);
         if (std::ferror(file)) {
-            ShowSorry("Cannot read the file:" + name);
+            ShowSorry(CatalogueFormat("Cannot read the file:%1", {name}));
             return false;
         }
         bool end = n == 0;
@@ -178,7 +179,7 @@ const CGopherAskItem* AskFileQuestion(const AskBlock& block) {
 }
 
 bool ConfirmAskFile(const std::string& fullPath, const std::string& host) {
-    return ShowBox("Send the local file\n" + fullPath + "\nto the server " + host + "?",
+    return ShowBox(CatalogueFormat("Send the local file\n%1\nto the server %2?", {fullPath, host}),
                    kAskDialogCaption, BoxIcon::Question, BoxButtons::YesNo) == BoxAnswer::Yes;
 }
 
@@ -192,8 +193,8 @@ std::optional<AskFile> OpenAskFile(const std::string& answer, bool binary) {
     const int fd = path.empty() ? -1 : open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const bool missing = path.empty() || errno == ENOENT || errno == ENOTDIR;
-        ShowSorry((binary && missing ? "Could not locate file:" : "Cannot open the file:") +
-                  answer);
+        ShowSorry(binary && missing ? CatalogueFormat("Could not locate file:%1", {answer})
+                                    : CatalogueFormat("Cannot open the file:%1", {answer}));
         return std::nullopt;
     }
     struct stat st {};
@@ -202,14 +203,14 @@ std::optional<AskFile> OpenAskFile(const std::string& answer, bool binary) {
         fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         // A directory or a device has no contents to send.
         close(fd);
-        ShowSorry("Cannot read the file:" + answer);
+        ShowSorry(CatalogueFormat("Cannot read the file:%1", {answer}));
         return std::nullopt;
     }
     AskFile file;
     file.file.reset(fdopen(fd, "rb"));
     if (!file.file) {
         close(fd);
-        ShowSorry("Cannot open the file:" + answer);
+        ShowSorry(CatalogueFormat("Cannot open the file:%1", {answer}));
         return std::nullopt;
     }
     file.name = answer;
@@ -225,7 +226,7 @@ int32_t AskDataSize(const AskBlock& block, const AskFile* file) {
     if (file)
         total += file->size;
     if (total > std::numeric_limits<int32_t>::max()) {
-        ShowSorry("Size Error on file:" + (file ? file->name : std::string()));
+        ShowSorry(CatalogueFormat("Size Error on file:%1", {file ? file->name : std::string()}));
         return kAskSizeTooLarge;
     }
     return static_cast<int32_t>(total);

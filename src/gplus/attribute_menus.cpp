@@ -2,6 +2,7 @@
 
 #include "config/gopher_setup.h"
 #include "items/gopher_menu.h"
+#include "platform/catalogue.h"
 
 namespace corvane {
 
@@ -47,21 +48,21 @@ std::vector<PopupEntry> ViewEntries(const CGopherItem& item, int firstId) {
 std::vector<PopupEntry> AttributeMenuEntries(const CGopherItem& item) {
     const GopherPlusAttributes& a = item.AttributesOrEmpty();
     std::vector<PopupEntry> entries;
-    entries.push_back({"Info", kCommandInfo, {}});
+    entries.push_back({CatalogueKey("Info"), kCommandInfo, {}});
     if (!a.adminText.empty())
-        entries.push_back({"Admin", kCommandAdminText, {}});
+        entries.push_back({CatalogueKey("Admin"), kCommandAdminText, {}});
     if (a.adminItem)
         entries.push_back(HeaderItemEntry(*a.adminItem, kCommandFirstAdminView));
     if (!a.abstractText.empty())
-        entries.push_back({"Abstract", kCommandAbstractText, {}});
+        entries.push_back({CatalogueKey("Abstract"), kCommandAbstractText, {}});
     if (a.abstractItem)
         entries.push_back(HeaderItemEntry(*a.abstractItem, kCommandFirstAbstractView));
-    entries.push_back({"Copy URL", kCommandCopyUrl, {}});
+    entries.push_back({CatalogueKey("Copy URL"), kCommandCopyUrl, {}});
     return entries;
 }
 
 std::vector<PopupEntry> FetchMenuEntries() {
-    return {{"Fetch Attributes", kCommandFetchAttributes, {}}};
+    return {{CatalogueKey("Fetch Attributes"), kCommandFetchAttributes, {}}};
 }
 
 int CGopherItem::ShowAttributeMenu(int x, int y) {

@@ -1,6 +1,7 @@
 #include "gplus/view_weights.h"
 
 #include "config/gopher_setup.h"
+#include "platform/catalogue.h"
 #include "platform/desktop.h"
 #include "platform/ini_store.h"
 #include "viewers/viewer_table.h"
@@ -151,12 +152,14 @@ bool WeighView(const CGopherView& view, const std::string& host, int32_t& weight
     const std::optional<int32_t> languageWeight =
         EvaluateWeight(languageExpression, view.sizeBytes);
     if (!languageWeight) {
-        ShowSorry("Unparsable weight: " + languageExpression + "\nOn Language:" + languageName);
+        ShowSorry(CatalogueFormat("Unparsable weight: %1\nOn Language:%2",
+                                  {languageExpression, languageName}));
         return false;
     }
     const std::optional<int32_t> typeWeight = EvaluateWeight(typeExpression, view.sizeBytes);
     if (!typeWeight) {
-        ShowSorry("Unparsable weight: " + typeExpression + "\nOn View Type:" + view.viewType);
+        ShowSorry(CatalogueFormat("Unparsable weight: %1\nOn View Type:%2",
+                                  {typeExpression, view.viewType}));
         return false;
     }
     weight = AddWrapping(*languageWeight, *typeWeight);

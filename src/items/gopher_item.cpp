@@ -2,6 +2,7 @@
 
 #include "items/byte_stream.h"
 #include "items/item_images.h"
+#include "platform/catalogue.h"
 #include "platform/desktop.h"
 
 #include <utility>
@@ -31,16 +32,14 @@ void CGopherItem::ArchiveTransfer(ByteStream& stream) const {
 }
 
 std::string ItemInfoText(const CGopherItem& item) {
-    std::string text = "Type:\t";
-    text += item.type;
-    text += "\nHost:\t" + item.host;
-    text += "\nPort:\t" + std::to_string(item.port);
-    text += "\nSelector:\t" + item.selector;
-    return text;
+    return CatalogueFormat(
+        "Type:\t%1\nHost:\t%2\nPort:\t%3\nSelector:\t%4",
+        {std::string(1, item.type), item.host, std::to_string(item.port), item.selector});
 }
 
 void CGopherItem::ShowInfo() const {
-    ShowBox(ItemInfoText(*this), "Info on " + displayName, BoxIcon::Information, BoxButtons::Ok);
+    ShowBox(ItemInfoText(*this), CatalogueFormat("Info on %1", {displayName}), BoxIcon::Information,
+            BoxButtons::Ok);
 }
 
 bool CGopherItem::IsSameItem(const CGopherItem& other) const {

@@ -3,6 +3,7 @@
 #include "net/certificate_trust.h"
 #include "net/known_hosts.h"
 #include "net/tls_session.h"
+#include "platform/catalogue.h"
 #include "platform/desktop.h"
 
 #include <algorithm>
@@ -478,25 +479,25 @@ int AttachConnectionForTesting(int fd, const std::string& displayName) {
 
 const std::string& ConnectFailureText(OpenFailure failure, const std::string& host, uint16_t port) {
     static std::string text;
-    text = "Cannot establish a network connection";
+    text = CatalogueText("Cannot establish a network connection");
     switch (failure) {
     case OpenFailure::AllSlotsBusy:
-        text += "\n(Max number of connections in use)";
+        text += CatalogueText("\n(Max number of connections in use)");
         break;
     case OpenFailure::NonblockingRefused:
-        text += "\n(could not set socket to nonblocking mode)";
+        text += CatalogueText("\n(could not set socket to nonblocking mode)");
         break;
     case OpenFailure::ConnectFailed:
-        text += "\n(could not connect to remote computer '" + host + "'";
-        if (port != 0)
-            text += " at port " + std::to_string(port);
-        text += ")";
+        text += port != 0
+                    ? CatalogueFormat("\n(could not connect to remote computer '%1' at port %2)",
+                                      {host, std::to_string(port)})
+                    : CatalogueFormat("\n(could not connect to remote computer '%1')", {host});
         break;
     case OpenFailure::NoSocket:
-        text += "\n(because socket failed)";
+        text += CatalogueText("\n(because socket failed)");
         break;
     case OpenFailure::UnknownHost:
-        text += "\n(could not identify the remote host computer '" + host + "')";
+        text += CatalogueFormat("\n(could not identify the remote host computer '%1')", {host});
         break;
     case OpenFailure::HandshakeFailed:
         text = "Cannot establish a secure connection\n(the TLS handshake with '" + host +

@@ -4,6 +4,7 @@
 #include "items/gopher_item.h"
 #include "net/connection_table.h"
 #include "net/item_request.h"
+#include "platform/catalogue.h"
 #include "platform/decimal.h"
 #include "platform/desktop.h"
 
@@ -52,13 +53,13 @@ bool IsDigit(char c) {
 std::string ErrorHeading(const std::string& code) {
     switch (ParseDecimal(code)) {
     case 1:
-        return "(Error 1)  Item is not available.\n";
+        return CatalogueText("(Error 1)  Item is not available.\n");
     case 2:
-        return "(Error 2)  Try again alter.\n";
+        return CatalogueText("(Error 2)  Try again alter.\n");
     case 3:
-        return "(Error 3)  Item has moved to:- \n";
+        return CatalogueText("(Error 3)  Item has moved to:- \n");
     default:
-        return "(Unknown Error " + code + ")\n";
+        return CatalogueFormat("(Unknown Error %1)\n", {code});
     }
 }
 
@@ -113,7 +114,7 @@ int32_t PlainLength(int transferType) {
 }
 
 std::string TooLargeText(uint64_t sizeLimit) {
-    return "The document is larger than the limit of " + SizeText(sizeLimit);
+    return CatalogueFormat("The document is larger than the limit of %1", {SizeText(sizeLimit)});
 }
 
 // Why a document announced as `announced` bytes is not fetched into
@@ -124,8 +125,10 @@ std::string AnnouncedSizeProblem(uint64_t announced, uint64_t sizeLimit,
         return TooLargeText(sizeLimit);
     const std::optional<uint64_t> free = output.FreeSpace();
     if (free && *free < announced)
-        return "There is not enough free space for the document: it is " + SizeText(announced) +
-               ", and " + SizeText(*free) + " are free where it goes:\n" + path;
+        return CatalogueFormat(
+            "There is not enough free space for the document: it is %1, and %2 are "
+            "free where it goes:\n%3",
+            {SizeText(announced), SizeText(*free), path});
     return "";
 }
 
@@ -145,7 +148,7 @@ bool FinishTransfer(TransferOutput& output, const std::string& path, const Trans
     }
     if (result.end == TransferEnd::WriteFailed) {
         output.Discard();
-        ShowSorry("Could not write file: " + path);
+        ShowSorry(CatalogueFormat("Could not write file: %1", {path}));
         return false;
     }
     const bool shortOfLength = length >= 0 && result.received < static_cast<uint64_t>(length);
@@ -153,14 +156,15 @@ bool FinishTransfer(TransferOutput& output, const std::string& path, const Trans
                        (result.end == TransferEnd::PeerClosed && !shortOfLength);
     if (!whole && state != Ended) {
         output.Discard();
-        ShowSorry(length >= 0 ? "The transfer ended after " + std::to_string(result.received) +
-                                    " of " + std::to_string(length) + " bytes"
-                              : "The transfer broke off after " + std::to_string(result.received) +
-                                    " bytes");
+        const std::string received = std::to_string(result.received);
+        ShowSorry(length >= 0
+                      ? CatalogueFormat("The transfer ended after %1 of %2 bytes",
+                                        {received, std::to_string(length)})
+                      : CatalogueFormat("The transfer broke off after %1 bytes", {received}));
         return false;
     }
     if (!output.Finish()) {
-        ShowSorry("Could not write file: " + path);
+        ShowSorry(CatalogueFormat("Could not write file: %1", {path}));
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "net/connection_table.h"
 #include "net/known_hosts.h"
 #include "net/resolver.h"
+#include "platform/catalogue.h"
 #include "platform/decimal.h"
 #include "platform/desktop.h"
 
@@ -13,8 +14,9 @@ namespace corvane {
 bool CheckItemPort(const CGopherItem& item) {
     if (item.port != kNoPort)
         return true;
-    ShowSorry("The port given for " + item.host +
-              " is not a port between 1 and 65535\nNothing was opened");
+    ShowSorry(CatalogueFormat(
+        "The port given for %1 is not a port between 1 and 65535\nNothing was opened",
+        {item.host}));
     return false;
 }
 

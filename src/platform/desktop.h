@@ -3,6 +3,7 @@
 // implementation, the headless modes a console one, tests a scripted fake.
 #pragma once
 
+#include "platform/catalogue.h"
 #include <optional>
 #include <string>
 #include <utility>
@@ -151,8 +152,8 @@ void ShowSorryNote(const std::string& text);     // "I'm Sorry but", as a Note
 void ShowInfoBox(const std::string& text, const std::string& caption, const std::string& copyText);
 void Beep();
 
-inline constexpr const char* kSorryCaption = "I'm Sorry but";
-inline constexpr const char* kInternalErrorCaption = "Internal Error";
-inline constexpr const char* kInformationCaption = "Information";
+inline constexpr const char* kSorryCaption = CatalogueKey("I'm Sorry but");
+inline constexpr const char* kInternalErrorCaption = CatalogueKey("Internal Error");
+inline constexpr const char* kInformationCaption = CatalogueKey("Information");
 
 } // namespace corvane

@@ -1,5 +1,6 @@
 #include "platform/ini_store.h"
 
+#include "platform/catalogue.h"
 #include "platform/decimal.h"
 #include "platform/desktop.h"
 #include "platform/file_replace.h"
@@ -67,8 +68,9 @@ void TellUnreadable(const std::string& path) {
     static std::set<std::string> shown, printed;
     std::set<std::string>& told = GetDesktop() ? shown : printed;
     if (told.insert(path).second)
-        ShowSorry("Could not read file: " + path +
-                  "\nIts settings are not used, and changes are not saved to it.");
+        ShowSorry(CatalogueFormat(
+            "Could not read file: %1\nIts settings are not used, and changes are not saved to it.",
+            {path}));
 }
 
 IniText ParseFile(const std::string& path, bool exists) {

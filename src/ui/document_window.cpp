@@ -1,5 +1,6 @@
 #include "ui/document_window.h"
 
+#include "platform/catalogue.h"
 #include "platform/file_replace.h"
 #include "platform/mapped_file.h"
 #include "platform/paths.h"
@@ -93,17 +94,17 @@ bool DocumentWindow::SaveAs() {
         return false;
     FileDialogRequest request;
     request.save = true;
-    request.title = "Save " + document_.title + " As";
+    request.title = CatalogueFormat("Save %1 As", {document_.title});
     request.initialDirectory = DownloadDirectory();
     request.suggestedName = document_.saveName;
     request.overwritePrompt = true;
-    request.filters = {{"All files (*)", "*"}};
+    request.filters = {{CatalogueKey("All files (*)"), "*"}};
     const std::optional<std::string> chosen = services_.chooseFile(request);
     if (!chosen || chosen->empty())
         return false;
     if (!WriteDocument(*chosen)) {
         if (services_.showSorry)
-            services_.showSorry("Cannot write the file\n" + *chosen);
+            services_.showSorry(CatalogueFormat("Cannot write the file\n%1", {*chosen}));
         return false;
     }
     return true;
@@ -153,13 +154,13 @@ bool OpenDocumentWindow(const DocumentToShow& document, const DocumentServices& 
         window = MakeDocumentWindow(document, services);
     } catch (const std::bad_alloc&) {
         if (services.showSorry)
-            services.showSorry("There is not enough memory to show the document\n" +
-                               document.title);
+            services.showSorry(CatalogueFormat(
+                "There is not enough memory to show the document\n%1", {document.title}));
         return false;
     }
     if (!window) {
         if (services.showSorry)
-            services.showSorry("Cannot read the document\n" + document.path);
+            services.showSorry(CatalogueFormat("Cannot read the document\n%1", {document.path}));
         return false;
     }
     PlaceNearActiveWindow(window);

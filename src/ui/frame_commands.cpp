@@ -6,6 +6,7 @@
 #include "gplus/attribute_menus.h"
 #include "net/connection_table.h"
 #include "net/known_hosts.h"
+#include "platform/catalogue.h"
 #include "platform/desktop.h"
 #include "ui/dialogs/languages_dialog.h"
 #include "ui/dialogs/network_setup_dialog.h"
@@ -19,6 +20,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -31,7 +33,8 @@ namespace {
 // One entry of a pop-up: None is a separator.
 struct MenuEntry {
     CommandId id;
-    const char* text;
+    const char* text; // the name, translated in the "MainMenu" context
+    const char* key;  // shown in the shortcut column, or nullptr
     bool grayed;
 };
 
@@ -42,69 +45,93 @@ struct PopupDefinition {
 
 const std::vector<PopupDefinition>& MainMenu() {
     static const std::vector<PopupDefinition> menu = {
-        {"&Commands",
+        {QT_TRANSLATE_NOOP("MainMenu", "&Commands"),
          {
-             {CommandId::GoHome, "&Go Home", false},
-             {CommandId::FetchItem, "&Fetch Item", false},
-             {CommandId::InfoOnItem, "&Info on Item", false},
-             {CommandId::PreviousMenu, "&Previous Menu\tp", false},
-             {CommandId::Forward, "F&orward\tAlt+Right", true},
-             {CommandId::Reload, "&Reload\tF5", false},
-             {CommandId::History, "&History", false},
-             {CommandId::Flip, "F&lip", false},
-             {CommandId::SearchHistory, "Search Hi&story...\tCtrl+H", false},
-             {CommandId::None, nullptr, false},
-             {CommandId::NewTab, "New &Tab\tCtrl+T", false},
-             {CommandId::OpenInNewTab, "Open in New Ta&b\tCtrl+Enter", true},
-             {CommandId::CloseTab, "Close Tab\tCtrl+W", false},
-             {CommandId::None, nullptr, false},
-             {CommandId::FocusAddress, "Go to &Address...\tCtrl+L", false},
-             {CommandId::FindInMenu, "Fin&d in Menu...\tCtrl+F", false},
-             {CommandId::FindNext, "Find &Next\tF3", false},
-             {CommandId::CopyUrl, "Copy &URL\tCtrl+C", true},
-             {CommandId::None, nullptr, false},
-             {CommandId::Exit, "&Exit\tCtrl+Q", false},
+             {CommandId::GoHome, QT_TRANSLATE_NOOP("MainMenu", "&Go Home"), nullptr, false},
+             {CommandId::FetchItem, QT_TRANSLATE_NOOP("MainMenu", "&Fetch Item"), nullptr, false},
+             {CommandId::InfoOnItem, QT_TRANSLATE_NOOP("MainMenu", "&Info on Item"), nullptr,
+              false},
+             {CommandId::PreviousMenu, QT_TRANSLATE_NOOP("MainMenu", "&Previous Menu"), "p", false},
+             {CommandId::Forward, QT_TRANSLATE_NOOP("MainMenu", "F&orward"), "Alt+Right", true},
+             {CommandId::Reload, QT_TRANSLATE_NOOP("MainMenu", "&Reload"), "F5", false},
+             {CommandId::History, QT_TRANSLATE_NOOP("MainMenu", "&History"), nullptr, false},
+             {CommandId::Flip, QT_TRANSLATE_NOOP("MainMenu", "F&lip"), nullptr, false},
+             {CommandId::SearchHistory, QT_TRANSLATE_NOOP("MainMenu", "Search Hi&story..."),
+              "Ctrl+H", false},
+             {CommandId::None, nullptr, nullptr, false},
+             {CommandId::NewTab, QT_TRANSLATE_NOOP("MainMenu", "New &Tab"), "Ctrl+T", false},
+             {CommandId::OpenInNewTab, QT_TRANSLATE_NOOP("MainMenu", "Open in New Ta&b"),
+              "Ctrl+Enter", true},
+             {CommandId::CloseTab, QT_TRANSLATE_NOOP("MainMenu", "Close Tab"), "Ctrl+W", false},
+             {CommandId::None, nullptr, nullptr, false},
+             {CommandId::FocusAddress, QT_TRANSLATE_NOOP("MainMenu", "Go to &Address..."), "Ctrl+L",
+              false},
+             {CommandId::FindInMenu, QT_TRANSLATE_NOOP("MainMenu", "Fin&d in Menu..."), "Ctrl+F",
+              false},
+             {CommandId::FindNext, QT_TRANSLATE_NOOP("MainMenu", "Find &Next"), "F3", false},
+             {CommandId::CopyUrl, QT_TRANSLATE_NOOP("MainMenu", "Copy &URL"), "Ctrl+C", true},
+             {CommandId::None, nullptr, nullptr, false},
+             {CommandId::Exit, QT_TRANSLATE_NOOP("MainMenu", "&Exit"), "Ctrl+Q", false},
          }},
-        {"&Options",
+        {QT_TRANSLATE_NOOP("MainMenu", "&Options"),
          {
-             {CommandId::FlushCache, "&Flush Cache", false},
-             {CommandId::CopyMode, "&Copy Mode", false},
-             {CommandId::FixedPitchFont, "Fi&xed-pitch Font", false},
-             {CommandId::MenuFont, "&Menu Font...", false},
-             {CommandId::GopherSetUp, "&Gopher Set Up...", false},
-             {CommandId::NetworkSetUp, "&Network Set Up...", false},
-             {CommandId::ViewerSetUp, "&Viewer Set up...", false},
-             {CommandId::LanguageSetUp, "&Language Set up...", false},
-             {CommandId::ServerSetUp, "&Server Set up...", false},
-             {CommandId::None, nullptr, false},
-             {CommandId::RememberHistory, "&Remember History", false},
-             {CommandId::ClearHistory, "Clear &History...", false},
-             {CommandId::ReopenTabs, "Reopen &Tabs at Start", false},
+             {CommandId::FlushCache, QT_TRANSLATE_NOOP("MainMenu", "&Flush Cache"), nullptr, false},
+             {CommandId::CopyMode, QT_TRANSLATE_NOOP("MainMenu", "&Copy Mode"), nullptr, false},
+             {CommandId::FixedPitchFont, QT_TRANSLATE_NOOP("MainMenu", "Fi&xed-pitch Font"),
+              nullptr, false},
+             {CommandId::MenuFont, QT_TRANSLATE_NOOP("MainMenu", "&Menu Font..."), nullptr, false},
+             {CommandId::GopherSetUp, QT_TRANSLATE_NOOP("MainMenu", "&Gopher Set Up..."), nullptr,
+              false},
+             {CommandId::NetworkSetUp, QT_TRANSLATE_NOOP("MainMenu", "&Network Set Up..."), nullptr,
+              false},
+             {CommandId::ViewerSetUp, QT_TRANSLATE_NOOP("MainMenu", "&Viewer Set up..."), nullptr,
+              false},
+             {CommandId::LanguageSetUp, QT_TRANSLATE_NOOP("MainMenu", "&Language Set up..."),
+              nullptr, false},
+             {CommandId::ServerSetUp, QT_TRANSLATE_NOOP("MainMenu", "&Server Set up..."), nullptr,
+              false},
+             {CommandId::None, nullptr, nullptr, false},
+             {CommandId::RememberHistory, QT_TRANSLATE_NOOP("MainMenu", "&Remember History"),
+              nullptr, false},
+             {CommandId::ClearHistory, QT_TRANSLATE_NOOP("MainMenu", "Clear &History..."), nullptr,
+              false},
+             {CommandId::ReopenTabs, QT_TRANSLATE_NOOP("MainMenu", "Reopen &Tabs at Start"),
+              nullptr, false},
          }},
-        {"&Bookmarks",
+        {QT_TRANSLATE_NOOP("MainMenu", "&Bookmarks"),
          {
-             {CommandId::MarkItem, "&Mark Item", true},
-             {CommandId::MarkMenu, "Mark Men&u", false},
-             {CommandId::None, nullptr, false},
-             {CommandId::ShowBookmarks, "Show &Bookmarks ", false},
-             {CommandId::HideBookmarks, "&Hide Bookmarks ", true},
-             {CommandId::RemoveBookmark, "&Remove Bookmark", true},
-             {CommandId::ClearBookmarks, "&Clear All Bookmarks", true},
-             {CommandId::None, nullptr, false},
-             {CommandId::CreateBookmark, "Crea&te Bookmark...", false},
-             {CommandId::EditBookmark, "&Edit Bookmark...", true},
-             {CommandId::None, nullptr, false},
-             {CommandId::LoadBookmarks, "&Load Bookmarks... ", false},
-             {CommandId::AppendBookmarks, "A&ppend Bookmarks... ", false},
-             {CommandId::SaveBookmarks, "&Save Bookmarks... ", false},
-             {CommandId::SaveBookmarksAs, "Save Bookmarks &As ... ", false},
+             {CommandId::MarkItem, QT_TRANSLATE_NOOP("MainMenu", "&Mark Item"), nullptr, true},
+             {CommandId::MarkMenu, QT_TRANSLATE_NOOP("MainMenu", "Mark Men&u"), nullptr, false},
+             {CommandId::None, nullptr, nullptr, false},
+             {CommandId::ShowBookmarks, QT_TRANSLATE_NOOP("MainMenu", "Show &Bookmarks "), nullptr,
+              false},
+             {CommandId::HideBookmarks, QT_TRANSLATE_NOOP("MainMenu", "&Hide Bookmarks "), nullptr,
+              true},
+             {CommandId::RemoveBookmark, QT_TRANSLATE_NOOP("MainMenu", "&Remove Bookmark"), nullptr,
+              true},
+             {CommandId::ClearBookmarks, QT_TRANSLATE_NOOP("MainMenu", "&Clear All Bookmarks"),
+              nullptr, true},
+             {CommandId::None, nullptr, nullptr, false},
+             {CommandId::CreateBookmark, QT_TRANSLATE_NOOP("MainMenu", "Crea&te Bookmark..."),
+              nullptr, false},
+             {CommandId::EditBookmark, QT_TRANSLATE_NOOP("MainMenu", "&Edit Bookmark..."), nullptr,
+              true},
+             {CommandId::None, nullptr, nullptr, false},
+             {CommandId::LoadBookmarks, QT_TRANSLATE_NOOP("MainMenu", "&Load Bookmarks... "),
+              nullptr, false},
+             {CommandId::AppendBookmarks, QT_TRANSLATE_NOOP("MainMenu", "A&ppend Bookmarks... "),
+              nullptr, false},
+             {CommandId::SaveBookmarks, QT_TRANSLATE_NOOP("MainMenu", "&Save Bookmarks... "),
+              nullptr, false},
+             {CommandId::SaveBookmarksAs, QT_TRANSLATE_NOOP("MainMenu", "Save Bookmarks &As ... "),
+              nullptr, false},
          }},
-        {"&Help",
+        {QT_TRANSLATE_NOOP("MainMenu", "&Help"),
          {
-             {CommandId::HelpContents, "&Contents \tF1", false},
-             {CommandId::HelpSearch, "&Search", false},
-             {CommandId::None, nullptr, false},
-             {CommandId::About, "&About Corvane...", false},
+             {CommandId::HelpContents, QT_TRANSLATE_NOOP("MainMenu", "&Contents "), "F1", false},
+             {CommandId::HelpSearch, QT_TRANSLATE_NOOP("MainMenu", "&Search"), nullptr, false},
+             {CommandId::None, nullptr, nullptr, false},
+             {CommandId::About, QT_TRANSLATE_NOOP("MainMenu", "&About Corvane..."), nullptr, false},
          }},
     };
     return menu;
@@ -116,21 +143,19 @@ void CGopherFrame::BuildMenuBar() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu"));
     for (const PopupDefinition& popup : MainMenu()) {
-        QMenu* menu = bar->addMenu(QString::fromLatin1(popup.title));
+        QMenu* menu = bar->addMenu(QCoreApplication::translate("MainMenu", popup.title));
         for (const MenuEntry& entry : popup.entries) {
             if (entry.id == CommandId::None) {
                 menu->addSeparator();
                 continue;
             }
-            // The text after a tab is the entry's key: shown in the shortcut
-            // column and told to readers apart from the name. The keys
-            // themselves are handled by KeyPressed: the shortcut only acts
-            // while the menu itself has the focus.
-            const QString text = QString::fromLatin1(entry.text);
-            const qsizetype tab = text.indexOf(QLatin1Char('\t'));
-            QAction* action = menu->addAction(tab < 0 ? text : text.left(tab));
-            if (tab >= 0) {
-                action->setShortcut(QKeySequence(text.mid(tab + 1)));
+            // The entry's key is shown in the shortcut column and told to
+            // readers apart from the name. The keys themselves are handled
+            // by KeyPressed: the shortcut only acts while the menu itself
+            // has the focus.
+            QAction* action = menu->addAction(QCoreApplication::translate("MainMenu", entry.text));
+            if (entry.key) {
+                action->setShortcut(QKeySequence(QString::fromLatin1(entry.key)));
                 action->setShortcutContext(Qt::WidgetShortcut);
             }
             action->setData(ToInt(entry.id));
@@ -532,7 +557,7 @@ void CGopherFrame::CmdFetchAttributes() {
 void CGopherFrame::ShowItemInfo(const CGopherItem& item) {
     const std::string url = ItemUrl(item);
     ShowInfoBox(ItemInfoText(item) + SecurityInfoText(item) + "\nURL:\t" + url,
-                "Info on " + item.displayName, url);
+                CatalogueFormat("Info on %1", {item.displayName}), url);
 }
 
 void CGopherFrame::CmdReload() {
@@ -609,7 +634,7 @@ void CGopherFrame::CmdItemPopup() {
     std::vector<PopupEntry> entries = AttributeMenuEntries(*item);
     if (item->Has(GopherPlus)) {
         if (item->Has(AttributesFetched))
-            entries.push_back({"Views", 0, ViewEntries(*item, kCommandFirstView)});
+            entries.push_back({CatalogueKey("Views"), 0, ViewEntries(*item, kCommandFirstView)});
         else
             entries.push_back(FetchMenuEntries().front());
     }
@@ -624,7 +649,7 @@ void CGopherFrame::CmdItemPopup() {
 }
 
 void CGopherFrame::CmdAbout() {
-    ShowBox(std::string("Corvane\nVersion ") + CORVANE_VERSION, "About Corvane",
+    ShowBox(CatalogueFormat("Corvane\nVersion %1", {CORVANE_VERSION}), "About Corvane",
             BoxIcon::Information, BoxButtons::Ok);
 }
 

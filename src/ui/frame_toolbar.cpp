@@ -32,33 +32,31 @@ QIcon LockIcon(const QColor& color) {
 } // namespace
 
 FrameToolbar::FrameToolbar(QWidget* parent, Actions actions)
-    : QToolBar(QStringLiteral("Address"), parent), actions_(std::move(actions)) {
+    : QToolBar(tr("Address"), parent), actions_(std::move(actions)) {
     setObjectName(QStringLiteral("AddressBar"));
     setMovable(false);
     setFloatable(false);
     setContextMenuPolicy(Qt::PreventContextMenu);
     setFocusPolicy(Qt::NoFocus);
 
-    QAction* previous =
-        addAction(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Previous"));
+    QAction* previous = addAction(style()->standardIcon(QStyle::SP_ArrowBack), tr("Previous"));
     previous->setObjectName(QStringLiteral("PreviousButton"));
-    previous->setToolTip(QStringLiteral("Previous Menu (Alt+Left)"));
+    previous->setToolTip(tr("Previous Menu (Alt+Left)"));
     connect(previous, &QAction::triggered, this, [this] { actions_.previous(); });
-    forward_ = addAction(style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("Forward"));
+    forward_ = addAction(style()->standardIcon(QStyle::SP_ArrowForward), tr("Forward"));
     forward_->setObjectName(QStringLiteral("ForwardButton"));
-    forward_->setToolTip(QStringLiteral("Forward (Alt+Right)"));
+    forward_->setToolTip(tr("Forward (Alt+Right)"));
     forward_->setEnabled(false);
     connect(forward_, &QAction::triggered, this, [this] { actions_.forward(); });
-    QAction* reload =
-        addAction(style()->standardIcon(QStyle::SP_BrowserReload), QStringLiteral("Reload"));
+    QAction* reload = addAction(style()->standardIcon(QStyle::SP_BrowserReload), tr("Reload"));
     reload->setObjectName(QStringLiteral("ReloadButton"));
-    reload->setToolTip(QStringLiteral("Reload (F5)"));
+    reload->setToolTip(tr("Reload (F5)"));
     connect(reload, &QAction::triggered, this, [this] { actions_.reload(); });
 
     address_ = new QLineEdit(this);
     address_->setObjectName(QStringLiteral("AddressField"));
     address_->setPlaceholderText(QStringLiteral("gopher://"));
-    address_->setAccessibleName(QStringLiteral("Address"));
+    address_->setAccessibleName(tr("Address"));
     address_->setClearButtonEnabled(false);
     address_->installEventFilter(this);
     lock_ = address_->addAction(LockIcon(address_->palette().color(QPalette::Text)),
@@ -72,14 +70,14 @@ FrameToolbar::FrameToolbar(QWidget* parent, Actions actions)
 
     find_ = new QLineEdit(this);
     find_->setObjectName(QStringLiteral("FindField"));
-    find_->setPlaceholderText(QStringLiteral("Find in menu"));
-    find_->setAccessibleName(QStringLiteral("Find in menu"));
+    find_->setPlaceholderText(tr("Find in menu"));
+    find_->setAccessibleName(tr("Find in menu"));
     find_->setMaximumWidth(180);
     find_->installEventFilter(this);
     addWidget(find_);
     connect(find_, &QLineEdit::returnPressed, this, [this] { actions_.find(find_->text()); });
 
-    notFound_ = new QLabel(QStringLiteral("Not found"), find_);
+    notFound_ = new QLabel(tr("Not found"), find_);
     notFound_->setObjectName(QStringLiteral("NotFound"));
     notFound_->setForegroundRole(QPalette::PlaceholderText);
     notFound_->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -108,7 +108,7 @@ CGopherFrame::CGopherFrame(Desktop* dialogs) : QMainWindow(nullptr), tabs_(*this
     const bool havePosition = ReadWindowPosition(left, top, right, bottom);
 
     // The window and its menu; the accelerators are applied by KeyPressed.
-    setWindowTitle(QStringLiteral("Gopher"));
+    setWindowTitle(tr("Gopher"));
     setObjectName(QStringLiteral("CGopherFrame"));
     client_ = new CGopherClientArea(*this, this);
     setCentralWidget(client_);
@@ -370,7 +370,7 @@ void CGopherFrame::ApplyMenuFont() {
 void CGopherFrame::CmdMenuFont() {
     QFontDialog dialog(StoredMenuFont(), this);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
-    dialog.setWindowTitle(QStringLiteral("Menu Font"));
+    dialog.setWindowTitle(tr("Menu Font"));
     if (ExecModal(dialog) != QDialog::Accepted || closed_)
         return;
     WriteProfileString(IniPath(), "Menus", kMenuFontKey,

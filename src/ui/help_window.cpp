@@ -96,7 +96,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     InitHelpResources();
     setObjectName(QStringLiteral("HelpWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Corvane Help"));
+    setWindowTitle(tr("Corvane Help"));
     // Closed with Escape or Ctrl+W, as the document windows are.
     for (const QKeySequence& key :
          {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
@@ -113,20 +113,19 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     browser_->setSearchPaths({QStringLiteral(":/help")});
     connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
         const QString title = browser_->documentTitle();
-        setWindowTitle(title.isEmpty() ? QStringLiteral("Corvane Help")
-                                       : QStringLiteral("Corvane Help - ") + title);
+        setWindowTitle(title.isEmpty() ? tr("Corvane Help") : tr("Corvane Help - %1").arg(title));
     });
 
     searchPanel_ = new QWidget;
     searchField_ = new QLineEdit;
     searchField_->setObjectName(QStringLiteral("helpSearchField"));
-    searchField_->setPlaceholderText(QStringLiteral("Type a word to look up"));
+    searchField_->setPlaceholderText(tr("Type a word to look up"));
     searchField_->setClearButtonEnabled(true);
     matches_ = new QListWidget;
     matches_->setObjectName(QStringLiteral("helpMatches"));
     auto* searchLayout = new QVBoxLayout(searchPanel_);
     searchLayout->setContentsMargins(0, 0, 0, 0);
-    auto* searchLabel = new QLabel(QStringLiteral("&Search for:"));
+    auto* searchLabel = new QLabel(tr("&Search for:"));
     searchLabel->setBuddy(searchField_);
     searchLayout->addWidget(searchLabel);
     searchLayout->addWidget(searchField_);
@@ -139,15 +138,15 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     searchPanel_->hide();
 
     auto* toolbar = new QToolBar;
-    QAction* contents = toolbar->addAction(QStringLiteral("&Contents"));
+    QAction* contents = toolbar->addAction(tr("&Contents"));
     connect(contents, &QAction::triggered, this, &HelpWindow::ShowContents);
-    QAction* search = toolbar->addAction(QStringLiteral("&Search"));
+    QAction* search = toolbar->addAction(tr("&Search"));
     connect(search, &QAction::triggered, this, [this] { ShowSearch(searchField_->text()); });
-    QAction* back = toolbar->addAction(QStringLiteral("&Back"));
+    QAction* back = toolbar->addAction(tr("&Back"));
     connect(back, &QAction::triggered, browser_, &QTextBrowser::backward);
     connect(browser_, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
     back->setEnabled(false);
-    QAction* forward = toolbar->addAction(QStringLiteral("&Forward"));
+    QAction* forward = toolbar->addAction(tr("&Forward"));
     connect(forward, &QAction::triggered, browser_, &QTextBrowser::forward);
     connect(browser_, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
     forward->setEnabled(false);

@@ -1,5 +1,6 @@
 #include "ui/html_as_text.h"
 
+#include "platform/catalogue.h"
 #include "platform/file_replace.h"
 #include "viewers/temp_files.h"
 
@@ -144,7 +145,7 @@ bool OpenPageAsText(const DocumentToShow& page, const DocumentServices& services
     };
     std::string html;
     if (ReadWholeFile(page.path, html) != FileRead::Read) {
-        sorry("Cannot read the document\n" + page.path);
+        sorry(CatalogueFormat("Cannot read the document\n%1", {page.path}));
         return false;
     }
     const QByteArray text = PageText(QByteArray(html.data(), qsizetype(html.size()))).toUtf8();
@@ -152,14 +153,14 @@ bool OpenPageAsText(const DocumentToShow& page, const DocumentServices& services
     const std::optional<TempFile> made =
         CreateTempFile(DirectoryOf(page.path), "txt", page.path, false);
     if (!made) {
-        sorry("Cannot open tmp file, check tmp directory setting");
+        sorry(CatalogueText("Cannot open tmp file, check tmp directory setting"));
         return false;
     }
     const bool written = WriteAll(made->descriptor, text);
     close(made->descriptor);
     bool shown = false;
     if (!written) {
-        sorry("Cannot write the file\n" + made->path);
+        sorry(CatalogueFormat("Cannot write the file\n%1", {made->path}));
     } else {
         DocumentToShow shownText = page;
         shownText.kind = DocumentKind::Text;

@@ -1,6 +1,7 @@
 #include "ui/image_checks.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImageReader>
 #include <QXmlStreamReader>
 
@@ -15,7 +16,7 @@ constexpr qsizetype kShownReferenceLength = 60;
 constexpr int kDeepestGzipLayer = 4;
 
 QString OutOfTime() {
-    return QStringLiteral("decoding took too long");
+    return QCoreApplication::translate("ImageChecks", "decoding took too long");
 }
 
 // A reference as the user may read it: one line, not too long.
@@ -29,7 +30,9 @@ QString Shown(QString reference) {
 }
 
 QString Outside(const QString& reference) {
-    return QStringLiteral("it refers to something outside the picture: %1").arg(Shown(reference));
+    return QCoreApplication::translate("ImageChecks",
+                                       "it refers to something outside the picture: %1")
+        .arg(Shown(reference));
 }
 
 // A reference that stays in the document: a fragment of it, nothing at all,
@@ -89,7 +92,8 @@ bool IsGzip(const QByteArray& bytes) {
 bool Gunzip(const QByteArray& packed, QByteArray& unpacked, QString& problem) {
     z_stream stream{};
     if (inflateInit2(&stream, MAX_WBITS + 16) != Z_OK) {
-        problem = QStringLiteral("its compressed SVG cannot be unpacked");
+        problem =
+            QCoreApplication::translate("ImageChecks", "its compressed SVG cannot be unpacked");
         return false;
     }
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
@@ -106,7 +110,8 @@ bool Gunzip(const QByteArray& packed, QByteArray& unpacked, QString& problem) {
         unpacked.append(chunk, qsizetype(sizeof chunk - stream.avail_out));
         if (unpacked.size() > kLargestSvgDocument) {
             inflateEnd(&stream);
-            problem = QStringLiteral("its compressed SVG unpacks to more than %1 MiB")
+            problem = QCoreApplication::translate("ImageChecks",
+                                                  "its compressed SVG unpacks to more than %1 MiB")
                           .arg(kLargestSvgDocument / (1024 * 1024));
             return false;
         }
@@ -117,7 +122,7 @@ bool Gunzip(const QByteArray& packed, QByteArray& unpacked, QString& problem) {
     }
     inflateEnd(&stream);
     if (result != Z_STREAM_END) {
-        problem = QStringLiteral("its compressed SVG is damaged");
+        problem = QCoreApplication::translate("ImageChecks", "its compressed SVG is damaged");
         return false;
     }
     return true;
@@ -132,7 +137,8 @@ QString SvgRefusal(QByteArray document, const DecodeBudget& budget, int depth) {
         QString problem;
         QByteArray unpacked;
         if (layer == kDeepestGzipLayer)
-            return QStringLiteral("its compressed SVG is packed too many times");
+            return QCoreApplication::translate("ImageChecks",
+                                               "its compressed SVG is packed too many times");
         if (!Gunzip(document, unpacked, problem))
             return problem;
         document = std::move(unpacked);
@@ -143,7 +149,8 @@ QString SvgRefusal(QByteArray document, const DecodeBudget& budget, int depth) {
     document = QByteArray();
     for (const QByteArray& inner : found.embedded) {
         if (depth + 1 >= kDeepestNestedPicture)
-            return QStringLiteral("it nests pictures more than %1 deep").arg(kDeepestNestedPicture);
+            return QCoreApplication::translate("ImageChecks", "it nests pictures more than %1 deep")
+                .arg(kDeepestNestedPicture);
         QString problem = RefusalAt(inner, DetectedImageFormat(inner), budget, depth + 1);
         if (!problem.isEmpty())
             return problem;
@@ -157,7 +164,8 @@ QString RefusalAt(const QByteArray& bytes, const QByteArray& format, const Decod
         return OutOfTime();
     if (format == "jpeg" || format == "jpg") {
         if (const int scans = JpegScanCount(bytes); scans > kMostJpegScans)
-            return QStringLiteral("its JPEG data has %1 scans, more than %2")
+            return QCoreApplication::translate("ImageChecks",
+                                               "its JPEG data has %1 scans, more than %2")
                 .arg(scans)
                 .arg(kMostJpegScans);
     }
@@ -181,12 +189,13 @@ SvgReferences CheckSvgReferences(const QByteArray& document, const DecodeBudget&
         case QXmlStreamReader::DTD:
             if (!xml.entityDeclarations().isEmpty() ||
                 xml.text().contains(QLatin1String("<!ENTITY"))) {
-                found.problem = QStringLiteral("it declares XML entities");
+                found.problem =
+                    QCoreApplication::translate("ImageChecks", "it declares XML entities");
                 return found;
             }
             break;
         case QXmlStreamReader::EntityReference:
-            found.problem = QStringLiteral("it uses XML entities");
+            found.problem = QCoreApplication::translate("ImageChecks", "it uses XML entities");
             return found;
         case QXmlStreamReader::ProcessingInstruction:
             if (xml.processingInstructionTarget().compare(QLatin1String("xml-stylesheet"),
@@ -229,9 +238,10 @@ SvgReferences CheckSvgReferences(const QByteArray& document, const DecodeBudget&
         }
     }
     if (xml.hasError()) {
-        found.problem = QStringLiteral("it is not well-formed SVG: %1 (line %2)")
-                            .arg(xml.errorString())
-                            .arg(xml.lineNumber());
+        found.problem =
+            QCoreApplication::translate("ImageChecks", "it is not well-formed SVG: %1 (line %2)")
+                .arg(xml.errorString())
+                .arg(xml.lineNumber());
         found.embedded.clear();
     }
     return found;

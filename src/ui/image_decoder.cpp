@@ -2,6 +2,7 @@
 
 #include "ui/image_checks.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QImageReader>
 
@@ -53,20 +54,22 @@ private:
 QString ReadProblem(const QImageReader& reader, QSize size) {
     const qint64 needed = qint64(size.width()) * size.height() * kBytesPerPixel;
     if (size.isValid() && needed > kImageMemoryBudgetMiB * kBytesPerMiB)
-        return QStringLiteral("at %1 \u00d7 %2 pixels it needs more than the %3 MiB of memory "
-                              "an image may take")
+        return QCoreApplication::translate(
+                   "ImageChecks", "at %1 \u00d7 %2 pixels it needs more than the %3 MiB of memory "
+                                  "an image may take")
             .arg(size.width())
             .arg(size.height())
             .arg(kImageMemoryBudgetMiB);
     const QString said = reader.errorString();
-    return said.isEmpty() ? QStringLiteral("unknown format") : said;
+    return said.isEmpty() ? QCoreApplication::translate("ImageChecks", "unknown format") : said;
 }
 
 } // namespace
 
 QString OutOfTimeProblem(std::chrono::milliseconds budget) {
     const auto seconds = std::chrono::duration<double>(budget).count();
-    return QStringLiteral("decoding took longer than %1 seconds").arg(seconds, 0, 'g', 3);
+    return QCoreApplication::translate("ImageChecks", "decoding took longer than %1 seconds")
+        .arg(seconds, 0, 'g', 3);
 }
 
 void SetImageMemoryBudget() {
@@ -115,9 +118,11 @@ DecodedImage DecodeImage(const DecodeRequest& request, const std::atomic<bool>& 
         held += frame.sizeInBytes();
         if (held > kImageMemoryBudgetMiB * kBytesPerMiB) {
             result = DecodedImage();
-            result.problem = QStringLiteral("its animation needs more than the %1 MiB of memory "
+            result.problem =
+                QCoreApplication::translate("ImageChecks",
+                                            "its animation needs more than the %1 MiB of memory "
                                             "an image may take")
-                                 .arg(kImageMemoryBudgetMiB);
+                    .arg(kImageMemoryBudgetMiB);
             return result;
         }
         result.frames.push_back(std::move(frame));

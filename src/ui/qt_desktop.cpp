@@ -1,6 +1,7 @@
 #include "ui/qt_desktop.h"
 
 #include "items/utf8_text.h"
+#include "platform/catalogue.h"
 
 #include "platform/fiber.h"
 #include "ui/dialog_units.h"
@@ -58,6 +59,14 @@ std::string ToBytes(const QString& text) {
     return text.toStdString();
 }
 
+// A text of the core's in the user's language. The English text is the
+// key; one the catalogue does not know (a server's, say) stays as it is.
+QString CoreText(const std::string& text) {
+    if (text.empty() || text.find('\0') != std::string::npos)
+        return ToDisplayText(text);
+    return ToDisplayText(CatalogueText(text.c_str()));
+}
+
 } // namespace
 
 QString FileDialogFilter(const std::vector<std::pair<std::string, std::string>>& filters) {
@@ -66,7 +75,7 @@ QString FileDialogFilter(const std::vector<std::pair<std::string, std::string>>&
         QString patterns = ToDisplayText(pattern);
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
         patterns = patterns.simplified();
-        QString text = ToDisplayText(description).trimmed();
+        QString text = CoreText(description).trimmed();
         if (patterns.isEmpty())
             patterns = QStringLiteral("*");
         // A description that already names its patterns is kept as it is.
@@ -191,11 +200,12 @@ BoxAnswer QtDesktop::MessageBox(const std::string& text, const std::string& capt
         break;
     }
     const QString title =
-        caption.empty() ? QApplication::applicationDisplayName() : ToDisplayText(caption);
-    QMessageBox box(qtIcon, title, ToDisplayText(text), qtButtons, DialogParent());
+        caption.empty() ? QApplication::applicationDisplayName() : CoreText(caption);
+    QMessageBox box(qtIcon, title, CoreText(text), qtButtons, DialogParent());
     QPushButton* saveAs = nullptr;
     if (buttons == BoxButtons::SaveAsClose) {
-        saveAs = box.addButton(QString::fromUtf8("Save &As\u2026"), QMessageBox::AcceptRole);
+        saveAs = box.addButton(QCoreApplication::translate("QtDesktop", "Save &As\u2026"),
+                               QMessageBox::AcceptRole);
         saveAs->setObjectName(QStringLiteral("SaveAs"));
         box.setDefaultButton(saveAs);
         box.setEscapeButton(QMessageBox::Close);
@@ -230,12 +240,13 @@ void QtDesktop::InfoBox(const std::string& text, const std::string& caption,
                         const std::string& copyText) {
     if (Unanswerable())
         return;
-    QMessageBox box(QMessageBox::Information, ToDisplayText(caption), ToDisplayText(text),
-                    QMessageBox::Ok, DialogParent());
+    QMessageBox box(QMessageBox::Information, CoreText(caption), CoreText(text), QMessageBox::Ok,
+                    DialogParent());
     box.setTextFormat(Qt::PlainText);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     box.setWindowModality(Qt::ApplicationModal);
-    QPushButton* copy = box.addButton(QStringLiteral("Copy &URL"), QMessageBox::ActionRole);
+    QPushButton* copy = box.addButton(QCoreApplication::translate("QtDesktop", "Copy &URL"),
+                                      QMessageBox::ActionRole);
     copy->setObjectName(QStringLiteral("CopyUrl"));
     box.setDefaultButton(QMessageBox::Ok);
     ExecModal(box);
@@ -246,7 +257,7 @@ void QtDesktop::InfoBox(const std::string& text, const std::string& caption,
 void QtDesktop::Note(const std::string& text, const std::string& caption) {
     if (Unanswerable())
         return;
-    auto* box = new QMessageBox(QMessageBox::Warning, ToDisplayText(caption), ToDisplayText(text),
+    auto* box = new QMessageBox(QMessageBox::Warning, CoreText(caption), CoreText(text),
                                 QMessageBox::Ok, mainWindow_ ? mainWindow_.data() : nullptr);
     box->setObjectName(QStringLiteral("Note"));
     box->setTextFormat(Qt::PlainText);
@@ -264,7 +275,7 @@ FiltersWithAllFiles(std::vector<std::pair<std::string, std::string>> filters) {
     for (const auto& filter : filters)
         if (filter.second == "*" || filter.second == "*.*")
             return filters;
-    filters.emplace_back("All files (*)", "*");
+    filters.emplace_back(CatalogueKey("All files (*)"), "*");
     return filters;
 }
 
@@ -273,7 +284,7 @@ std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogReques
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!request.title.empty())
-        dialog.setWindowTitle(ToDisplayText(request.title));
+        dialog.setWindowTitle(CoreText(request.title));
     if (!request.filters.empty())
         dialog.setNameFilter(FileDialogFilter(FiltersWithAllFiles(request.filters)));
     if (!request.defaultExtension.empty())
@@ -389,7 +400,7 @@ std::optional<DialogValues> QtDesktop::RunDialog(const RuntimeDialog& descriptio
     if (Unanswerable())
         return std::nullopt;
     QDialog dialog(DialogParent());
-    dialog.setWindowTitle(ToDisplayText(description.caption));
+    dialog.setWindowTitle(CoreText(description.caption));
 
     const DialogUnits units(dialog.font());
     // The controls sit on a form of the described size, which scrolls when
@@ -410,7 +421,8 @@ std::optional<DialogValues> QtDesktop::RunDialog(const RuntimeDialog& descriptio
         QWidget* widget = nullptr;
         switch (kind) {
         case ControlKind::PushButton: {
-            auto* button = new QPushButton(text, form);
+            // The form's own buttons; the server's texts are the others.
+            auto* button = new QPushButton(CoreText(control.text), form);
             const bool isDefault =
                 (control.style & DialogStyle::ButtonKindMask) == DialogStyle::DefaultPushButton;
             button->setDefault(isDefault);
@@ -538,12 +550,12 @@ namespace {
 void AddEntries(QMenu& menu, const std::vector<PopupEntry>& entries) {
     for (const PopupEntry& entry : entries) {
         if (!entry.submenu.empty()) {
-            QMenu* sub = menu.addMenu(ToDisplayText(entry.text));
+            QMenu* sub = menu.addMenu(CoreText(entry.text));
             AddEntries(*sub, entry.submenu);
         } else if (entry.text.empty() && entry.id == 0) {
             menu.addSeparator();
         } else {
-            QAction* action = menu.addAction(ToDisplayText(entry.text));
+            QAction* action = menu.addAction(CoreText(entry.text));
             action->setData(entry.id);
             action->setEnabled(entry.id > 0);
         }

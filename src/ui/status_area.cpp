@@ -109,10 +109,10 @@ CGopherStatusArea::CGopherStatusArea(QWidget* parent, const Images& images, Comm
     homeButton_->SetImages(images_.home, images_.homePressed);
     previousButton_ = new ImageButton(kPreviousButton, this);
     previousButton_->SetImages(images_.previous, images_.previousPressed);
-    copyModeButton_->setAccessibleName(QStringLiteral("Copy Mode"));
-    copyModeButton_->setAccessibleDescription(QStringLiteral("off"));
-    homeButton_->setAccessibleName(QStringLiteral("Go Home"));
-    previousButton_->setAccessibleName(QStringLiteral("Previous Menu"));
+    copyModeButton_->setAccessibleName(tr("Copy Mode"));
+    copyModeButton_->setAccessibleDescription(tr("off"));
+    homeButton_->setAccessibleName(tr("Go Home"));
+    previousButton_->setAccessibleName(tr("Previous Menu"));
     auto send = [this](int command) {
         if (sendCommand_)
             sendCommand_(command);
@@ -136,17 +136,17 @@ QSize CGopherStatusArea::ButtonSize() const {
 QString CGopherStatusArea::LabelFor(int slot, SlotState before, SlotState after) const {
     switch (after) {
     case Aborted:
-        return QStringLiteral("Aborted");
+        return tr("Aborted");
     case Idle:
         return QString();
     case Connecting:
-        return GetSlotInfo(slot).fellToPlain ? QStringLiteral("Plain") : QStringLiteral("Connect");
+        return GetSlotInfo(slot).fellToPlain ? tr("Plain") : tr("Connect");
     case Resolving:
-        return QStringLiteral("Resolve");
+        return tr("Resolve");
     case Securing:
-        return QStringLiteral("Secure");
+        return tr("Secure");
     case Unsecured:
-        return QStringLiteral("Plain");
+        return tr("Plain");
     case Waiting:
         // A connection that fell back to plain says so until data comes.
         if (before == Connecting || before == Securing)
@@ -155,7 +155,7 @@ QString CGopherStatusArea::LabelFor(int slot, SlotState before, SlotState after)
     case Receiving:
         return FormatByteCount(GetSlotInfo(slot).receivedCount);
     case Ended:
-        return QStringLiteral("Ended");
+        return tr("Ended");
     }
     return labels_[slot];
 }
@@ -165,30 +165,28 @@ namespace {
 const char* SlotStateWord(SlotState state) {
     switch (state) {
     case Aborted:
-        return "aborted";
+        return QT_TRANSLATE_NOOP("corvane::CGopherStatusArea", "aborted");
     case Idle:
-        return "idle";
+        return QT_TRANSLATE_NOOP("corvane::CGopherStatusArea", "idle");
     case Connecting:
-        return "connecting";
+        return QT_TRANSLATE_NOOP("corvane::CGopherStatusArea", "connecting");
     case Resolving:
-        return "resolving";
+        return QT_TRANSLATE_NOOP("corvane::CGopherStatusArea", "resolving");
     case Waiting:
-        return "waiting";
+        return QT_TRANSLATE_NOOP("corvane::CGopherStatusArea", "waiting");
     case Receiving:
-        return "receiving";
+        return QT_TRANSLATE_NOOP("corvane::CGopherStatusArea", "receiving");
     case Ended:
-        return "ended";
+        return QT_TRANSLATE_NOOP("corvane::CGopherStatusArea", "ended");
     }
-    return "idle";
+    return QT_TRANSLATE_NOOP("corvane::CGopherStatusArea", "idle");
 }
 
 } // namespace
 
 QString CGopherStatusArea::SlotAccessibleName(int slot) const {
     const SlotState state = states_.at(slot);
-    QString name = QStringLiteral("Connection %1: %2")
-                       .arg(slot + 1)
-                       .arg(QString::fromLatin1(SlotStateWord(state)));
+    QString name = tr("Connection %1: %2").arg(slot + 1).arg(tr(SlotStateWord(state)));
     if (state == Idle)
         return name;
     bool counted = false;
@@ -197,7 +195,7 @@ QString CGopherStatusArea::SlotAccessibleName(int slot) const {
         name += QStringLiteral(", ") + labels_.at(slot);
     const SlotInfo info = GetSlotInfo(slot);
     if (!info.host.empty())
-        name += QStringLiteral(" from ") + ToDisplayText(info.host);
+        name += tr(" from %1").arg(ToDisplayText(info.host));
     return name;
 }
 
@@ -208,7 +206,7 @@ void CGopherStatusArea::NameSlotButton(int slot) {
     const QString name = SlotAccessibleName(slot);
     if (button->accessibleName() != name)
         button->setAccessibleName(name);
-    button->setAccessibleDescription(QString::fromLatin1(SlotStateWord(states_.at(slot))));
+    button->setAccessibleDescription(tr(SlotStateWord(states_.at(slot))));
 }
 
 void CGopherStatusArea::OnSlotChanged(int slot, SlotState before, SlotState after) {
@@ -232,7 +230,7 @@ void CGopherStatusArea::ShowCopyMode(bool on) {
     if (copyModeShown_ == on)
         return;
     copyModeShown_ = on;
-    copyModeButton_->setAccessibleDescription(on ? QStringLiteral("on") : QStringLiteral("off"));
+    copyModeButton_->setAccessibleDescription(on ? tr("on") : tr("off"));
     if (on)
         copyModeButton_->SetImages(ItemImage("filemode"), ItemImage("filemoded"));
     else
@@ -255,8 +253,7 @@ void CGopherStatusArea::LayoutStrip(int x, int y, int width, int height) {
             font.setPixelSize(--size);
         labelFont_ = font;
         fontCreated_ = true;
-        fullBoxWidth_ =
-            std::max(60, QFontMetrics(labelFont_).horizontalAdvance(QStringLiteral("Connect")) + 8);
+        fullBoxWidth_ = std::max(60, QFontMetrics(labelFont_).horizontalAdvance(tr("Connect")) + 8);
     }
     stripWidth_ = width;
     stripHeight_ = height;
@@ -271,8 +268,9 @@ void CGopherStatusArea::FitSlots() {
     // word, then leaves out the slots that still do not fit.
     const QFontMetrics metrics(labelFont_);
     int narrowest = 0;
-    for (const char* word : {"Connect", "Resolve", "Aborted", "Ended", "1023K"})
-        narrowest = std::max(narrowest, metrics.horizontalAdvance(QLatin1String(word)) + 6);
+    for (const QString& word :
+         {tr("Connect"), tr("Resolve"), tr("Aborted"), tr("Ended"), QStringLiteral("1023K")})
+        narrowest = std::max(narrowest, metrics.horizontalAdvance(word) + 6);
     narrowest = std::min(narrowest, fullBoxWidth_);
     const int room = stripWidth_ - 3 * ButtonSize().width() - 4;
     for (int n = kSlotCount; n > 0; --n) {
@@ -388,16 +386,16 @@ void CGopherStatusArea::OnSlotButton(int slot) {
 TransferTerminateDialog::TransferTerminateDialog(const SlotInfo& info, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("TransferDlg"));
-    setWindowTitle(QStringLiteral("Transfer Terminate"));
+    setWindowTitle(tr("Transfer Terminate"));
     setModal(true);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Transfering:")), 0, 0);
+    grid->addWidget(new QLabel(tr("Transfering:")), 0, 0);
     name_ = new QLabel(ToDisplayText(info.displayName));
     SetControlId(name_, 715);
     name_->setTextFormat(Qt::PlainText);
     grid->addWidget(name_, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("From:")), 1, 0);
+    grid->addWidget(new QLabel(tr("From:")), 1, 0);
     peer_ = new QLabel(ToDisplayText(info.host) + QStringLiteral("  (") + ToDisplayText(info.port) +
                        QStringLiteral(")"));
     SetControlId(peer_, 716);
@@ -405,8 +403,8 @@ TransferTerminateDialog::TransferTerminateDialog(const SlotInfo& info, QWidget* 
     grid->addWidget(peer_, 1, 1);
     grid->setColumnStretch(1, 1);
 
-    auto* explanation = new QLabel(QStringLiteral(
-        "You can Abort the transfer or\nEnd it and view what has already been\nfetched"));
+    auto* explanation = new QLabel(
+        tr("You can Abort the transfer or\nEnd it and view what has already been\nfetched"));
 
     auto makeButton = [this](const QString& text, int id) {
         auto* button = new QPushButton(text, this);
@@ -414,9 +412,9 @@ TransferTerminateDialog::TransferTerminateDialog(const SlotInfo& info, QWidget* 
         button->setAutoDefault(false);
         return button;
     };
-    abort_ = makeButton(QStringLiteral("&Abort"), kAbortId);
-    end_ = makeButton(QStringLiteral("&End"), kEndId);
-    auto* cancel = makeButton(QStringLiteral("&Cancel"), kCancelId);
+    abort_ = makeButton(tr("&Abort"), kAbortId);
+    end_ = makeButton(tr("&End"), kEndId);
+    auto* cancel = makeButton(tr("&Cancel"), kCancelId);
     // Enter keeps the transfer going.
     cancel->setDefault(true);
     cancel_ = cancel;

@@ -1,6 +1,7 @@
 #include "ui/text_viewer_window.h"
 
 #include "browser/text_lines.h"
+#include "platform/catalogue.h"
 #include "platform/mapped_file.h"
 #include "ui/text_view.h"
 
@@ -56,9 +57,9 @@ TextViewerWindow::TextViewerWindow(const DocumentToShow& document, std::unique_p
     const bool partial = File()->status() == MappedFile::Status::Partial;
     view_->SetText(partial ? WholeLines(File()->Bytes()) : File()->Bytes());
     connect(view_, &TextView::CopyRefused, this, [this] {
-        Sorry("The selection is too large to copy: at most " +
-              SizeText(TextView::kLargestCopy).toStdString() +
-              " go to the clipboard. Save As keeps the whole document.");
+        Sorry(CatalogueFormat("The selection is too large to copy: at most %1 go to the clipboard. "
+                              "Save As keeps the whole document.",
+                              {SizeText(TextView::kLargestCopy).toStdString()}));
     });
 
     findBar_ = new QWidget;

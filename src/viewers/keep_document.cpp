@@ -1,5 +1,6 @@
 #include "viewers/keep_document.h"
 
+#include "platform/catalogue.h"
 #include "platform/desktop.h"
 #include "platform/file_replace.h"
 #include "platform/paths.h"
@@ -18,7 +19,7 @@ std::optional<std::string> ChooseSaveTarget(const std::string& title,
     FileDialogRequest request;
     request.save = true;
     request.title = title;
-    request.filters = {{"All files (*)", "*"}};
+    request.filters = {{CatalogueKey("All files (*)"), "*"}};
     request.initialDirectory = DownloadDirectory();
     request.suggestedName = suggestedName;
     request.overwritePrompt = true;
@@ -38,7 +39,7 @@ bool MoveFetchedFile(const std::string& path, const std::string& target) {
     }
     unlink(path.c_str());
     if (!moved)
-        ShowSorry("Cannot write the file\n" + target);
+        ShowSorry(CatalogueFormat("Cannot write the file\n%1", {target}));
     return moved;
 }
 
@@ -47,7 +48,7 @@ bool OfferToSave(const std::string& text, const std::string& path, const ViewedD
         BoxAnswer::SaveAs)
         return false;
     const std::optional<std::string> target =
-        ChooseSaveTarget("Save " + document.title + " As", document.saveName);
+        ChooseSaveTarget(CatalogueFormat("Save %1 As", {document.title}), document.saveName);
     return target && MoveFetchedFile(path, *target);
 }
 

@@ -2,11 +2,13 @@
 // windows, terminal programs, or a document fetched into a temporary file
 // (or a chosen one) and handed to its viewer.
 #include "config/gopher_setup.h"
+
 #include "items/document_name.h"
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
 #include "net/document_transfer_output.h"
 #include "net/item_request.h"
+#include "platform/catalogue.h"
 #include "platform/desktop.h"
 #include "platform/paths.h"
 #include "viewers/document_safety.h"
@@ -29,7 +31,7 @@ constexpr size_t kSaveNameSize = 255;
 // window for seconds (4 MiB take about one).
 constexpr off_t kLargestPageShownAsText = off_t{4} << 20;
 
-const char* const kNoTempFile = "Cannot open tmp file, check tmp directory setting";
+const char* const kNoTempFile = CatalogueKey("Cannot open tmp file, check tmp directory setting");
 
 // The view type an item's kind and selector give (no Gopher+ view).
 std::string ViewTypeOfKind(const CGopherItem& item) {
@@ -90,8 +92,8 @@ bool HandToGenericOpener(const CGopherItem& item, const std::string& viewType,
 }
 
 void ShowDisabled(const std::string& viewType) {
-    ShowSorry("The Viewer: " + ViewerCommand(viewType) + "\nFor view type:" + viewType +
-              "\nis disabled");
+    ShowSorry(CatalogueFormat("The Viewer: %1\nFor view type:%2\nis disabled",
+                              {ViewerCommand(viewType), viewType}));
 }
 
 } // namespace
@@ -150,7 +152,7 @@ std::unique_ptr<CGopherMenu> CGopherItem::OpenItem(CGopherSetup& settings, int v
     const bool saveToFile = CanSaveToFile() && settings.CopyMode != 0;
     if (!saveToFile) {
         if (viewer.empty()) {
-            ShowSorry("No Viewer for view type:\n" + viewType);
+            ShowSorry(CatalogueFormat("No Viewer for view type:\n%1", {viewType}));
             return nullptr;
         }
         std::string disabledType = IsDisabled(viewType) ? viewType : "";

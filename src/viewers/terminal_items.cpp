@@ -5,6 +5,7 @@
 #include "net/connection_table.h"
 #include "net/host_address.h"
 #include "net/resolver.h"
+#include "platform/catalogue.h"
 #include "platform/desktop.h"
 #include "viewers/launch_viewer.h"
 #include "viewers/viewer_command.h"
@@ -27,8 +28,9 @@ std::string Printable(const std::string& text) {
 void StartTerminalProgram(const CGopherItem& item, const std::string& directory,
                           const std::string& viewer, CGopherSetup& settings, bool loginHint) {
     if (!IsPlainHostName(item.host)) {
-        ShowSorry("Nothing was started for the host:\n" + Printable(item.host) +
-                  "\nIt is neither a host name nor a dotted address");
+        ShowSorry(CatalogueFormat(
+            "Nothing was started for the host:\n%1\nIt is neither a host name nor a dotted address",
+            {Printable(item.host)}));
         return;
     }
     SetResolverPath(settings.ResolvPath);
@@ -44,11 +46,12 @@ void StartTerminalProgram(const CGopherItem& item, const std::string& directory,
         return;
     }
     if (loginHint && !item.selector.empty())
-        ShowInformation("If a login name is required, try:\n" + item.selector);
+        ShowInformation(CatalogueFormat("If a login name is required, try:\n%1", {item.selector}));
 
     const LaunchResult result = LaunchViewer(command, directory, nullptr);
     if (!result.started)
-        ShowSorry("Could not exec " + viewer + " : code " + std::to_string(result.code));
+        ShowSorry(
+            CatalogueFormat("Could not exec %1 : code %2", {viewer, std::to_string(result.code)}));
 }
 
 } // namespace

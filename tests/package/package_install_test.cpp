@@ -123,7 +123,8 @@ TEST_F(PackageTest, InstallsRunsAndRemovesCleanly) {
     EXPECT_NE(fields.output.find("libqt6widgets6"), std::string::npos) << fields.output;
     EXPECT_NE(fields.output.find("libc6"), std::string::npos) << fields.output;
     EXPECT_NE(fields.output.find("Recommends: xdg-utils, x-terminal-emulator, inetutils-telnet | "
-                                 "telnet-client, qt6-image-formats-plugins\nSuggests: c3270\n"),
+                                 "telnet-client, qt6-image-formats-plugins, qt6-translations-l10n\n"
+                                 "Suggests: c3270\n"),
               std::string::npos)
         << fields.output;
 
@@ -143,7 +144,8 @@ TEST_F(PackageTest, InstallsRunsAndRemovesCleanly) {
           "usr/share/icons/hicolor/48x48/apps/corvane.png",
           "usr/share/icons/hicolor/128x128/apps/corvane.png", "usr/share/man/man1/corvane.1.gz",
           "usr/share/doc/corvane/copyright", "usr/share/doc/corvane/changelog.gz",
-          "usr/share/doc/corvane/changelog.Debian.gz", "usr/share/corvane/CORVANE.INI"})
+          "usr/share/doc/corvane/changelog.Debian.gz", "usr/share/corvane/CORVANE.INI",
+          "usr/share/corvane/translations/corvane_de.qm"})
         EXPECT_TRUE(fs::is_regular_file(root / path)) << path;
     // The help book is compiled in, and not installed a second time.
     EXPECT_FALSE(fs::exists(root / "usr/share/doc/corvane/help"));

@@ -25,28 +25,29 @@ CGopherBookmarkEdit::CGopherBookmarkEdit(const CGopherItem* item, int index, CGo
                                          QWidget* parent)
     : QDialog(parent), item_(item), index_(index), bookmarks_(bookmarks) {
     setObjectName(QStringLiteral("BOOKMARKEDIT"));
-    setWindowTitle(QStringLiteral("Create / Edit Bookmark"));
+    setWindowTitle(tr("Create / Edit Bookmark"));
     const DialogUnits du(font());
     PlaceDialog(this, du, 20, 20, 242, 118);
 
-    QLineEdit* description = AddEdit(kDescription, "Description", 8, kWideEdit, kDescriptionLimit);
-    QLineEdit* host = AddEdit(kHost, "Host", 24, kWideEdit, kHostLimit);
-    QLineEdit* port = AddEdit(kPort, "Port", 40, 40, kPortLimit);
-    QLineEdit* selector = AddEdit(kSelector, "Selector", 56, kWideEdit, kSelectorLimit);
-    QLineEdit* type = AddEdit(kType, "Type", 72, 24, kTypeLimit);
+    QLineEdit* description =
+        AddEdit(kDescription, QT_TR_NOOP("Description"), 8, kWideEdit, kDescriptionLimit);
+    QLineEdit* host = AddEdit(kHost, QT_TR_NOOP("Host"), 24, kWideEdit, kHostLimit);
+    QLineEdit* port = AddEdit(kPort, QT_TR_NOOP("Port"), 40, 40, kPortLimit);
+    QLineEdit* selector = AddEdit(kSelector, QT_TR_NOOP("Selector"), 56, kWideEdit, kSelectorLimit);
+    QLineEdit* type = AddEdit(kType, QT_TR_NOOP("Type"), 72, 24, kTypeLimit);
 
-    auto* plus = new QCheckBox(QStringLiteral("Gopher+"), this);
+    auto* plus = new QCheckBox(tr("Gopher+"), this);
     SetControlId(plus, kGopherPlus);
     Place(plus, du, 96, 73, 50, 10);
-    auto* ask = new QCheckBox(QStringLiteral("ASK item"), this);
+    auto* ask = new QCheckBox(tr("ASK item"), this);
     SetControlId(ask, kAskItem);
     Place(ask, du, 160, 73, 60, 10);
 
-    auto* okay = new QPushButton(QStringLiteral("Okay"), this);
+    auto* okay = new QPushButton(tr("Okay"), this);
     SetControlId(okay, kOkay);
     okay->setDefault(true);
     Place(okay, du, 62, 96, 50, 14);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* cancel = new QPushButton(tr("Cancel"), this);
     SetControlId(cancel, kCancel);
     Place(cancel, du, 130, 96, 50, 14);
     connect(okay, &QPushButton::clicked, this, &CGopherBookmarkEdit::AcceptBookmark);
@@ -67,7 +68,7 @@ CGopherBookmarkEdit::CGopherBookmarkEdit(const CGopherItem* item, int index, CGo
 
 QLineEdit* CGopherBookmarkEdit::AddEdit(int id, const char* label, int y, int width, int limit) {
     const DialogUnits du(font());
-    QLabel* caption = AddLabel(this, du, QString::fromLatin1(label), kLabelX, y + 2);
+    QLabel* caption = AddLabel(this, du, tr(label), kLabelX, y + 2);
     auto* edit = new QLineEdit(this);
     caption->setBuddy(edit);
     edit->setMaxLength(limit);

@@ -5,6 +5,7 @@
 #include "ui/modal_run.h"
 #include "ui/qt_desktop.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,11 +32,12 @@ std::string Bytes(const QString& text) {
 std::optional<std::string> RunIndexSearchDialog(QWidget* parent, const std::string& initialText) {
     QDialog dialog(parent);
     dialog.setObjectName("INDEX");
-    dialog.setWindowTitle("Index Search");
+    dialog.setWindowTitle(QCoreApplication::translate("IndexSearchDialog", "Index Search"));
     const DialogUnits units(dialog.font());
     dialog.setFixedSize(units.X(225), units.Y(76));
 
-    auto* label = new QLabel("Search strings", &dialog);
+    auto* label =
+        new QLabel(QCoreApplication::translate("IndexSearchDialog", "Search strings"), &dialog);
     label->setObjectName(QString::number(kIndexSearchLabelId));
     label->setGeometry(units.Rect(10, 14, 47, 8));
     // Never clip the caption when the font runs wider than its units.
@@ -50,13 +52,14 @@ std::optional<std::string> RunIndexSearchDialog(QWidget* parent, const std::stri
     edit->setText(initial);
     edit->selectAll();
 
-    auto* okay = new QPushButton("Okay", &dialog);
+    auto* okay = new QPushButton(QCoreApplication::translate("IndexSearchDialog", "Okay"), &dialog);
     okay->setObjectName("1");
     okay->setGeometry(units.Rect(65, 56, 40, 14));
     okay->setDefault(true);
     QObject::connect(okay, &QPushButton::clicked, &dialog, &QDialog::accept);
 
-    auto* cancel = new QPushButton("Cancel", &dialog);
+    auto* cancel =
+        new QPushButton(QCoreApplication::translate("IndexSearchDialog", "Cancel"), &dialog);
     cancel->setObjectName("2");
     cancel->setGeometry(units.Rect(120, 56, 40, 14));
     QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);

@@ -24,12 +24,12 @@ constexpr size_t kWeightLimit = 80;
 } // namespace
 
 CGopherLanguagesDialog::CGopherLanguagesDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Languages"));
+    setWindowTitle(tr("Languages"));
     const DialogUnits du(font());
     PlaceDialog(this, du, 11, 12, 284, 118);
 
-    QLabel* languageLabel = AddLabel(this, du, QStringLiteral("Select Language"), 3, 14);
-    QLabel* weightLabel = AddLabel(this, du, QStringLiteral("Weight"), 130, 45);
+    QLabel* languageLabel = AddLabel(this, du, tr("Select Language"), 3, 14);
+    QLabel* weightLabel = AddLabel(this, du, tr("Weight"), 130, 45);
 
     list_ = new QListWidget(this);
     SetControlId(list_, kLanguages);
@@ -45,15 +45,15 @@ CGopherLanguagesDialog::CGopherLanguagesDialog(QWidget* parent) : QDialog(parent
     weightLabel->setBuddy(weight);
 
     auto addButton = [&](int id, const char* text, int x) {
-        auto* button = new QPushButton(QString::fromLatin1(text), this);
+        auto* button = new QPushButton(tr(text), this);
         SetControlId(button, id);
         Place(button, du, x, 70, 40, 14);
         return button;
     };
-    accept_ = addButton(kAccept, "&Accept", 129);
+    accept_ = addButton(kAccept, QT_TR_NOOP("&Accept"), 129);
     accept_->setDefault(true);
-    undo_ = addButton(kUndo, "&Undo", 185);
-    QPushButton* done = addButton(kDone, "&Done", 241);
+    undo_ = addButton(kUndo, QT_TR_NOOP("&Undo"), 185);
+    QPushButton* done = addButton(kDone, QT_TR_NOOP("&Done"), 241);
 
     const std::string ini = IniPath();
     for (const std::string& code : GetProfileKeys(ini, "Languages")) {

@@ -3,6 +3,7 @@
 #include "config/gopher_setup.h"
 #include "config/resolver_file.h"
 #include "net/resolver.h"
+#include "platform/catalogue.h"
 #include "platform/desktop.h"
 #include "platform/ini_store.h"
 #include "ui/dialog_units.h"
@@ -39,35 +40,35 @@ const char* YesNo(uint16_t on) {
 } // namespace
 
 CGopherNetworkSetUp::CGopherNetworkSetUp(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Network Setup"));
+    setWindowTitle(tr("Network Setup"));
 
-    auto* services = new QGroupBox(QStringLiteral("Name Sevices"), this);
+    auto* services = new QGroupBox(tr("Name Sevices"), this);
     auto* servicesColumn = new QVBoxLayout(services);
-    auto* useDns = new QCheckBox(QStringLiteral("Use DNS"), services);
+    auto* useDns = new QCheckBox(tr("Use DNS"), services);
     SetControlId(useDns, kUseDns);
-    auto* useVendor = new QCheckBox(QStringLiteral("Use Vendor provided"), services);
+    auto* useVendor = new QCheckBox(tr("Use Vendor provided"), services);
     SetControlId(useVendor, kUseVendor);
     servicesColumn->addWidget(useDns);
     servicesColumn->addWidget(useVendor);
     servicesColumn->addStretch();
 
-    auto* dns = new QGroupBox(QStringLiteral("DNS Setup"), this);
+    auto* dns = new QGroupBox(tr("DNS Setup"), this);
     auto* dnsForm = new QFormLayout(dns);
     auto addEdit = [&](int id, const char* label) {
         auto* edit = new QLineEdit(dns);
         edit->setMaxLength(kTextLimit);
         SetControlId(edit, id);
-        dnsForm->addRow(QString::fromLatin1(label), edit);
+        dnsForm->addRow(tr(label), edit);
     };
-    addEdit(kFirstServer, "First Name Server");
-    addEdit(kSecondServer, "Second Name Server");
-    addEdit(kThirdServer, "Third Name Server");
-    addEdit(kLocalDomain, "Local Domain");
+    addEdit(kFirstServer, QT_TR_NOOP("First Name Server"));
+    addEdit(kSecondServer, QT_TR_NOOP("Second Name Server"));
+    addEdit(kThirdServer, QT_TR_NOOP("Third Name Server"));
+    addEdit(kLocalDomain, QT_TR_NOOP("Local Domain"));
 
-    auto* okay = new QPushButton(QStringLiteral("&Okay"), this);
+    auto* okay = new QPushButton(tr("&Okay"), this);
     SetControlId(okay, kOkay);
     okay->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    auto* cancel = new QPushButton(tr("&Cancel"), this);
     SetControlId(cancel, kCancel);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -109,8 +110,9 @@ void CGopherNetworkSetUp::AcceptNetworkSetUp() {
     ResolverFileRewrite rewrite(resolvPath_);
     if (!rewrite.CreateTemporary()) {
         // Nothing is written: a file that could not be read whole is kept.
-        ShowBox((rewrite.OldFileUnreadable() ? "Could not read file: " : "Could not open file: ") +
-                    resolvPath_,
+        ShowBox(rewrite.OldFileUnreadable()
+                    ? CatalogueFormat("Could not read file: %1", {resolvPath_})
+                    : CatalogueFormat("Could not open file: %1", {resolvPath_}),
                 kInternalErrorCaption, BoxIcon::Exclamation);
         return;
     }
@@ -129,7 +131,7 @@ void CGopherNetworkSetUp::AcceptNetworkSetUp() {
         break;
     case ResolverFileRewrite::Result::WriteFailed:
         // RESOLV.CF is untouched; the user may try again or cancel.
-        ShowBox("Could not write file: " + resolvPath_, kInternalErrorCaption,
+        ShowBox(CatalogueFormat("Could not write file: %1", {resolvPath_}), kInternalErrorCaption,
                 BoxIcon::Exclamation);
         return;
     case ResolverFileRewrite::Result::RenameFailed:

@@ -41,12 +41,12 @@ void ClearSelection(QListWidget* list) {
 } // namespace
 
 CGopherServersDialog::CGopherServersDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Servers"));
+    setWindowTitle(tr("Servers"));
     const DialogUnits du(font());
     PlaceDialog(this, du, 43, 31, 237, 126);
 
-    QLabel* fastLabel = AddLabel(this, du, QStringLiteral("Fast Servers"), 15, 10);
-    QLabel* slowLabel = AddLabel(this, du, QStringLiteral("Slow Servers"), 101, 10);
+    QLabel* fastLabel = AddLabel(this, du, tr("Fast Servers"), 15, 10);
+    QLabel* slowLabel = AddLabel(this, du, tr("Slow Servers"), 101, 10);
 
     auto addList = [&](int id, int x) {
         auto* list = new QListWidget(this);
@@ -65,26 +65,26 @@ CGopherServersDialog::CGopherServersDialog(QWidget* parent) : QDialog(parent) {
 
     auto* speeds = new QButtonGroup(this);
     auto addRadio = [&](int id, const char* text, int x, int width) {
-        auto* radio = new QRadioButton(QString::fromLatin1(text), this);
+        auto* radio = new QRadioButton(tr(text), this);
         SetControlId(radio, id);
         speeds->addButton(radio, id);
         Place(radio, du, x, 108, width, 10);
         return radio;
     };
-    defaultFast_ = addRadio(kDefaultFast, "Default Fast", 15, 52);
-    defaultSlow_ = addRadio(kDefaultSlow, "Default Slow", 101, 54);
+    defaultFast_ = addRadio(kDefaultFast, QT_TR_NOOP("Default Fast"), 15, 52);
+    defaultSlow_ = addRadio(kDefaultSlow, QT_TR_NOOP("Default Slow"), 101, 54);
 
     auto addButton = [&](int id, const char* text, int x, int y) {
-        auto* button = new QPushButton(QString::fromLatin1(text), this);
+        auto* button = new QPushButton(tr(text), this);
         SetControlId(button, id);
         Place(button, du, x, y, 40, 14);
         return button;
     };
-    QPushButton* addFast = addButton(kAddFast, "Add &Fast", 191, 6);
-    QPushButton* addSlow = addButton(kAddSlow, "Add &Slow", 191, 23);
-    delete_ = addButton(kDelete, "&Delete", 191, 40);
-    QPushButton* okay = addButton(kOkay, "&Okay", 191, 82);
-    QPushButton* cancel = addButton(kCancel, "&Cancel", 190, 102);
+    QPushButton* addFast = addButton(kAddFast, QT_TR_NOOP("Add &Fast"), 191, 6);
+    QPushButton* addSlow = addButton(kAddSlow, QT_TR_NOOP("Add &Slow"), 191, 23);
+    delete_ = addButton(kDelete, QT_TR_NOOP("&Delete"), 191, 40);
+    QPushButton* okay = addButton(kOkay, QT_TR_NOOP("&Okay"), 191, 82);
+    QPushButton* cancel = addButton(kCancel, QT_TR_NOOP("&Cancel"), 190, 102);
     // Enter in the lists or on a choice is Okay; the first button in the
     // dialog would take it otherwise.
     okay->setDefault(true);
@@ -169,11 +169,11 @@ void CGopherServersDialog::WriteAndClose() {
 
 CGopherAddServerDialog::CGopherAddServerDialog(QListWidget* target, QWidget* parent)
     : QDialog(parent), target_(target) {
-    setWindowTitle(QStringLiteral("Add a Server"));
+    setWindowTitle(tr("Add a Server"));
     const DialogUnits du(font());
     PlaceDialog(this, du, 51, 37, 211, 82);
 
-    auto* label = new QLabel(QStringLiteral("Enter Fully Qualified Server Name"), this);
+    auto* label = new QLabel(tr("Enter Fully Qualified Server Name"), this);
     Place(label, du, 17, 14, 111, 8);
     // Let the text grow past its box rather than be cut off with a wide font.
     label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
@@ -184,10 +184,10 @@ CGopherAddServerDialog::CGopherAddServerDialog(QListWidget* target, QWidget* par
     label->setBuddy(host);
     Place(host, du, 17, 28, 180, 12);
 
-    auto* okay = new QPushButton(QStringLiteral("&Okay"), this);
+    auto* okay = new QPushButton(tr("&Okay"), this);
     SetControlId(okay, kOkay);
     Place(okay, du, 57, 62, 40, 14);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    auto* cancel = new QPushButton(tr("&Cancel"), this);
     SetControlId(cancel, kCancel);
     Place(cancel, du, 113, 62, 40, 14);
 

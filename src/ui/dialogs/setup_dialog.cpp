@@ -73,52 +73,53 @@ QPushButton* MakeButton(int id, const QString& text, QWidget* parent) {
 
 CGopherSetUpBox::CGopherSetUpBox(CGopherSetup& settings, QWidget* parent)
     : QDialog(parent), settings_(settings) {
-    setWindowTitle(QStringLiteral("Gopher Set Up Options"));
+    setWindowTitle(tr("Gopher Set Up Options"));
 
-    auto* connection = new QGroupBox(QStringLiteral("Initial Connection"), this);
+    auto* connection = new QGroupBox(tr("Initial Connection"), this);
     auto* connectionForm = new QFormLayout(connection);
-    connectionForm->addRow(QStringLiteral("Gopher Server"), MakeEdit(kServer, connection));
-    connectionForm->addRow(QStringLiteral("Port"), MakeEdit(kPort, connection));
-    connectionForm->addRow(QStringLiteral("Selector"), MakeEdit(kSelector, connection));
-    connectionForm->addRow(QStringLiteral("Top Menu Title"), MakeEdit(kTopTitle, connection));
-    auto* preferTls = new QCheckBox(QStringLiteral("Prefer TLS"), connection);
+    connectionForm->addRow(tr("Gopher Server"), MakeEdit(kServer, connection));
+    connectionForm->addRow(tr("Port"), MakeEdit(kPort, connection));
+    connectionForm->addRow(tr("Selector"), MakeEdit(kSelector, connection));
+    connectionForm->addRow(tr("Top Menu Title"), MakeEdit(kTopTitle, connection));
+    auto* preferTls = new QCheckBox(tr("Prefer TLS"), connection);
     preferTls->setToolTip(
-        QStringLiteral("Try every gopher:// server over TLS first; plain when it has no TLS"));
+        tr("Try every gopher:// server over TLS first; plain when it has no TLS"));
     SetControlId(preferTls, kPreferTls);
     connectionForm->addRow(QString(), preferTls);
 
-    auto* files = new QGroupBox(QStringLiteral("Files"), this);
+    auto* files = new QGroupBox(tr("Files"), this);
     auto* filesForm = new QFormLayout(files);
-    filesForm->addRow(QStringLiteral("Tmp Directory"), MakeEdit(kTmpDir, files));
+    filesForm->addRow(tr("Tmp Directory"), MakeEdit(kTmpDir, files));
 
-    auto* menus = new QGroupBox(QStringLiteral("Menus"), this);
+    auto* menus = new QGroupBox(tr("Menus"), this);
     auto* menusForm = new QFormLayout(menus);
     auto* retention = new QHBoxLayout;
     QLineEdit* retain = MakeEdit(kMenuRetain, menus);
     retain->setMinimumWidth(DialogUnits(font()).X(30));
     retention->addWidget(retain);
-    retention->addWidget(new QLabel(QStringLiteral("Secs"), menus));
-    menusForm->addRow(QStringLiteral("Retention Time"), retention);
-    menusForm->addRow(QStringLiteral("Initial\nBookmark File"), MakeEdit(kBookmarks, menus));
+    retention->addWidget(new QLabel(tr("Secs"), menus));
+    menusForm->addRow(tr("Retention Time"), retention);
+    menusForm->addRow(tr("Initial\nBookmark File"), MakeEdit(kBookmarks, menus));
 
-    auto* options = new QGroupBox(QStringLiteral("Gopher+ Options"), this);
+    auto* options = new QGroupBox(tr("Gopher+ Options"), this);
     auto* optionsColumn = new QVBoxLayout(options);
     auto addRadio = [&](int id, const char* text, QButtonGroup* group) {
-        auto* radio = new QRadioButton(QString::fromLatin1(text), options);
+        auto* radio = new QRadioButton(tr(text), options);
         SetControlId(radio, id);
         group->addButton(radio, id);
         optionsColumn->addWidget(radio);
     };
     prefetchGroup_ = new QButtonGroup(this);
     askFilesGroup_ = new QButtonGroup(this);
-    addRadio(kPrefetch, "Prefetch Gopher+ attributes", prefetchGroup_);
-    addRadio(kPrefetchRefetch, "Prefetch and refetch Gopher+ attributes", prefetchGroup_);
-    addRadio(kNoPrefetch, "Don't prefetch Gopher+ Attributes", prefetchGroup_);
-    auto* processAsk = new QCheckBox(QStringLiteral("Process ASK items"), options);
+    addRadio(kPrefetch, QT_TR_NOOP("Prefetch Gopher+ attributes"), prefetchGroup_);
+    addRadio(kPrefetchRefetch, QT_TR_NOOP("Prefetch and refetch Gopher+ attributes"),
+             prefetchGroup_);
+    addRadio(kNoPrefetch, QT_TR_NOOP("Don't prefetch Gopher+ Attributes"), prefetchGroup_);
+    auto* processAsk = new QCheckBox(tr("Process ASK items"), options);
     SetControlId(processAsk, kProcessAsk);
     optionsColumn->addWidget(processAsk);
-    addRadio(kAskFilesBinary, "Send ASK files as binary", askFilesGroup_);
-    addRadio(kAskFilesText, "Send ASK files as text", askFilesGroup_);
+    addRadio(kAskFilesBinary, QT_TR_NOOP("Send ASK files as binary"), askFilesGroup_);
+    addRadio(kAskFilesText, QT_TR_NOOP("Send ASK files as text"), askFilesGroup_);
     optionsColumn->addStretch();
 
     auto* left = new QVBoxLayout;
@@ -129,12 +130,12 @@ CGopherSetUpBox::CGopherSetUpBox(CGopherSetup& settings, QWidget* parent)
     columns->addLayout(left, 3);
     columns->addWidget(options, 2);
 
-    QPushButton* ok = MakeButton(kOk, QStringLiteral("&OK"), this);
+    QPushButton* ok = MakeButton(kOk, tr("&OK"), this);
     ok->setDefault(true);
-    QPushButton* cancel = MakeButton(kCancel, QStringLiteral("&Cancel"), this);
-    QPushButton* save = MakeButton(kSave, QStringLiteral("&Save"), this);
-    QPushButton* restore = MakeButton(kRestore, QStringLiteral("&Restore"), this);
-    QPushButton* factory = MakeButton(kFactory, QStringLiteral("&Factory"), this);
+    QPushButton* cancel = MakeButton(kCancel, tr("&Cancel"), this);
+    QPushButton* save = MakeButton(kSave, tr("&Save"), this);
+    QPushButton* restore = MakeButton(kRestore, tr("&Restore"), this);
+    QPushButton* factory = MakeButton(kFactory, tr("&Factory"), this);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {ok, cancel, save, restore, factory})
         buttons->addWidget(button);

@@ -24,25 +24,25 @@ constexpr int kTextLimit = 254;
 } // namespace
 
 CGopherViewersDialog::CGopherViewersDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Viewers"));
+    setWindowTitle(tr("Viewers"));
     const DialogUnits du(font());
     PlaceDialog(this, du, 25, -3, 298, 194);
 
     // Frames first, so that the controls drawn over them stay on top.
-    auto* details = new QGroupBox(QStringLiteral("Viewer details"), this);
+    auto* details = new QGroupBox(tr("Viewer details"), this);
     SetControlId(details, kDetails);
     Place(details, du, 136, 6, 150, 127);
-    auto* mode = new QGroupBox(QStringLiteral("Transfer mode"), this);
+    auto* mode = new QGroupBox(tr("Transfer mode"), this);
     Place(mode, du, 136, 135, 151, 33);
 
-    QLabel* typesLabel = AddLabel(this, du, QStringLiteral("Select View type"), 11, 6);
-    QLabel* viewerLabel = AddLabel(this, du, QStringLiteral("Viewer"), 149, 24);
-    QLabel* directoryLabel = AddLabel(this, du, QStringLiteral("Working directory"), 149, 37);
-    QLabel* extensionsLabel = AddLabel(this, du, QStringLiteral("Extension guesses"), 150, 63);
-    AddLabel(this, du, QStringLiteral("Slow"), 151, 90);
-    AddLabel(this, du, QStringLiteral("Weight"), 151, 98);
-    AddLabel(this, du, QStringLiteral("Fast"), 151, 108);
-    AddLabel(this, du, QStringLiteral("Weight"), 151, 116);
+    QLabel* typesLabel = AddLabel(this, du, tr("Select View type"), 11, 6);
+    QLabel* viewerLabel = AddLabel(this, du, tr("Viewer"), 149, 24);
+    QLabel* directoryLabel = AddLabel(this, du, tr("Working directory"), 149, 37);
+    QLabel* extensionsLabel = AddLabel(this, du, tr("Extension guesses"), 150, 63);
+    AddLabel(this, du, tr("Slow"), 151, 90);
+    AddLabel(this, du, tr("Weight"), 151, 98);
+    AddLabel(this, du, tr("Fast"), 151, 108);
+    AddLabel(this, du, tr("Weight"), 151, 116);
 
     list_ = new QListWidget(this);
     SetControlId(list_, kViewTypes);
@@ -62,36 +62,36 @@ CGopherViewersDialog::CGopherViewersDialog(QWidget* parent) : QDialog(parent) {
     directoryLabel->setBuddy(addEdit(kDirectory, 175, 46, 105));
     extensionsLabel->setBuddy(addEdit(kExtensions, 216, 61, 64));
 
-    auto* disabled = new QCheckBox(QStringLiteral("Disabled"), this);
+    auto* disabled = new QCheckBox(tr("Disabled"), this);
     disabled->setLayoutDirection(Qt::RightToLeft); // text on the left
     SetControlId(disabled, kDisabled);
     Place(disabled, du, 239, 77, 40, 10);
 
     // Their captions stand on two lines each ("Slow" over "Weight").
-    addEdit(kSlowWeight, 179, 92, 101)->setAccessibleName(QStringLiteral("Slow Weight"));
-    addEdit(kFastWeight, 180, 109, 101)->setAccessibleName(QStringLiteral("Fast Weight"));
+    addEdit(kSlowWeight, 179, 92, 101)->setAccessibleName(tr("Slow Weight"));
+    addEdit(kFastWeight, 180, 109, 101)->setAccessibleName(tr("Fast Weight"));
 
     transfer_ = new QButtonGroup(this);
     auto addRadio = [&](int id, const char* text, int x) {
-        auto* radio = new QRadioButton(QString::fromLatin1(text), this);
+        auto* radio = new QRadioButton(tr(text), this);
         SetControlId(radio, id);
         transfer_->addButton(radio, id);
         Place(radio, du, x, 148, 39, 10);
     };
-    addRadio(kBinary, "Binary", 144);
-    addRadio(kAscii, "Ascii", 189);
-    addRadio(kUnix, "UNIX", 234);
+    addRadio(kBinary, QT_TR_NOOP("Binary"), 144);
+    addRadio(kAscii, QT_TR_NOOP("Ascii"), 189);
+    addRadio(kUnix, QT_TR_NOOP("UNIX"), 234);
 
     auto addButton = [&](int id, const char* text, int x) {
-        auto* button = new QPushButton(QString::fromLatin1(text), this);
+        auto* button = new QPushButton(tr(text), this);
         SetControlId(button, id);
         Place(button, du, x, 174, 40, 14);
         return button;
     };
-    accept_ = addButton(kAccept, "&Accept", 135);
+    accept_ = addButton(kAccept, QT_TR_NOOP("&Accept"), 135);
     accept_->setDefault(true);
-    undo_ = addButton(kUndo, "&Undo", 191);
-    QPushButton* done = addButton(kDone, "&Done", 247);
+    undo_ = addButton(kUndo, QT_TR_NOOP("&Undo"), 191);
+    QPushButton* done = addButton(kDone, QT_TR_NOOP("&Done"), 247);
 
     for (const std::string& viewType : ViewTypeNames())
         AddSorted(list_, viewType);

@@ -6,6 +6,7 @@
 #include "headless/listing_output.h"
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
+#include "platform/catalogue.h"
 #include "ui/document_window.h"
 #include "ui/html_as_text.h"
 #include "ui/qt_desktop.h"
@@ -14,6 +15,7 @@
 #include "viewers/temp_files.h"
 
 #include "ui/window_app/application_identity.h"
+#include "ui/window_app/translations.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -63,6 +65,8 @@ public:
             }
             app_ = std::make_unique<QApplication>(argc_, argv_);
             SetApplicationIdentity();
+            translations_ = std::make_unique<Translations>();
+            translations_->Load(QLocale());
             signals_ = std::make_unique<ExitSignals>([] { CloseDocumentWindows(); });
         }
         DocumentServices services;
@@ -70,7 +74,8 @@ public:
             return RunFileDialog(nullptr, request);
         };
         services.showSorry = [](const std::string& text) {
-            QMessageBox::warning(nullptr, QString::fromLatin1(kSorryCaption), ToDisplayText(text));
+            QMessageBox::warning(nullptr, ToDisplayText(CatalogueText(kSorryCaption)),
+                                 ToDisplayText(text));
         };
         if (document.kind == DocumentKind::Html)
             return OpenPageAsText(document, services);
@@ -88,6 +93,7 @@ private:
     char name_[8] = "corvane";
     char* argv_[2] = {name_, nullptr};
     std::unique_ptr<QApplication> app_;
+    std::unique_ptr<Translations> translations_;
     std::unique_ptr<ExitSignals> signals_;
 };
 
@@ -109,7 +115,7 @@ std::unique_ptr<CGopherItem> LinkedItem(const std::string& url, int& status) {
     GopherUrl parsed;
     std::string error;
     if (!ParseGopherUrl(url, parsed, error)) {
-        ShowSorry("The address " + url + " cannot be opened:\n" + error);
+        ShowSorry(CatalogueFormat("The address %1 cannot be opened:\n%2", {url, error}));
         return nullptr;
     }
     return ItemFromUrl(parsed, url);

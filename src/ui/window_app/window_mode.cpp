@@ -9,10 +9,12 @@
 #include "ui/gopher_frame.h"
 #include "ui/item_images.h"
 
+#include "platform/catalogue.h"
 #include "platform/desktop.h"
 #include "platform/single_instance.h"
 
 #include "ui/window_app/application_identity.h"
+#include "ui/window_app/translations.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -33,6 +35,8 @@ int RunWindowMode(int& argc, char** argv, const std::string& fatalProblem,
     QApplication app(argc, argv);
     SetApplicationIdentity();
     QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
+    Translations translations;
+    translations.Load(QLocale());
 
     // Qt has taken its own options out of argv; what is left is the URL.
     if (argc > 2) {
@@ -41,7 +45,7 @@ int RunWindowMode(int& argc, char** argv, const std::string& fatalProblem,
     }
     if (!fatalProblem.empty()) {
         std::fprintf(stderr, "corvane: %s\n", fatalProblem.c_str());
-        QMessageBox::critical(nullptr, QString::fromLatin1(kSorryCaption),
+        QMessageBox::critical(nullptr, QString::fromStdString(CatalogueText(kSorryCaption)),
                               QString::fromLocal8Bit(fatalProblem.c_str()));
         return 1;
     }
@@ -52,10 +56,10 @@ int RunWindowMode(int& argc, char** argv, const std::string& fatalProblem,
         if (!ParseGopherUrl(argv[1], url, error)) {
             std::fprintf(stderr, "corvane: %s: %s\n", argv[1], error.c_str());
             // Started from a desktop link there is no terminal to read that.
-            QMessageBox::warning(
-                nullptr, QString::fromLatin1(kSorryCaption),
-                QStringLiteral("The address %1 cannot be opened:\n%2")
-                    .arg(QString::fromLocal8Bit(argv[1]), QString::fromStdString(error)));
+            QMessageBox::warning(nullptr, QString::fromStdString(CatalogueText(kSorryCaption)),
+                                 QString::fromStdString(CatalogueFormat(
+                                     "The address %1 cannot be opened:\n%2",
+                                     {QString::fromLocal8Bit(argv[1]).toStdString(), error})));
             return 2;
         }
         startItem = ItemFromUrl(url, argv[1]);
