@@ -583,6 +583,16 @@ Er ist weder ein Hostname noch eine Adresse mit Punkten</translation>
         <extracomment>src/viewers/terminal_items.cpp</extracomment>
         <translation>%1 konnte nicht gestartet werden : Code %2</translation>
     </message>
+    <message>
+        <source>Clear the whole history, and the text of every page it keeps?</source>
+        <extracomment>src/ui/frame_history.cpp</extracomment>
+        <translation>Den ganzen Verlauf löschen, und den Text jeder Seite, die er aufbewahrt?</translation>
+    </message>
+    <message>
+        <source>Clear History</source>
+        <extracomment>src/ui/frame_history.cpp</extracomment>
+        <translation>Verlauf löschen</translation>
+    </message>
 </context>
 <context>
     <name>ImageChecks</name>
@@ -832,6 +842,34 @@ Er ist weder ein Hostname noch eine Adresse mit Punkten</translation>
         <source>&amp;About Corvane...</source>
         <translation>Ü&amp;ber Corvane...</translation>
     </message>
+    <message>
+        <source>Search Hi&amp;story...</source>
+        <translation>Im &amp;Verlauf suchen...</translation>
+    </message>
+    <message>
+        <source>New &amp;Tab</source>
+        <translation>Neuer &amp;Tab</translation>
+    </message>
+    <message>
+        <source>Open in New Ta&amp;b</source>
+        <translation>In neuem Ta&amp;b öffnen</translation>
+    </message>
+    <message>
+        <source>Close Tab</source>
+        <translation>Tab schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Remember History</source>
+        <translation>Verlauf &amp;merken</translation>
+    </message>
+    <message>
+        <source>Clear &amp;History...</source>
+        <translation>&amp;Verlauf löschen...</translation>
+    </message>
+    <message>
+        <source>Reopen &amp;Tabs at Start</source>
+        <translation>&amp;Tabs beim Start wieder öffnen</translation>
+    </message>
 </context>
 <context>
     <name>QtDesktop</name>
@@ -915,6 +953,10 @@ Er ist weder ein Hostname noch eine Adresse mit Punkten</translation>
     <message>
         <source>Menu Font</source>
         <translation>Menüschrift</translation>
+    </message>
+    <message>
+        <source>Tabs</source>
+        <translation>Tabs</translation>
     </message>
 </context>
 <context>
@@ -1134,6 +1176,14 @@ Lesezeichendatei</translation>
         <source>&amp;Factory</source>
         <translation>&amp;Werkseinstellung</translation>
     </message>
+    <message>
+        <source>Prefer TLS</source>
+        <translation>TLS bevorzugen</translation>
+    </message>
+    <message>
+        <source>Try every gopher:// server over TLS first; plain when it has no TLS</source>
+        <translation>Jeden gopher://-Server zuerst über TLS versuchen; unverschlüsselt, wenn er kein TLS hat</translation>
+    </message>
 </context>
 <context>
     <name>corvane::CGopherStatusArea</name>
@@ -1208,6 +1258,14 @@ Lesezeichendatei</translation>
     <message>
         <source>on</source>
         <translation>ein</translation>
+    </message>
+    <message>
+        <source>Plain</source>
+        <translation>Klar</translation>
+    </message>
+    <message>
+        <source>Secure</source>
+        <translation>Sicher</translation>
     </message>
 </context>
 <context>
@@ -1376,6 +1434,41 @@ Lesezeichendatei</translation>
     <message>
         <source>&amp;Forward</source>
         <translation>V&amp;orwärts</translation>
+    </message>
+</context>
+<context>
+    <name>corvane::HistorySearchDialog</name>
+    <message>
+        <source>Search History</source>
+        <translation>Verlauf durchsuchen</translation>
+    </message>
+    <message>
+        <source>Words, a title or part of an address</source>
+        <translation>Wörter, ein Titel oder ein Teil einer Adresse</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Zeile</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Last read</source>
+        <translation>Zuletzt gelesen</translation>
+    </message>
+    <message>
+        <source>Nothing read holds that.</source>
+        <translation>Nichts Gelesenes enthält das.</translation>
+    </message>
+    <message>
+        <source>%1 found, newest first.</source>
+        <translation>%1 gefunden, neueste zuerst.</translation>
     </message>
 </context>
 <context>

@@ -14,7 +14,7 @@ namespace corvane {
 
 void CGopherFrame::SetUpTabBar() {
     addToolBarBreak(Qt::TopToolBarArea);
-    tabRow_ = new QToolBar(QStringLiteral("Tabs"), this);
+    tabRow_ = new QToolBar(tr("Tabs"), this);
     tabRow_->setObjectName(QStringLiteral("TabRow"));
     tabRow_->setMovable(false);
     tabRow_->setFloatable(false);

@@ -25,11 +25,11 @@ enum Column { TitleColumn, LineColumn, UrlColumn, TimeColumn };
 
 HistorySearchDialog::HistorySearchDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("HistorySearch"));
-    setWindowTitle(QStringLiteral("Search History"));
+    setWindowTitle(tr("Search History"));
     auto* layout = new QVBoxLayout(this);
     field_ = new QLineEdit(this);
     field_->setObjectName(QStringLiteral("HistorySearchField"));
-    field_->setPlaceholderText(QStringLiteral("Words, a title or part of an address"));
+    field_->setPlaceholderText(tr("Words, a title or part of an address"));
     field_->setClearButtonEnabled(true);
     field_->installEventFilter(this);
     layout->addWidget(field_);
@@ -37,8 +37,7 @@ HistorySearchDialog::HistorySearchDialog(QWidget* parent) : QDialog(parent) {
     hits_->setObjectName(QStringLiteral("HistoryHits"));
     hits_->setRootIsDecorated(false);
     hits_->setUniformRowHeights(true);
-    hits_->setHeaderLabels({QStringLiteral("Title"), QStringLiteral("Line"),
-                            QStringLiteral("Address"), QStringLiteral("Last read")});
+    hits_->setHeaderLabels({tr("Title"), tr("Line"), tr("Address"), tr("Last read")});
     hits_->header()->setStretchLastSection(false);
     hits_->header()->setSectionResizeMode(LineColumn, QHeaderView::Stretch);
     hits_->installEventFilter(this);
@@ -94,9 +93,8 @@ void HistorySearchDialog::Search() {
     if (!store_->Failure().empty())
         status_->setText(QString::fromLocal8Bit(store_->Failure().c_str()));
     else
-        status_->setText(found.empty()
-                             ? QStringLiteral("Nothing read holds that.")
-                             : QStringLiteral("%1 found, newest first.").arg(found.size()));
+        status_->setText(found.empty() ? tr("Nothing read holds that.")
+                                       : tr("%1 found, newest first.").arg(found.size()));
     if (hits_->topLevelItemCount() > 0)
         hits_->setCurrentItem(hits_->topLevelItem(0));
     for (int c = TitleColumn; c <= TimeColumn; ++c)
