@@ -556,10 +556,17 @@ def key_delays(corvane, url, env, probe, xclient, progress, stamp, cache, rng):
                 for key in itertools.islice(keys, 10)]
 
         busy = []
+        key = "Prior"
         for transfers in range(1, KEY_TRANSFERS + 1):
             for path in (stamp, progress):
                 if os.path.exists(path):
                     os.remove(path)
+            # Page keys move the selection with the view: back on the first
+            # page, the document is the line selected again.
+            if busy and key == "Next":
+                xclient.press("Prior")
+                settled(xclient, wid, area, pages["Next"], "Page Up")
+                keys = itertools.cycle(("Next", "Prior"))
             xclient.press("Return")
             asked = time.monotonic()
             while read_progress(progress) is None:
@@ -810,14 +817,25 @@ def main():
             for size in TEXT_SIZES:
                 write_opening_menu(served[f"/open/text{size // MIB}"], server.port, "0",
                                    f"Text of {size // MIB} MiB", f"/text{size // MIB}")
+            # The history goes into the work directory; a second settings
+            # directory has it off, for the menu shown without recording.
             env = dict(display.env, CORVANE_HOME=home, XDG_CACHE_HOME=cache,
-                       QT_QPA_PLATFORM="xcb")
+                       XDG_DATA_HOME=os.path.join(work, "data"), QT_QPA_PLATFORM="xcb")
+            unrecorded_home = os.path.join(work, "home-without-history")
+            os.makedirs(unrecorded_home, mode=0o700)
+            write_settings(unrecorded_home, viewer)
+            with open(os.path.join(unrecorded_home, "CORVANE.INI"), newline="") as f:
+                unrecorded_text = set_keys(f.read(), {("History", "RememberHistory"): "0"})
+            with open(os.path.join(unrecorded_home, "CORVANE.INI"), "w", newline="") as f:
+                f.write(unrecorded_text)
+            unrecorded_env = dict(env, CORVANE_HOME=unrecorded_home)
             base = f"gopher://127.0.0.1:{server.port}"
             document = f"{base}/9/big.bin"
             probe = ScreenProbe(env["DISPLAY"], work)
             xclient = XClient(env["DISPLAY"])
             viewer_runs, fetch_runs = [], []
             paints = {"long": [], "huge": [], "one": []}
+            unrecorded_paints = []
             keys_idle, keys_busy, key_transfers = [], [], 0
             texts = {size: [] for size in TEXT_SIZES}
             images = []
@@ -836,8 +854,16 @@ def main():
                         else:
                             fetch_runs.append(fetch_time(corvane, document, env,
                                                          os.path.join(work, "out")))
+                    # With history and without it take turns at going first.
+                    recorded_first = n % 2 == 0
+                    if not recorded_first:
+                        unrecorded_paints.append(first_paint(corvane, f"{base}/1/long",
+                                                             unrecorded_env, probe))
                     for menu, runs in paints.items():
                         runs.append(first_paint(corvane, f"{base}/1/{menu}", env, probe))
+                    if recorded_first:
+                        unrecorded_paints.append(first_paint(corvane, f"{base}/1/long",
+                                                             unrecorded_env, probe))
                     idle, busy, transfers = key_delays(corvane, f"{base}/1/keys", env, probe,
                                                        xclient, progress, stamp, cache, rng)
                     keys_idle += idle
@@ -861,6 +887,8 @@ def main():
           f"(goal <= {GOALS['viewer ratio']})")
     print(f"window first paint {MENU_LINES}-line menu median: {ms(paints['long']):.1f} ms "
           f"(goal <= {GOALS['paint']})")
+    print(f"window first paint {MENU_LINES}-line menu without history median: "
+          f"{ms(unrecorded_paints):.1f} ms")
     print(f"window first paint {HUGE_MENU_LINES}-line menu median: {ms(paints['huge']):.1f} ms")
     print(f"window first paint 1-line menu median: {ms(paints['one']):.1f} ms")
     print(f"paint ratio {MENU_LINES}/1: {ms(paints['long']) / ms(paints['one']):.2f} "

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace corvane::test {
 namespace {
 
@@ -70,6 +72,18 @@ TEST_F(CommandLine, OutputThatCannotBeWrittenFails) {
         EXPECT_EQ(ran.status, 1) << words[0];
         EXPECT_EQ(ran.err, "corvane: cannot write to standard output: No space left on device\n")
             << words[0];
+    }
+}
+
+TEST_F(CommandLine, TheHeadlessModesKeepNoHistory) {
+    ScriptedServer server(Reply("0Doc\t/doc\tsomewhere\t70\r\n.\r\n"));
+    const std::string base = "gopher://127.0.0.1:" + std::to_string(server.port());
+    for (const auto& words : std::vector<std::vector<std::string>>{
+             {"--list", base + "/1/"},
+             {"--fetch", base + "/0/doc", "--output", home.File("doc")}}) {
+        EXPECT_EQ(Run(words).status, 0) << words[0];
+        // TempHome points XDG_DATA_HOME here: nothing made, not even the folder.
+        EXPECT_FALSE(std::filesystem::exists(home.File("data/corvane"))) << words[0];
     }
 }
 
