@@ -4,6 +4,7 @@
 
 #include "browser/menu_lines.h"
 #include "gplus/attribute_menus.h"
+#include "items/gopher_url.h"
 #include "net/connection_table.h"
 #include "platform/desktop.h"
 #include "ui/dialogs/languages_dialog.h"
@@ -454,8 +455,10 @@ void CGopherFrame::CmdFetchAttributes() {
 }
 
 void CGopherFrame::ShowItemInfo(const CGopherItem& item) {
-    const std::string url = ItemUrl(item);
-    ShowInfoBox(ItemInfoText(item) + "\nURL:\t" + url, "Info on " + item.displayName, url);
+    const std::optional<std::string> url = ItemUrl(item);
+    const std::string shown = url ? *url : "none (" + GopherUrlProblem(item) + ")";
+    ShowInfoBox(ItemInfoText(item) + "\nURL:\t" + shown, "Info on " + item.displayName,
+                url.value_or(""));
 }
 
 void CGopherFrame::CmdReload() {
@@ -509,7 +512,12 @@ void CGopherFrame::CmdCopyUrl(int line) {
         Beep();
         return;
     }
-    QGuiApplication::clipboard()->setText(MenuLineText(ItemUrl(*item)));
+    const std::optional<std::string> url = ItemUrl(*item);
+    if (!url) {
+        ShowSorry(NoUrlMessage(*item));
+        return;
+    }
+    QGuiApplication::clipboard()->setText(MenuLineText(*url));
 }
 
 void CGopherFrame::CmdStopTransfer() {

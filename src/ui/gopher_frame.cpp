@@ -301,7 +301,8 @@ void CGopherFrame::ShowAddressOfCurrentMenu() {
         return;
     const CGopherMenu* menu = state_.Current();
     const bool fetched = state_.SpecialDepth() == 0 && menu && menu->sourceItem;
-    toolbar_->ShowAddress(fetched ? MenuLineText(ItemUrl(*menu->sourceItem)) : QString());
+    const std::optional<std::string> url = fetched ? ItemUrl(*menu->sourceItem) : std::nullopt;
+    toolbar_->ShowAddress(url ? MenuLineText(*url) : QString());
     toolbar_->SetForwardEnabled(state_.CanGoForward());
 }
 
