@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -117,7 +118,19 @@ BoxAnswer SlotFeed::MessageBox(const std::string& text, const std::string& capti
     return BoxAnswer::Ok;
 }
 
-bool SlotFeed::NetworkWaitPass(int, short) {
+const std::string& SlotFeed::Received() {
+    char buffer[4096];
+    ssize_t n;
+    while (peer_ >= 0 && (n = recv(peer_, buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
+        received_.append(buffer, static_cast<size_t>(n));
+    return received_;
+}
+
+bool SlotFeed::NetworkWaitPass(int, short events) {
+    Received();
+    // A sender waits for room: the server has read everything meanwhile.
+    if (events & POLLOUT)
+        return true;
     if (ended_)
         return false; // a reader that waits again after the end: stop it
     if (sent_ < payload_.size() && (endAfter_ == 0 || pieces_ < endAfter_)) {
