@@ -10,6 +10,7 @@
 #include "items/document_name.h"
 #include "items/gopher_item.h"
 #include "items/gopher_url.h"
+#include "net/host_address.h"
 #include "viewers/document_safety.h"
 #include "viewers/temp_files.h"
 #include "viewers/viewer_command.h"
@@ -234,13 +235,17 @@ std::string FlipCase(std::string s) {
     return s;
 }
 
-void CheckProgramKind(const std::string& head, const std::string& name) {
+// Each call may ask the MIME database (a child process): the case-flipped
+// name is tried when `flipped`.
+void CheckProgramKind(const std::string& head, const std::string& name, bool flipped) {
     const std::string path = ScratchDirectory() + "/document";
     if (!WriteFile(path, head))
         Fail("cannot write the scratch file");
     const bool expected = ModelProgramHeader(head) || ModelProgramName(name);
     Check(!ProgramKind(path, name).empty() == expected, "program kind differs from the model");
-    Check(!ProgramKind(path, FlipCase(name)).empty() == expected, "letter case changed the kind");
+    if (flipped)
+        Check(!ProgramKind(path, FlipCase(name)).empty() == expected,
+              "letter case changed the kind");
     unlink(path.c_str());
 }
 
@@ -319,6 +324,47 @@ void CheckCopyUrl(const CGopherItem& item) {
     Check(back && back->IsSameItem(item), "a copied URL names another item");
 }
 
+// --- numeric hosts ---
+
+// Four decimal parts of 0-255 without leading zeros.
+bool ModelDottedQuad(std::string_view text) {
+    int parts = 0;
+    while (parts < 4) {
+        size_t digits = 0;
+        int value = 0;
+        while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9' && digits < 4)
+            value = value * 10 + (text[digits++] - '0');
+        if (digits == 0 || digits > 3 || value > 255 || (digits > 1 && text[0] == '0'))
+            return false;
+        text.remove_prefix(digits);
+        if (++parts < 4) {
+            if (text.empty() || text[0] != '.')
+                return false;
+            text.remove_prefix(1);
+        }
+    }
+    return text.empty();
+}
+
+// A numeric host reads back from its own text form, an IPv6 one in
+// brackets too; a dotted quad is always one.
+void CheckHostAddress(const std::string& host) {
+    const std::optional<HostAddress> address = NumericHostAddress(host);
+    Check(IsIpv6AddressText(host) == (address && address->family == AF_INET6), "IPv6 text");
+    if (ModelDottedQuad(host))
+        Check(address && address->family == AF_INET, "a dotted quad is no address");
+    if (!address)
+        return;
+    const std::string text = AddressText(*address);
+    Check(NumericHostAddress(text) == address, "an address text reads as another address");
+    if (address->family == AF_INET6) {
+        Check(NumericHostAddress("[" + text + "]") == address, "a bracketed address differs");
+        Check(WithoutBrackets("[" + text + "]") == text, "brackets kept");
+    } else {
+        Check(!NumericHostAddress("[" + text + "]"), "an IPv4 address in brackets");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -331,7 +377,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 // Byte 0: the item's type; byte 1 and 2: its port; bit 0 of byte 3: a
-// Gopher+ mark, bit 1: the selector's own extension; then fields: display
+// Gopher+ mark, bit 1: the selector's own extension, bit 2: the file name
+// is tried in flipped letter case too; then fields: display
 // name, host, selector, viewer template, extension, the extra value, the
 // file name; the rest is the head of the document.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -358,8 +405,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckViewerCommand(templ, *item, fileName, extra);
     CheckTempName(selector, extension, (flags & 2) != 0);
     CheckSaveName(*item);
-    CheckProgramKind(head, fileName);
+    CheckProgramKind(head, fileName, (flags & 4) != 0);
     CheckLink(*item, desktop);
     CheckCopyUrl(*item);
+    CheckHostAddress(host);
     return 0;
 }
