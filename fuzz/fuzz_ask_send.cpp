@@ -78,7 +78,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-// Byte 0: bit 0 binary mode, bit 1 a file is sent; byte 1: the number of
+// Byte 0: bit 0 binary mode, bit 1 a file is sent, bit 2 files that cannot
+// be sent are tried too; byte 1: the number of
 // questions; then per question its kind (a byte) and its answer (a field);
 // the rest is the file.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -108,6 +109,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         file = OpenAskFile(path, binary);
         Check(file.has_value(), "the file could not be opened");
         Check(file->size == static_cast<int64_t>(contents.size()), "file size");
+    }
+    if (flags & 4) {
+        // A file that is not there, and a directory, are refused with a word.
+        const int boxes = feed.boxes();
+        Check(!OpenAskFile(path + "-missing", binary) && !OpenAskFile(ScratchDirectory(), binary) &&
+                  !OpenAskFile("", binary),
+              "a missing file or a directory was opened");
+        Check(feed.boxes() == boxes + 3, "a refused file without a box");
     }
     AskFile* chosen = file ? &*file : nullptr;
     const int32_t total = binary ? AskDataSize(block, chosen) : -1;

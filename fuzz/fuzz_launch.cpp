@@ -167,8 +167,13 @@ void CheckTempName(const std::string& selector, const std::string& extension, bo
     Check(made->path == dir + "/" + ModelBase(selector) + "." + ext, "temporary name differs");
     struct stat st {};
     Check(fstat(made->descriptor, &st) == 0 && (st.st_mode & 0777) == 0600, "temporary mode");
+    // While the name is taken, the next one has a number in it and the
+    // same extension.
+    const std::optional<std::string> next = TempFileName(dir, extension, selector, ownExtension);
+    Check(next && *next != made->path && next->ends_with("." + ext), "the next temporary name");
     close(made->descriptor);
     unlink(made->path.c_str());
+    unlink(next->c_str());
 }
 
 void CheckSaveName(const CGopherItem& item) {
@@ -355,6 +360,11 @@ void CheckHostAddress(const std::string& host) {
         Check(address && address->family == AF_INET, "a dotted quad is no address");
     if (!address)
         return;
+    sockaddr_storage socket{};
+    const socklen_t length = SocketAddressOf(*address, 7070, socket);
+    Check(socket.ss_family == address->family &&
+              length == (address->family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in)),
+          "socket address");
     const std::string text = AddressText(*address);
     Check(NumericHostAddress(text) == address, "an address text reads as another address");
     if (address->family == AF_INET6) {
