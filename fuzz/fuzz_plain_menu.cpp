@@ -61,6 +61,14 @@ std::vector<ModelItem> Model(std::string_view data) {
             fields.emplace_back();
         if (!fields[0].empty() && fields[0][0] == '.')
             return items;
+        // A menu holds a bounded number of entries: one more ends it with
+        // a line that says so.
+        if (items.size() == static_cast<size_t>(kMenuEntryLimit)) {
+            items.push_back(
+                {'i', "This menu was cut after " + std::to_string(kMenuEntryLimit) + " entries", "",
+                 "", 0, 0});
+            return items;
+        }
         if (fields.size() < 4) {
             std::string text = fields[0];
             for (size_t i = 1; i < fields.size(); ++i)
@@ -110,8 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (feed.slot() < 0)
         return 0;
     CGopherMenu menu;
-    const int count = ReadPlainMenu(feed.slot(), menu).count;
-    Check(count == menu.Count(), "count and menu disagree");
+    const ListingResult result = ReadPlainMenu(feed.slot(), menu);
+    // A cut menu ends with the line that says so, which is no entry read.
+    Check(result.count + (result.cut ? 1 : 0) == menu.Count(), "count and menu disagree");
     for (const auto& item : menu.items) {
         Check(item->displayName.size() <= kDisplayNameLimit, "display name too long");
         Check(item->selector.size() <= kSelectorFieldLimit, "selector too long");
