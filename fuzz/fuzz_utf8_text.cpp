@@ -12,6 +12,7 @@
 #include "items/utf8_text.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -170,7 +171,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                text.substr(2 * third), text.substr(third, third), "+?\0"[data[0] % 3], &menu);
     CreateItem('i', text, 0, "", "", '\0', &menu);
     Terminal terminal;
-    Check(WriteListing(menu, terminal.file), "writing to the terminal failed");
+    // libFuzzer's time-out alarm would break off a write the terminal holds
+    // for a moment; the program's own writes see no such alarm.
+    sigset_t alarm, before;
+    sigemptyset(&alarm);
+    sigaddset(&alarm, SIGALRM);
+    pthread_sigmask(SIG_BLOCK, &alarm, &before);
+    const bool toTerminal = WriteListing(menu, terminal.file);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    Check(toTerminal, "writing to the terminal failed");
     char* plain = nullptr;
     size_t plainSize = 0;
     std::FILE* file = open_memstream(&plain, &plainSize);
