@@ -34,6 +34,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     AskLayout layout = LayOutAskDialog(block);
     Check(layout.result != AskLayout::BadKind, "a parsed question has no kind");
+    {
+        // The dialog as the window gets it: a desktop that cancels it (or
+        // says the form is too large) leaves every answer as it was.
+        SlotFeed desktop(nullptr, 0);
+        AskBlock asked = block;
+        Check(!BuildAskDialog(asked), "a cancelled dialog gave answers");
+        Check(desktop.boxes() == (layout.result == AskLayout::TooLarge ? 1 : 0),
+              "a form too large without a word");
+        for (size_t i = 0; i < asked.size(); ++i)
+            Check(asked[i].answer == block[i].answer, "a cancelled dialog changed an answer");
+    }
     if (layout.result != AskLayout::Ready)
         return 0;
     const RuntimeDialog& d = layout.dialog;

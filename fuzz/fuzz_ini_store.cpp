@@ -60,8 +60,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-// Byte 0 picks the section written to and the kind of write; the rest is
-// the file.
+// Byte 0 picks the section written to (low bits), whether a key it holds
+// is written (bit 3 clear) and which (bits 6-7), and the kind of write
+// (bits 4-5); the rest is the file.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
         return 0;
@@ -92,7 +93,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string section = sections.empty()
                                     ? std::string("Fuzz")
                                     : sections[data[0] % std::min<size_t>(sections.size(), 8)];
-    const std::string key = "FuzzKey";
+    // A key the section already holds, when it holds one (bit 3 clear), so
+    // that rewriting and deleting keys of the file run; else a new one.
+    const auto known = before.find(Lower(section));
+    const bool existing = !(data[0] & 8) && known != before.end() && !known->second.empty();
+    const std::string key =
+        existing ? known->second[(data[0] >> 6) % known->second.size()] : std::string("FuzzKey");
+    // The other keys of the section and their values, to compare after.
+    std::vector<std::pair<std::string, std::string>> others;
+    if (known != before.end())
+        for (size_t k = 0; k < known->second.size() && others.size() < 4; ++k)
+            if (Lower(known->second[k]) != Lower(key))
+                others.emplace_back(known->second[k],
+                                    GetProfileString(path, section, known->second[k], "missing"));
     const std::string value = "value" + std::to_string(data[0]);
     const int mode = (data[0] >> 4) % 3;
     bool ok = false;
@@ -111,6 +124,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else if (occurrences[Lower(section)] <= 1)
         // A later section of the same name would be found next.
         Check(GetProfileKeys(path, section).empty(), "deleted section still has keys");
+    if (mode != 2 && occurrences[Lower(section)] <= 1)
+        for (const auto& [other, kept] : others)
+            Check(GetProfileString(path, section, other, "missing") == kept,
+                  "another key of the section changed");
     for (const auto& [name, keys] : before) {
         if (name == Lower(section))
             continue;

@@ -39,6 +39,10 @@ void SaveAndLoad(const CGopherMenu& from, CGopherMenu& to) {
     std::free(saved);
 }
 
+std::string OneLine(const std::string& field) {
+    return field.substr(0, field.find_first_of("\r\n"));
+}
+
 std::string FullSelector(const CGopherItem& item) {
     if (auto* index = dynamic_cast<const CGopherIndexItem*>(&item);
         index && !index->searchWords.empty())
@@ -87,19 +91,48 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // Any bytes as the fields of an item (a server's listing may hold CR and
-    // LF anywhere): written, the record stays one record and the one after
-    // it keeps its host and port.
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    // LF anywhere, and any type byte): written, the record stays one record
+    // and comes back with its type, mark and port, its fields cut at their
+    // first line end; the one after it keeps its host and port. Bytes 0-3
+    // give the type, the port and the mark.
+    if (size < 4)
+        return 0;
+    const char type = static_cast<char>(data[0]);
+    const auto port = static_cast<uint16_t>(data[1] << 8 | data[2]);
+    const char mark = "\0+?"[data[3] % 3];
+    const std::string_view text(reinterpret_cast<const char*>(data) + 4, size - 4);
     const size_t third = text.size() / 3;
     CGopherMenu built;
-    CreateItem('1', std::string(text.substr(0, third)), 70, std::string(text.substr(third, third)),
-               std::string(text.substr(2 * third)), '\0', &built);
+    CreateItem(type, text.substr(0, third), port, text.substr(third, third), text.substr(2 * third),
+               mark, &built);
     CreateItem('0', "After", 7071, "after.example", "/after", '\0', &built);
     CGopherMenu back;
     SaveAndLoad(built, back);
     Check(back.Count() == 2, "a record's fields made more or fewer records");
-    if (back.Count() == 2)
-        Check(back.At(1)->host == "after.example" && back.At(1)->port == 7071,
-              "a record's fields moved the next one");
+    if (back.Count() != 2)
+        return 0;
+    const CGopherItem& item = *built.At(0);
+    const CGopherItem& read = *back.At(0);
+    Check(read.type == type, "a type byte changed");
+    Check(read.port == port, "a port changed");
+    Check(read.Has(GopherPlus) == item.Has(GopherPlus), "the Gopher+ mark changed");
+    if (type != '7')
+        Check(read.Has(HasAsk) == item.Has(HasAsk), "the ask mark changed");
+    // Fields too long for a line lose their ends; those are left to the checks above.
+    const size_t room = kLinkLineMax - 7;
+    if (OneLine(item.displayName).size() > room || OneLine(item.host).size() > room ||
+        FullSelector(item).size() > room)
+        return 0;
+    Check(read.displayName == OneLine(item.displayName), "a name is not its first line");
+    // "+" is the record's word for the local host.
+    const std::string host = OneLine(item.host);
+    Check(read.host == (host == "+" ? "localhost" : host), "a host is not its first line");
+    std::string selector = OneLine(item.selector);
+    if (const auto* index = dynamic_cast<const CGopherIndexItem*>(&item))
+        if (!OneLine(index->searchWords).empty())
+            selector += "\t" + OneLine(index->searchWords);
+    Check(FullSelector(read) == selector, "a selector is not its first line");
+    Check(back.At(1)->host == "after.example" && back.At(1)->port == 7071,
+          "a record's fields moved the next one");
     return 0;
 }

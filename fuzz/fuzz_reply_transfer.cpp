@@ -7,6 +7,7 @@
 #include "net/document_transfer.h"
 #include "platform/decimal.h"
 
+#include <cstdint>
 #include <string>
 
 using namespace corvane;
@@ -63,16 +64,20 @@ std::string ModelText(std::string_view rest, bool dotRules, bool unstuff, int tr
     return out;
 }
 
-// Takes writes, and lends a buffer as the output file does when `lend`.
+// Takes writes, and lends a buffer as the output file does when `lend`;
+// refuses a write (and lends nothing) that would take it past `limit`
+// bytes, as a full disk does.
 class StringSink : public ByteSink {
 public:
-    explicit StringSink(bool lend) : lend_(lend) {}
+    StringSink(bool lend, size_t limit) : lend_(lend), limit_(limit) {}
     bool Write(const char* data, size_t length) override {
+        if (length > limit_ - bytes.size())
+            return false;
         bytes.append(data, length);
         return true;
     }
     char* Reserve(size_t length) override {
-        if (!lend_)
+        if (!lend_ || length > limit_ - bytes.size())
             return nullptr;
         lent_.assign(length, '\xee');
         return lent_.data();
@@ -82,6 +87,7 @@ public:
 
 private:
     bool lend_;
+    size_t limit_;
     std::string lent_;
 };
 
@@ -93,8 +99,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 // Byte 0: transfer type (1 + value % 3), in bit 2 whether a Gopher+ reply
-// line comes first, in bit 3 whether the sink lends its buffer. The rest is
-// the slot feed.
+// line comes first, in bit 3 whether the sink lends its buffer, in bits 4-7
+// after how many bytes the sink refuses (0: never; k: 37 (k - 1)). The rest
+// is the slot feed.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
         return 0;
@@ -108,7 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t length = plainLength;
     if (plus)
         length = ReadPlusReplyHeader(feed.slot());
-    StringSink sink((data[0] & 8) != 0);
+    const size_t refuseAfter = data[0] >> 4;
+    const size_t limit = refuseAfter == 0 ? SIZE_MAX : 37 * (refuseAfter - 1);
+    StringSink sink((data[0] & 8) != 0, limit);
     TransferResult result{TransferEnd::Complete, 0};
     if (length != LengthFailure) {
         const int32_t readLength = length == LengthPlainReply ? plainLength : length;
@@ -165,6 +174,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else
         expected = ModelText(rest, readLength == LengthDotTerminated,
                              plus && length != LengthPlainReply, transferType);
+    if (expected.size() > limit) {
+        Check(result.end == TransferEnd::WriteFailed, "a refused write went unnoticed");
+        Check(expected.starts_with(written), "bytes before the refusal differ from the model");
+        return 0;
+    }
+    Check(result.end != TransferEnd::WriteFailed, "a write failed that the sink took");
     Check(written == expected, "file differs from model");
     const uint64_t taken = transferType == TransferBinary ? written.size() : rest.size();
     Check(result.received == taken, "received count differs from the bytes taken");

@@ -3,8 +3,11 @@
 #include "net/connection_table.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,11 +16,47 @@ namespace corvane::fuzz {
 
 namespace {
 
+// The scratch directory of this process once made; a plain array, so that
+// removing it needs nothing that may already be torn down at exit.
+char scratchPath[64];
+
+void RemoveScratch() {
+    if (scratchPath[0] == '\0')
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(scratchPath, ignored);
+    scratchPath[0] = '\0';
+}
+
+constexpr std::string_view kScratchPrefix = "corvane-fuzz-";
+
+// Removes the scratch directories of runs that ended without removing their
+// own (a crash or a time-out ends a run at once); each name holds the
+// process id of its run.
+void RemoveLeftovers(const std::string& base) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(base, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(kScratchPrefix))
+            continue;
+        const long pid = std::strtol(name.c_str() + kScratchPrefix.size(), nullptr, 10);
+        if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+            std::error_code ignored;
+            std::filesystem::remove_all(entry.path(), ignored);
+        }
+    }
+}
+
 std::string MakeScratch() {
-    const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    std::string path = std::string(base) + "/corvane-fuzz-XXXXXX";
-    if (!mkdtemp(path.data()))
+    const std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    RemoveLeftovers(base);
+    std::string path =
+        base + "/" + std::string(kScratchPrefix) + std::to_string(getpid()) + "-XXXXXX";
+    if (path.size() >= sizeof scratchPath || !mkdtemp(path.data()))
         Fail("cannot make a scratch directory");
+    path.copy(scratchPath, path.size());
+    scratchPath[path.size()] = '\0';
+    std::atexit(RemoveScratch);
     return path;
 }
 
@@ -79,7 +118,19 @@ BoxAnswer SlotFeed::MessageBox(const std::string& text, const std::string& capti
     return BoxAnswer::Ok;
 }
 
-bool SlotFeed::NetworkWaitPass(int, short) {
+const std::string& SlotFeed::Received() {
+    char buffer[4096];
+    ssize_t n;
+    while (peer_ >= 0 && (n = recv(peer_, buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
+        received_.append(buffer, static_cast<size_t>(n));
+    return received_;
+}
+
+bool SlotFeed::NetworkWaitPass(int, short events) {
+    Received();
+    // A sender waits for room: the server has read everything meanwhile.
+    if (events & POLLOUT)
+        return true;
     if (ended_)
         return false; // a reader that waits again after the end: stop it
     if (sent_ < payload_.size() && (endAfter_ == 0 || pieces_ < endAfter_)) {
@@ -123,6 +174,7 @@ void Consume(long long value) {
 
 void Fail(const char* what) {
     std::fprintf(stderr, "fuzz invariant broken: %s\n", what);
+    RemoveScratch();
     std::abort();
 }
 

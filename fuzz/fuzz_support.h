@@ -47,6 +47,9 @@ public:
     Ending ending() const { return ending_; }
     std::string_view payload() const { return payload_; }
     int boxes() const { return boxes_; }
+    // What the reader sent to the server so far (it is read at every wait,
+    // so that a sender never fills the socket).
+    const std::string& Received();
     const std::string& lastBox() const { return lastBox_; }
 
     BoxAnswer MessageBox(const std::string& text, const std::string& caption, BoxIcon icon,
@@ -72,6 +75,7 @@ private:
     int slot_ = -1;
     int boxes_ = 0;
     std::string lastBox_;
+    std::string received_;
     Desktop* previous_ = nullptr;
 };
 

@@ -106,6 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(number == ModelDecimal(text), "decimal differs from model");
     Check(ParseDecimal16(text) == static_cast<int16_t>(static_cast<uint16_t>(number)),
           "16-bit decimal is not the low half");
+    Check(ParsePort(text) == (number >= 1 && number <= 65535 ? number : 0),
+          "a port outside 1-65535 read as one, or one inside lost");
     Consume(number);
     return 0;
 }

@@ -136,10 +136,16 @@ bool IsBrowserScheme(const std::string& scheme) {
     return false;
 }
 
-std::string ItemUrl(const CGopherItem& item) {
+std::optional<std::string> ItemUrl(const CGopherItem& item) {
     if (std::optional<std::string> web = WebLinkUrl(item))
-        return *web;
+        return web;
+    if (!GopherUrlProblem(item).empty())
+        return std::nullopt;
     return FormatGopherUrl(item);
+}
+
+std::string NoUrlMessage(const CGopherItem& item) {
+    return "This item has no URL:\n" + GopherUrlProblem(item);
 }
 
 } // namespace corvane

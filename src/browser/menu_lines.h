@@ -48,7 +48,9 @@ std::string UrlScheme(std::string_view url);
 // The schemes handed to the desktop's web browser.
 bool IsBrowserScheme(const std::string& scheme);
 
-// What Copy URL copies: a web link's own URL, else the gopher:// URL.
-std::string ItemUrl(const CGopherItem& item);
+// What Copy URL copies: a web link's own URL, else the gopher:// URL;
+// nothing when no URL reads back as the item (NoUrlMessage says why).
+std::optional<std::string> ItemUrl(const CGopherItem& item);
+std::string NoUrlMessage(const CGopherItem& item);
 
 } // namespace corvane

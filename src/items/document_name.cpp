@@ -1,6 +1,7 @@
 #include "items/document_name.h"
 
 #include "items/gopher_item.h"
+#include "items/utf8_text.h"
 
 namespace corvane {
 
@@ -18,10 +19,11 @@ std::string Cleaned(const std::string& text) {
     if (start == std::string::npos)
         return "";
     name.erase(0, start);
+    // Cut on a character, so that a UTF-8 name stays UTF-8; the cut may
+    // bare a blank or a dot, which go too.
+    name.resize(CutOnCharacter(name, kNameLimit));
     while (!name.empty() && (name.back() == ' ' || name.back() == '.'))
         name.pop_back();
-    if (name.size() > kNameLimit)
-        name.resize(kNameLimit);
     return name;
 }
 

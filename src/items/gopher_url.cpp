@@ -3,6 +3,7 @@
 #include "items/gopher_item.h"
 #include "platform/hex_digit.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cctype>
 #include <netinet/in.h>
@@ -192,7 +193,7 @@ bool ParseGopherUrl(std::string_view text, GopherUrl& url, std::string& error) {
 
 std::unique_ptr<CGopherItem> ItemFromUrl(const GopherUrl& url, const std::string& displayName) {
     std::string selector = url.selector;
-    if (url.hasSearch && !url.search.empty())
+    if (url.hasSearch && (!url.search.empty() || !url.hasPlus))
         selector += "\t" + url.search;
     char plusMark = ' ';
     if (url.hasPlus && !url.plus.empty() && (url.plus[0] == '+' || url.plus[0] == '?'))
@@ -202,6 +203,38 @@ std::unique_ptr<CGopherItem> ItemFromUrl(const GopherUrl& url, const std::string
     if (item && url.secure)
         item->flags |= OverTls;
     return item;
+}
+
+namespace {
+
+// The selector a request sends: an index item's search words follow its own.
+std::string FullSelector(const CGopherItem& item) {
+    if (const auto* index = dynamic_cast<const CGopherIndexItem*>(&item)) {
+        if (!index->searchWords.empty())
+            return item.selector + "\t" + index->searchWords;
+    }
+    return item.selector;
+}
+
+} // namespace
+
+std::string GopherUrlProblem(const CGopherItem& item) {
+    const std::string& host = item.host;
+    const bool hostFits = host.find_first_of("/@[]") == std::string::npos &&
+                          (host.find(':') == std::string::npos || IsIpv6Address(host));
+    if (host.empty())
+        return "it names no host";
+    if (!hostFits)
+        return "its host " + host + " cannot be written in a URL";
+    if (item.port == 0)
+        return "its port 0 cannot be written in a URL";
+    const std::string selector = FullSelector(item);
+    if (HoldsLineBreak(selector))
+        return "its selector holds a line break";
+    // The first tab starts the search words, the second a Gopher+ string.
+    if (std::count(selector.begin(), selector.end(), '\t') > 1)
+        return "its selector holds more than one tab";
+    return "";
 }
 
 std::string FormatGopherUrl(const GopherUrl& url) {

@@ -32,15 +32,21 @@ bool ParseGopherUrl(std::string_view text, GopherUrl& url, std::string& error);
 // "%XX" escapes replaced by their bytes; malformed escapes are kept as they are.
 std::string PercentDecode(std::string_view text);
 
-// The item the URL names; search words, when there are any, follow the
-// selector after a tab.
+// The item the URL names; search words follow the selector after a tab.
+// Without a Gopher+ string, a "%09" with nothing after it keeps its tab too.
 std::unique_ptr<CGopherItem> ItemFromUrl(const GopherUrl& url, const std::string& displayName);
+
+// Why no URL reads back as this item ("" when one does): a host that holds
+// "/", "@", brackets or a ":" without being an IPv6 address, port 0, a
+// selector with a line break or with more than one tab.
+std::string GopherUrlProblem(const CGopherItem& item);
 
 // The URL of an item: gopher://host[:port]/type selector [%09words]
 // (gophers:// for an item fetched over TLS), the
 // host of an IPv6 address in brackets, the port left out when it is 70, and
 // the bytes a URL cannot hold as they are percent-escaped. ParseGopherUrl
-// reads it back to the same host, port, type, selector and words.
+// reads it back to the same host, port, type, selector and words when
+// GopherUrlProblem finds nothing.
 std::string FormatGopherUrl(const CGopherItem& item);
 std::string FormatGopherUrl(const GopherUrl& url);
 

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace corvane {
 
@@ -71,6 +72,23 @@ std::string_view CutLineEnd(std::string_view line) {
 enum Key : unsigned { TypeKey = 1, NameKey = 2, PathKey = 4, HostKey = 8, PortKey = 16 };
 constexpr unsigned kAllKeys = TypeKey | NameKey | PathKey | HostKey | PortKey;
 
+// The type byte is whatever byte follows "Type=", a CR or LF too: the value
+// runs to the line's own end (CR LF or LF), not to its first CR.
+std::string_view TypeValue(std::string_view line) {
+    line.remove_prefix(5);
+    if (line.ends_with("\r\n"))
+        line.remove_suffix(2);
+    else if (line.ends_with('\n'))
+        line.remove_suffix(1);
+    return line;
+}
+
+// What completes a "Type=" line whose type byte is a line feed: the mark,
+// if any, and the CR LF the writer puts after it.
+bool EndsLineFeedType(std::string_view line) {
+    return line == "\r\n" || line == "+\r\n" || line == "?\r\n";
+}
+
 } // namespace
 
 bool CGopherItem::WriteLinkRecord(std::FILE* file) const {
@@ -94,14 +112,25 @@ bool ReadLinkRecord(std::FILE* file, CGopherMenu* menu) {
     uint16_t port = 0;
     bool overTls = false;
     std::string text;
-    while (seen != kAllKeys && ReadLine(file, text)) {
+    bool pending = false; // `text` holds a line read ahead, not yet taken
+    while (seen != kAllKeys && (std::exchange(pending, false) || ReadLine(file, text))) {
         if (text[0] == '#')
             continue;
         const std::string_view line = CutLineEnd(text);
-        if (line.starts_with("Type=")) {
-            type = line.size() > 5 ? line[5] : '\0';
-            mark = line.size() > 6 ? line[6] : '\0';
+        if (text.starts_with("Type=")) {
+            const std::string_view value = TypeValue(text);
+            type = !value.empty() ? value[0] : '\0';
+            mark = value.size() > 1 ? value[1] : '\0';
             seen |= TypeKey;
+            // "Type=" LF, then the rest of the line: the type byte was a line feed.
+            if (text == "Type=\n" && seen != kAllKeys && ReadLine(file, text)) {
+                if (EndsLineFeedType(text)) {
+                    type = '\n';
+                    mark = text[0] == '\r' ? '\0' : text[0];
+                } else {
+                    pending = true;
+                }
+            }
         } else if (line.starts_with("Name=")) {
             displayName = line.substr(5);
             seen |= NameKey;

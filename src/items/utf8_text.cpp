@@ -38,6 +38,12 @@ int CharacterLength(std::string_view s, size_t at, char32_t* code = nullptr) {
         const auto next = static_cast<unsigned char>(s[at + static_cast<size_t>(i)]);
         if (!IsContinuation(next))
             return 0;
+        // The second byte already tells an overlong form, a surrogate or a
+        // value past U+10FFFF, so that a sequence the end cuts short is no
+        // character's start either.
+        if (i == 1 && ((c == 0xE0 && next < 0xA0) || (c == 0xED && next > 0x9F) ||
+                       (c == 0xF0 && next < 0x90) || (c == 0xF4 && next > 0x8F)))
+            return 0;
         value = (value << 6) | (next & 0x3F);
     }
     if (value < min || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)

@@ -97,11 +97,12 @@ std::FILE* OpenConfigFile(const std::string& path) {
 // Reads one line of at most 511 characters; the rest of a longer line is
 // skipped.
 bool ReadConfigLine(std::FILE* file, std::string& line) {
-    char buffer[kLineSize];
+    // Cleared first, so that a line feed found in it is this line's even
+    // when a NUL byte stands before it.
+    char buffer[kLineSize] = {};
     if (!std::fgets(buffer, sizeof buffer, file))
         return false;
-    size_t length = std::strlen(buffer);
-    if (length > 0 && buffer[length - 1] != '\n') {
+    if (!std::memchr(buffer, '\n', sizeof buffer)) {
         int c;
         while ((c = std::fgetc(file)) != EOF && c != '\n') {
         }
@@ -361,6 +362,28 @@ const std::string& ResolverPath() {
 
 void ReloadResolverConfig() {
     BuildState();
+}
+
+ResolverConfiguration CurrentResolverConfiguration() {
+    ResolverState& s = State();
+    if (!s.built)
+        BuildState();
+    const struct __res_state& r = s.res;
+    ResolverConfiguration configuration;
+    configuration.defaultDomain = r.defdname;
+    for (int i = 0; i < MAXDNSRCH && r.dnsrch[i]; ++i)
+        configuration.searchList.emplace_back(r.dnsrch[i]);
+    for (int i = 0; i < r.nscount && i < MAXNS; ++i) {
+        if (const sockaddr_in6* v6 = r._u._ext.nsaddrs[i]) {
+            HostAddress address;
+            address.family = AF_INET6;
+            std::memcpy(address.bytes.data(), &v6->sin6_addr, 16);
+            configuration.nameServers.push_back(address);
+        } else {
+            configuration.nameServers.push_back(Ipv4Address(r.nsaddr_list[i].sin_addr.s_addr));
+        }
+    }
+    return configuration;
 }
 
 void SetNameServerPortForTesting(uint16_t port) {

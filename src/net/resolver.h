@@ -25,6 +25,16 @@ const std::string& ResolverPath();
 // Reads the configuration file now.
 void ReloadResolverConfig();
 
+// What the last set-up built from the configuration file (and LOCALDOMAIN,
+// and the host's own name when neither gives a domain): the default domain,
+// the search list and the name servers, in the order they are asked.
+struct ResolverConfiguration {
+    std::string defaultDomain;
+    std::vector<std::string> searchList;
+    HostAddresses nameServers;
+};
+ResolverConfiguration CurrentResolverConfiguration();
+
 // The DNS host lookup: dotted names and IPv6 addresses are converted, other
 // names searched in DNS (class IN, type A and then type AAAA) with the
 // configured search rules, IPv6 addresses first; when no name server can be

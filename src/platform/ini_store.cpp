@@ -306,11 +306,15 @@ bool WriteProfileString(const std::string& path, const std::string& section,
             if (found == range->second && SameName(kv->first, *key))
                 found = i;
         }
-        if (found != range->second) {
-            if (value)
-                lines[found].text = std::string(KeyLine(lines[found].text)->first) + "=" + *value;
-            else
-                lines.erase(LineAt(lines, found));
+        if (found != range->second && !value) {
+            // Every line of the key goes: a later one would be read next.
+            for (size_t i = range->second; i-- > found;) {
+                auto kv = KeyLine(lines[i].text);
+                if (kv && SameName(kv->first, *key))
+                    lines.erase(LineAt(lines, i));
+            }
+        } else if (found != range->second) {
+            lines[found].text = std::string(KeyLine(lines[found].text)->first) + "=" + *value;
         } else if (value) {
             if (!EndsLine(lines[lastKey]))
                 lines[lastKey].ending = ending;

@@ -4,6 +4,7 @@
 
 #include "browser/menu_lines.h"
 #include "gplus/attribute_menus.h"
+#include "items/gopher_url.h"
 #include "net/connection_table.h"
 #include "net/known_hosts.h"
 #include "platform/catalogue.h"
@@ -555,9 +556,10 @@ void CGopherFrame::CmdFetchAttributes() {
 }
 
 void CGopherFrame::ShowItemInfo(const CGopherItem& item) {
-    const std::string url = ItemUrl(item);
-    ShowInfoBox(ItemInfoText(item) + SecurityInfoText(item) + "\nURL:\t" + url,
-                CatalogueFormat("Info on %1", {item.displayName}), url);
+    const std::optional<std::string> url = ItemUrl(item);
+    const std::string shown = url ? *url : "none (" + GopherUrlProblem(item) + ")";
+    ShowInfoBox(ItemInfoText(item) + SecurityInfoText(item) + "\nURL:\t" + shown,
+                CatalogueFormat("Info on %1", {item.displayName}), url.value_or(""));
 }
 
 void CGopherFrame::CmdReload() {
@@ -612,7 +614,12 @@ void CGopherFrame::CmdCopyUrl(int line) {
         Beep();
         return;
     }
-    QGuiApplication::clipboard()->setText(MenuLineText(ItemUrl(*item)));
+    const std::optional<std::string> url = ItemUrl(*item);
+    if (!url) {
+        ShowSorry(NoUrlMessage(*item));
+        return;
+    }
+    QGuiApplication::clipboard()->setText(MenuLineText(*url));
 }
 
 void CGopherFrame::CmdStopTransfer() {

@@ -327,7 +327,8 @@ void CGopherFrame::ShowAddressOfCurrentMenu() {
         return;
     const CGopherMenu* menu = State().Current();
     const bool fetched = State().SpecialDepth() == 0 && menu && menu->sourceItem;
-    toolbar_->ShowAddress(fetched ? MenuLineText(ItemUrl(*menu->sourceItem)) : QString());
+    const std::optional<std::string> url = fetched ? ItemUrl(*menu->sourceItem) : std::nullopt;
+    toolbar_->ShowAddress(url ? MenuLineText(*url) : QString());
     toolbar_->SetForwardEnabled(State().CanGoForward());
 }
 

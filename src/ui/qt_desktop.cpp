@@ -245,12 +245,16 @@ void QtDesktop::InfoBox(const std::string& text, const std::string& caption,
     box.setTextFormat(Qt::PlainText);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     box.setWindowModality(Qt::ApplicationModal);
-    QPushButton* copy = box.addButton(QCoreApplication::translate("QtDesktop", "Copy &URL"),
-                                      QMessageBox::ActionRole);
-    copy->setObjectName(QStringLiteral("CopyUrl"));
+    // Nothing to copy, no button for it.
+    QPushButton* copy = nullptr;
+    if (!copyText.empty()) {
+        copy = box.addButton(QCoreApplication::translate("QtDesktop", "Copy &URL"),
+                             QMessageBox::ActionRole);
+        copy->setObjectName(QStringLiteral("CopyUrl"));
+    }
     box.setDefaultButton(QMessageBox::Ok);
     ExecModal(box);
-    if (box.clickedButton() == copy)
+    if (copy && box.clickedButton() == copy)
         QGuiApplication::clipboard()->setText(ToDisplayText(copyText));
 }
 

@@ -126,8 +126,10 @@ std::string SniffedKind(const std::string& path) {
         return "a program (an ELF executable)";
     if (head.rfind("#!", 0) == 0)
         return "a script (it starts with #!)";
+    // The NUL bytes of "Install" in UTF-16 are part of what is looked for.
+    constexpr std::string_view kInstallUtf16("I\0n\0s\0t\0a\0l\0l", 13);
     if (head.rfind("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1", 0) == 0 &&
-        head.find("I\0n\0s\0t\0a\0l\0l", 0) != std::string::npos)
+        head.find(kInstallUtf16) != std::string::npos)
         return "an installer (a Windows installer package)";
     if (head.rfind("PK\x03\x04", 0) == 0 && (head.find("META-INF/") != std::string::npos ||
                                              head.find("AndroidManifest") != std::string::npos))

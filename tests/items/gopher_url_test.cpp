@@ -96,7 +96,7 @@ TEST(GopherUrlTest, FormatsItemsThatReadBackTheSame) {
         {"gopher://[2001:db8::1]:7070/1/", "gopher://[2001:db8::1]:7070/1/"},
         {"gopher://[::1]/0/a%20b%25c%3Fd%23e", "gopher://[::1]/0/a%20b%25c%3Fd%23e"},
         {"gopher://h:71/7/find%09two words", "gopher://h:71/7/find%09two%20words"},
-        {"gopher://h/9/%00%FF%09", "gopher://h/9/%00%FF"},
+        {"gopher://h/9/%00%FF%09", "gopher://h/9/%00%FF%09"},
         {"gopher://h:40000/1", "gopher://h:40000/1"},
         {"gophers://h/1/dir", "gophers://h/1/dir"},
         {"GOPHERS://[::1]:7443/7/q%09w", "gophers://[::1]:7443/7/q%09w"},
@@ -130,6 +130,57 @@ TEST(GopherUrlTest, GophersNamesATlsItemOnTheSameDefaultPort) {
     GopherUrl url;
     std::string error;
     EXPECT_FALSE(ParseGopherUrl("gophersx://h/", url, error));
+}
+
+// Items from listings and bookmark files hold any bytes: the URL written for
+// one reads back as the same item, or the item has no URL and says why.
+TEST(GopherUrlTest, OddItemsReadBackTheSameOrHaveNoUrl) {
+    std::string everyByte;
+    for (int c = 0; c < 256; ++c)
+        if (c != '\t' && c != '\r' && c != '\n')
+            everyByte += static_cast<char>(c);
+    const struct {
+        char type;
+        std::string host;
+        uint16_t port;
+        std::string selector;
+        std::string problem; // "" when the URL reads back
+    } cases[] = {
+        {'1', "a/b", 70, "x", "its host a/b cannot be written in a URL"},
+        {'1', "u@h", 70, "", "its host u@h cannot be written in a URL"},
+        {'1', "h:71", 70, "", "its host h:71 cannot be written in a URL"},
+        {'1', "fe80::1%eth0", 70, "", "its host fe80::1%eth0 cannot be written in a URL"},
+        {'1', "[::1]", 70, "", "its host [::1] cannot be written in a URL"},
+        {'1', "", 70, "", "it names no host"},
+        {'1', "h", 0, "/", "its port 0 cannot be written in a URL"},
+        {'0', "h", 70, "a\rb", "its selector holds a line break"},
+        {'0', "h", 70, "a\tb\tc", "its selector holds more than one tab"},
+        {'7', "h", 70, "/find\ta\tb", "its selector holds more than one tab"},
+        {'0', "h", 70, "x\t", ""},
+        {'0', "h", 70, "\t", ""},
+        {'0', "h", 70, "a\tb", ""},
+        {'7', "h", 70, "/find\t", ""},
+        {'9', "2001:db8::1", 7070, everyByte, ""},
+        {'\r', "h", 70, "/x", ""},
+        {'\n', "h", 70, "/x", ""},
+        {'\0', "h", 70, "/x", ""},
+        {'%', "h", 70, "09", ""},
+        {'/', "h%41", 65535, "?q#f", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.host + " " + c.selector);
+        const std::unique_ptr<CGopherItem> item =
+            CreateItem(c.type, "name", c.port, c.host, c.selector, 0);
+        EXPECT_EQ(GopherUrlProblem(*item), c.problem);
+        if (!c.problem.empty())
+            continue;
+        const std::string formatted = FormatGopherUrl(*item);
+        GopherUrl url;
+        std::string error;
+        ASSERT_TRUE(ParseGopherUrl(formatted, url, error)) << formatted << ": " << error;
+        const std::unique_ptr<CGopherItem> back = ItemFromUrl(url, "name");
+        EXPECT_TRUE(back->IsSameItem(*item)) << formatted << " reads back as " << back->selector;
+    }
 }
 
 TEST(GopherUrlTest, AnIpv6UrlSurvivesABookmarkFile) {

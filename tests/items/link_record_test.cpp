@@ -319,6 +319,36 @@ TEST(LinkRecord, EveryKindRoundTrips) {
     EXPECT_EQ(static_cast<const CGopherIndexItem*>(read.At(2))->searchWords, "gopher clients");
 }
 
+// Every type byte, a CR or LF too, comes back with its mark, and the record
+// after it stays whole.
+TEST(LinkRecord, AnyTypeByteSurvivesTheRoundTrip) {
+    for (int byte = 0; byte < 256; ++byte) {
+        for (const char mark : {'\0', '+', '?'}) {
+            const char type = static_cast<char>(byte);
+            SCOPED_TRACE(std::to_string(byte) + " mark " + std::to_string(mark));
+            CGopherMenu written;
+            CreateItem(type, "Odd", 70, "h", "/odd", mark, &written);
+            CreateItem('0', "Next", 7071, "next.example", "/next", 0, &written);
+            File file(std::tmpfile());
+            for (const auto& item : written.items)
+                ASSERT_TRUE(item->WriteLinkRecord(file.get()));
+            std::rewind(file.get());
+            CGopherMenu read;
+            while (ReadLinkRecord(file.get(), &read)) {
+            }
+            ASSERT_EQ(read.Count(), 2);
+            EXPECT_EQ(read.At(0)->type, type);
+            EXPECT_EQ(read.At(0)->Has(GopherPlus), written.At(0)->Has(GopherPlus));
+            // The index kind keeps no ask mark.
+            if (type != '7') {
+                EXPECT_EQ(read.At(0)->Has(HasAsk), written.At(0)->Has(HasAsk));
+            }
+            EXPECT_EQ(read.At(0)->selector, "/odd");
+            EXPECT_TRUE(read.At(1)->IsSameItem(*written.At(1)));
+        }
+    }
+}
+
 TEST(LinkRecord, ChooseSaveFileAsksForAGopherOrTextFile) {
     CGopherDocItem item('0', "Doc", 70, "h", "0/papers/report.ps");
     test::ScriptedDesktop desktop;

@@ -33,6 +33,12 @@ TEST(Utf8Text, CutsOnACharacterBoundary) {
         {"ab\xe2\x82"
          "xyz",
          3, 3}, // a broken sequence is not UTF-8
+        // Cut short by the end of the bytes: the start of a character only
+        // when its bytes so far can begin one.
+        {"ab\xf0\x9f", 3, 2},
+        {"ab\xf4\x98", 3, 3}, // past U+10FFFF
+        {"ab\xe0\x80", 3, 3}, // overlong
+        {"ab\xed\xa0", 3, 3}, // a surrogate
     };
     for (const auto& c : cases)
         EXPECT_EQ(CutOnCharacter(c.bytes, c.limit), c.kept) << c.bytes << " " << c.limit;

@@ -183,6 +183,37 @@ TEST_F(ResolverTest, OnlyThreeNameServersAreUsed) {
     EXPECT_EQ(Lookup("listed.example"), "192.0.2.1");
 }
 
+TEST_F(ResolverTest, TheBuiltConfiguration) {
+    using namespace std::string_literals;
+    const struct {
+        std::string file;
+        std::string domain;
+        Names search;
+        std::string servers;
+    } cases[] = {
+        {"domain a.b.test\r\nnameserver 127.0.0.2\r\nnameserver ::1\r\n",
+         "a.b.test",
+         {"a.b.test", "b.test"},
+         "127.0.0.2 ::1"},
+        {"search one.test two.test\nnameserver 10.0.0.1 extra\n",
+         "one.test",
+         {"one.test", "two.test"},
+         "10.0.0.1"},
+        // A NUL byte ends the line's text, and the next line is still read.
+        {"domain nul.test\0junk\nnameserver 127.0.0.3\n"s, "nul.test", {"nul.test"}, "127.0.0.3"},
+    };
+    for (const auto& c : cases) {
+        Configure(c.file);
+        const ResolverConfiguration built = CurrentResolverConfiguration();
+        EXPECT_EQ(built.defaultDomain, c.domain);
+        EXPECT_EQ(built.searchList, c.search);
+        std::string servers;
+        for (const HostAddress& a : built.nameServers)
+            servers += (servers.empty() ? "" : " ") + AddressText(a);
+        EXPECT_EQ(servers, c.servers);
+    }
+}
+
 TEST_F(ResolverTest, ConfigurationIsReadOnceUntilReload) {
     dns.Add("gopher.example", "192.0.2.1");
     Configure("nameserver 127.0.0.1\n");

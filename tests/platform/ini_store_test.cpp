@@ -85,6 +85,17 @@ TEST_F(IniStore, DeletesKeysAndSections) {
     EXPECT_EQ(home.Read("CORVANE.INI"), "[SlowServers]\n[Servers]\nDefault=Fast\n");
 }
 
+// A key written twice by hand is gone once deleted, not read from its
+// second line; a rewrite changes the line that is read.
+TEST_F(IniStore, ADeletedKeyIsGoneEvenWhenWrittenTwice) {
+    home.Write("CORVANE.INI", "[Views]\nText=a\n; note\nOther=x\nTEXT = b\n[Next]\nText=c\n");
+    EXPECT_TRUE(WriteProfileString(ini, "Views", std::string("text"), std::string("new")));
+    EXPECT_EQ(GetProfileString(ini, "Views", "Text", "none"), "new");
+    EXPECT_TRUE(WriteProfileString(ini, "Views", std::string("text"), std::nullopt));
+    EXPECT_EQ(GetProfileString(ini, "Views", "Text", "none"), "none");
+    EXPECT_EQ(home.Read("CORVANE.INI"), "[Views]\n; note\nOther=x\n[Next]\nText=c\n");
+}
+
 TEST_F(IniStore, CreatesTheFileOnFirstWrite) {
     EXPECT_TRUE(WriteProfileString(ini, "Position", "Top", std::string("5")));
     EXPECT_EQ(home.Read("CORVANE.INI"), "[Position]\nTop=5\n");

@@ -205,6 +205,35 @@ TEST_F(FrameBrowser, CopyUrlFromTheKeyThePopupAndTheInfoBox) {
               std::string::npos);
 }
 
+// An item no URL reads back as copies nothing and says why.
+TEST_F(FrameBrowser, CopyUrlOfAnItemWithoutOneSaysWhy) {
+    Start();
+    auto menu = MenuOf("A", {{'0', "/a"}});
+    CreateItem('1', "Slash", 70, "a/b", "/x", '\0', menu.get());
+    CreateItem('1', "Port", 0, "h", "/x", '\0', menu.get());
+    CreateItem('0', "Tabs", 70, "h", "/a\tb\tc", '\0', menu.get());
+    Show(*frame, std::move(menu));
+    const struct {
+        int line;
+        const char* text;
+    } cases[] = {
+        {0, "This item has no URL:\nits host a/b cannot be written in a URL"},
+        {1, "This item has no URL:\nits port 0 cannot be written in a URL"},
+        {2, "This item has no URL:\nits selector holds more than one tab"},
+    };
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    for (const auto& c : cases) {
+        clipboard->setText(QStringLiteral("before"));
+        desktop.boxes.clear();
+        frame->State().Select(c.line + 1);
+        QTest::keyClick(frame->ClientArea(), Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(clipboard->text().toStdString(), "before");
+        ASSERT_EQ(desktop.boxes.size(), 1u);
+        EXPECT_EQ(desktop.boxes[0].caption, kSorryCaption);
+        EXPECT_EQ(desktop.boxes[0].text, c.text);
+    }
+}
+
 TEST_F(FrameBrowser, TheInfoBoxCopiesTheUrlAndAFetchShowsTheBusyCursor) {
     Start();
     QtDesktop* qt = frame->QtWindowDesktop();

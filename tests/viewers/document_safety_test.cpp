@@ -51,6 +51,11 @@ TEST(DocumentSafetyTest, ProgramsScriptsInstallersAndDesktopEntries) {
         {"plain words\n", "a.desktop", "a desktop entry"},
         {"plain words\n", "notes.txt", ""},
         {"\x89PNG\r\n\x1a\n", "cat.png", ""},
+        // A compound file is an installer by its "Install" in UTF-16, not
+        // by any "I" (a word processor's document is one too).
+        {std::string("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1\0\0I\0n\0s\0t\0a\0l\0l\0", 24), "setup",
+         "an installer"},
+        {std::string("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1\0\0Index\0", 16), "report", ""},
     };
     for (const Case& c : cases) {
         home.Write("doc.bin", c.bytes);
