@@ -3,6 +3,7 @@
 #include "config/gopher_setup.h"
 #include "items/gopher_item.h"
 #include "platform/file_replace.h"
+#include "platform/hex_digit.h"
 
 #include <cctype>
 #include <set>
@@ -16,16 +17,6 @@ constexpr size_t kFingerprintBytes = 32;
 
 bool IsUpperHex(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // A host byte that goes into the file as a "%XX" escape: whatever would
