@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cstdlib>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -164,13 +165,15 @@ void CheckTempName(const std::string& selector, const std::string& extension, bo
     Check(made.has_value(), "no temporary file");
     const std::string ext =
         ownExtension ? ModelExtension(selector, extension) : extension.substr(0, 3);
-    Check(made->path == dir + "/" + ModelBase(selector) + "." + ext, "temporary name differs");
+    // No extension gives a name without a dot.
+    const std::string suffix = ext.empty() ? std::string() : "." + ext;
+    Check(made->path == dir + "/" + ModelBase(selector) + suffix, "temporary name differs");
     struct stat st {};
     Check(fstat(made->descriptor, &st) == 0 && (st.st_mode & 0777) == 0600, "temporary mode");
     // While the name is taken, the next one has a number in it and the
     // same extension.
     const std::optional<std::string> next = TempFileName(dir, extension, selector, ownExtension);
-    Check(next && *next != made->path && next->ends_with("." + ext), "the next temporary name");
+    Check(next && *next != made->path && next->ends_with(suffix), "the next temporary name");
     close(made->descriptor);
     unlink(made->path.c_str());
     unlink(next->c_str());
@@ -247,10 +250,19 @@ void CheckProgramKind(const std::string& head, const std::string& name, bool fli
     if (!WriteFile(path, head))
         Fail("cannot write the scratch file");
     const bool expected = ModelProgramHeader(head) || ModelProgramName(name);
-    Check(!ProgramKind(path, name).empty() == expected, "program kind differs from the model");
+    // A program is kept from the opener with the kind it is; a document the
+    // desktop's database could not type is kept too, for that reason alone.
+    const auto isProgram = [&path](const std::string& named) -> std::optional<bool> {
+        const OpenerCheck check = CheckForGenericOpener(path, named);
+        if (check.reason == "the desktop could not tell the document's type")
+            return std::nullopt;
+        return check.verdict == OpenerCheck::Verdict::Save;
+    };
+    if (const std::optional<bool> kind = isProgram(name))
+        Check(*kind == expected, "program kind differs from the model");
     if (flipped)
-        Check(!ProgramKind(path, FlipCase(name)).empty() == expected,
-              "letter case changed the kind");
+        if (const std::optional<bool> kind = isProgram(FlipCase(name)))
+            Check(*kind == expected, "letter case changed the kind");
     unlink(path.c_str());
 }
 

@@ -95,7 +95,7 @@ std::string InstanceSocketPath(const std::string& settingsDirectory) {
     struct stat st {};
     if (runtime && runtime[0] == '/' && stat(runtime, &st) == 0 && S_ISDIR(st.st_mode) &&
         st.st_uid == getuid()) {
-        const std::string path = JoinPath(runtime, std::string("corvane-") + hex + ".socket");
+        std::string path = JoinPath(runtime, std::string("corvane-") + hex + ".socket");
         if (FitsSocketAddress(path))
             return path;
     }
