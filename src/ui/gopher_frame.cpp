@@ -415,29 +415,6 @@ void CGopherFrame::CmdStartTimer() {
     }
 }
 
-void CGopherFrame::CommandStatesChanged() {
-    UpdateCommandStates();
-    if (closed_ || !State().Previewing())
-        return;
-    if (!previewTimer_) {
-        previewTimer_ = new QTimer(this);
-        previewTimer_->setInterval(kFirstPreviewMilliseconds);
-        connect(previewTimer_, &QTimer::timeout, this, [this] {
-            // Until its first lines are drawn; the tick draws it as it grows.
-            if (closed_ || !State().Previewing()) {
-                previewTimer_->stop();
-                return;
-            }
-            if (State().LineCount() > 0 && State().TakeShownChange()) {
-                previewTimer_->stop();
-                RelayoutClient();
-            }
-        });
-    }
-    if (!previewTimer_->isActive())
-        previewTimer_->start();
-}
-
 void CGopherFrame::OnTimerTick() {
     BusyScope busy(State());
     const TickJobs jobs = State().OnTick();

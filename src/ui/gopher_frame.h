@@ -55,9 +55,6 @@ public:
     static constexpr int kHorizontalBarId = 351;
     static constexpr int kTimerId = 1;
     static constexpr int kTimerMilliseconds = 100;
-    // A menu that starts to arrive is first drawn this soon, not at the
-    // next tick: up to a tick sooner on the screen.
-    static constexpr int kFirstPreviewMilliseconds = 10;
 
     // `dialogs` answers boxes, file dialogs and pop-up menus; without one the
     // window's own Qt desktop does. Network waits always suspend the window's
@@ -216,7 +213,7 @@ private:
 
     // TabsWindow
     void ShowTitle(const std::string& title) override;
-    void CommandStatesChanged() override;
+    void CommandStatesChanged() override { UpdateCommandStates(); }
     void FetchRunning(bool running) override;
     void TabsChanged() override;
 
@@ -284,7 +281,6 @@ private:
     QTabBar* tabBar_ = nullptr;
     bool syncingTabs_ = false;
     std::unique_ptr<HistoryRecorder> history_;
-    QTimer* previewTimer_ = nullptr; // draws an arriving menu's first lines
     HistorySearchDialog* historySearch_ = nullptr;
     MenuMetrics metrics_;
     int paintPasses_ = 0;
