@@ -17,7 +17,7 @@ std::string EnvOr(const char* name, const std::string& fallback) {
 }
 
 // An XDG base directory from the environment: only an absolute path counts
-// (a relative one is ignored, as the XDG Base Directory specification asks).
+// (a relative one is ignored, as the XDG base directory rules ask).
 std::string XdgBase(const char* name, const std::string& fallback) {
     const std::string value = EnvOr(name, "");
     return value.empty() || value.front() != '/' ? fallback : value;
