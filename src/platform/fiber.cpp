@@ -21,6 +21,7 @@
 extern "C" {
 void __sanitizer_start_switch_fiber(void** fakeStackSave, const void* bottom, size_t size);
 void __sanitizer_finish_switch_fiber(void* fakeStackSave, const void** bottomOld, size_t* sizeOld);
+void __asan_unpoison_memory_region(const volatile void* addr, size_t size);
 }
 #endif
 
@@ -62,8 +63,15 @@ struct Fiber::Context {
     static size_t GuardBytes() { return static_cast<size_t>(sysconf(_SC_PAGESIZE)); }
 
     ~Context() {
-        if (mapping)
-            munmap(mapping, mapped);
+        if (!mapping)
+            return;
+#ifdef CORVANE_FIBER_ASAN
+        // The stack's shadow keeps the red zones of its frames; a thread
+        // stack mapped at the same address later would be reported as
+        // overflowing them.
+        __asan_unpoison_memory_region(mapping, mapped);
+#endif
+        munmap(mapping, mapped);
     }
 };
 
