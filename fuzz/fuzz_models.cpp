@@ -5,6 +5,31 @@
 
 namespace corvane::fuzz {
 
+std::vector<std::string> ModelTextLines(std::string_view s, size_t longest) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (;;) {
+        size_t at = start;
+        while (at < s.size() && at <= start + longest && s[at] != '\n' && s[at] != '\r')
+            ++at;
+        if (at < s.size() && at <= start + longest) {
+            lines.emplace_back(s.substr(start, at - start));
+            start = at + (s[at] == '\r' && at + 1 < s.size() && s[at + 1] == '\n' ? 2 : 1);
+            continue;
+        }
+        if (at >= s.size() && s.size() - start <= longest) {
+            lines.emplace_back(s.substr(start));
+            return lines;
+        }
+        size_t cut = start + longest;
+        for (int k = 0;
+             k < 3 && cut > start + 1 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80; ++k)
+            --cut;
+        lines.emplace_back(s.substr(start, cut - start));
+        start = cut;
+    }
+}
+
 namespace {
 
 struct Range {

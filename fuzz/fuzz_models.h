@@ -7,8 +7,14 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace corvane::fuzz {
+
+// The lines of a text by the line rule: a break (CR LF, LF or CR) ends a
+// line; a line without one in its first `longest` + 1 bytes is cut after
+// `longest` bytes, before a character they would split.
+std::vector<std::string> ModelTextLines(std::string_view text, size_t longest);
 
 // The length of the well-formed UTF-8 sequence at `at` (1-4), 0 when the
 // bytes there are no character. With `endCuts`, a sequence the end of the

@@ -2,6 +2,8 @@
 // read in steps of any size, against straightforward models: lines split at
 // every break, the encoding of the whole, the text as copied, and an ASCII
 // needle found where a case-blind byte search finds it.
+#include "fuzz_models.h"
+
 #include "browser/text_decode.h"
 #include "browser/text_find.h"
 #include "browser/text_lines.h"
@@ -24,32 +26,6 @@ void Check(bool holds, const char* what) {
     }
 }
 
-std::vector<std::string> ModelLines(std::string_view s) {
-    constexpr size_t kLongest = TextLines::kLongestLine;
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (;;) {
-        size_t at = start;
-        while (at < s.size() && at <= start + kLongest && s[at] != '\n' && s[at] != '\r')
-            ++at;
-        if (at < s.size() && at <= start + kLongest) {
-            lines.emplace_back(s.substr(start, at - start));
-            start = at + (s[at] == '\r' && at + 1 < s.size() && s[at + 1] == '\n' ? 2 : 1);
-            continue;
-        }
-        if (at >= s.size() && s.size() - start <= kLongest) {
-            lines.emplace_back(s.substr(start));
-            return lines;
-        }
-        size_t cut = start + kLongest;
-        for (int k = 0;
-             k < 3 && cut > start + 1 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80; ++k)
-            --cut;
-        lines.emplace_back(s.substr(start, cut - start));
-        start = cut;
-    }
-}
-
 char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
 }
@@ -66,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
 
     TextLines lines(text);
-    const std::vector<std::string> model = ModelLines(text);
+    const std::vector<std::string> model = fuzz::ModelTextLines(text, TextLines::kLongestLine);
     for (int guard = 0; !lines.IndexMore(step); ++guard) {
         Check(guard < 1'000'000, "the index ends");
         Check(lines.LineCount() <= int64_t(model.size()), "no more lines known than there are");

@@ -1,5 +1,6 @@
 // Weight expressions and the shared decimal reader, each against a plain
 // model of its grammar in 64-bit arithmetic.
+#include "fuzz_models.h"
 #include "fuzz_support.h"
 
 #include "gplus/view_weights.h"
@@ -69,21 +70,6 @@ std::optional<int32_t> ModelWeight(std::string_view e, int32_t size) {
     }
 }
 
-int32_t ModelDecimal(std::string_view t) {
-    size_t i = 0;
-    while (i < t.size() && (t[i] == ' ' || t[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
-        negative = t[i++] == '-';
-    int64_t v = 0;
-    for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i)
-        v = std::min<int64_t>(v * 10 + (t[i] - '0'), int64_t{1} << 31);
-    if (negative)
-        return static_cast<int32_t>(-v);
-    return static_cast<int32_t>(std::min<int64_t>(v, std::numeric_limits<int32_t>::max()));
-}
-
 } // namespace
 
 // Bytes 0-3: the view size; the rest: the expression.
@@ -103,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     const int32_t number = ParseDecimal(text);
-    Check(number == ModelDecimal(text), "decimal differs from model");
+    Check(number == fuzz::ModelDecimal(text), "decimal differs from model");
     Check(ParseDecimal16(text) == static_cast<int16_t>(static_cast<uint16_t>(number)),
           "16-bit decimal is not the low half");
     Check(ParsePort(text) == (number >= 1 && number <= 65535 ? number : 0),

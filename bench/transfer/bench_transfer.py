@@ -93,6 +93,11 @@ def start_pygopherd(work, root):
         f.write("\n".join(out) + "\n")
     proc = subprocess.Popen([PYTHON, PYGOPHERD, config], stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
+    return listening(proc, port, "pygopherd")
+
+
+def listening(proc, port, what):
+    """`proc` and `port` once something accepts there (at most 10 s)."""
     deadline = time.time() + 10
     while time.time() < deadline:
         try:
@@ -101,7 +106,7 @@ def start_pygopherd(work, root):
         except OSError:
             time.sleep(0.05)
     proc.kill()
-    sys.exit("pygopherd did not start")
+    sys.exit(f"{what} did not start")
 
 
 def start_tls_front(work, backend_port):
@@ -116,15 +121,7 @@ def start_tls_front(work, backend_port):
     proc = subprocess.Popen(
         ["socat", f"OPENSSL-LISTEN:{port},bind=127.0.0.1,reuseaddr,fork,cert={both},verify=0",
          f"TCP:127.0.0.1:{backend_port}"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    deadline = time.time() + 10
-    while time.time() < deadline:
-        try:
-            socket.create_connection(("127.0.0.1", port), timeout=0.2).close()
-            return proc, port
-        except OSError:
-            time.sleep(0.05)
-    proc.kill()
-    sys.exit("socat did not start")
+    return listening(proc, port, "socat")
 
 
 def run(argv, env):

@@ -17,6 +17,17 @@
 
 namespace corvane::test {
 
+// Puts a menu of `lines` document lines into `cache`; the item that opens it.
+inline CGopherDirItem PutCachedMenu(MenuCache& cache, const std::string& name, int lines) {
+    CGopherDirItem source(name, 70, "cache.invalid", "/" + name);
+    auto menu = std::make_unique<CGopherMenu>(source);
+    for (int i = 0; i < lines; ++i)
+        CreateItem('0', name + " " + std::to_string(i), 70, "cache.invalid",
+                   "/" + name + "/" + std::to_string(i), '\0', menu.get());
+    cache.PutMenu(std::move(menu));
+    return CGopherDirItem(name, 70, "cache.invalid", "/" + name);
+}
+
 class RecordingWindow : public BrowserWindow {
 public:
     void ShowTitle(const std::string& title) override { titles.push_back(title); }
@@ -44,13 +55,7 @@ protected:
 
     // The item of a menu of `lines` document lines, waiting in the cache.
     CGopherDirItem CachedMenu(const std::string& name, int lines) {
-        CGopherDirItem source(name, 70, "cache.invalid", "/" + name);
-        auto menu = std::make_unique<CGopherMenu>(source);
-        for (int i = 0; i < lines; ++i)
-            CreateItem('0', name + " " + std::to_string(i), 70, "cache.invalid",
-                       "/" + name + "/" + std::to_string(i), '\0', menu.get());
-        state->Cache().PutMenu(std::move(menu));
-        return CGopherDirItem(name, 70, "cache.invalid", "/" + name);
+        return PutCachedMenu(state->Cache(), name, lines);
     }
 
     std::string Title() const { return window.titles.empty() ? "" : window.titles.back(); }

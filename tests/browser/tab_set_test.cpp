@@ -1,5 +1,7 @@
 #include "browser/tab_set.h"
 
+#include "browser_state_fixture.h"
+
 #include "config/gopher_setup.h"
 #include "net/connection_table.h"
 #include "platform/ini_store.h"
@@ -37,13 +39,7 @@ protected:
 
     // A menu of `lines` document lines waiting in the shared cache.
     CGopherDirItem CachedMenu(const std::string& name, int lines) {
-        CGopherDirItem source(name, 70, "cache.invalid", "/" + name);
-        auto menu = std::make_unique<CGopherMenu>(source);
-        for (int i = 0; i < lines; ++i)
-            CreateItem('0', name + " " + std::to_string(i), 70, "cache.invalid",
-                       "/" + name + "/" + std::to_string(i), '\0', menu.get());
-        tabs->Shared().Cache().PutMenu(std::move(menu));
-        return CGopherDirItem(name, 70, "cache.invalid", "/" + name);
+        return PutCachedMenu(tabs->Shared().Cache(), name, lines);
     }
 
     TempHome home;

@@ -1,5 +1,7 @@
 // The text window's model without the window: its lines, encoding,
 // decoding, finding, caret steps and rows.
+#include "fuzz_models.h"
+
 #include "browser/text_decode.h"
 #include "browser/text_find.h"
 #include "browser/text_lines.h"
@@ -16,34 +18,6 @@ namespace corvane::test {
 namespace {
 
 constexpr size_t kLongest = TextLines::kLongestLine;
-
-// The lines by the rule, the simple way: a break (CR LF, LF or CR) ends a
-// line; a line without one in its first kLongest + 1 bytes is cut after
-// kLongest bytes, before a character they would split.
-std::vector<std::string> ReferenceLines(const std::string& s) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (;;) {
-        size_t at = start;
-        while (at < s.size() && at <= start + kLongest && s[at] != '\n' && s[at] != '\r')
-            ++at;
-        if (at < s.size() && at <= start + kLongest) {
-            lines.push_back(s.substr(start, at - start));
-            start = at + (s[at] == '\r' && at + 1 < s.size() && s[at + 1] == '\n' ? 2 : 1);
-            continue;
-        }
-        if (at >= s.size() && s.size() - start <= kLongest) {
-            lines.push_back(s.substr(start));
-            return lines;
-        }
-        size_t cut = start + kLongest;
-        for (int k = 0;
-             k < 3 && cut > start + 1 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80; ++k)
-            --cut;
-        lines.push_back(s.substr(start, cut - start));
-        start = cut;
-    }
-}
 
 std::vector<std::string> IndexedLines(const TextLines& lines) {
     std::vector<std::string> shown;
@@ -95,7 +69,7 @@ TEST(TextLinesTest, MatchesTheRuleOnRandomTexts) {
             const size_t piece = random() % (longLines ? 3 : 7);
             text += pieces[piece];
         }
-        const std::vector<std::string> expected = ReferenceLines(text);
+        const std::vector<std::string> expected = fuzz::ModelTextLines(text, kLongest);
         TextLines lines(text);
         while (!lines.IndexMore(1 + random() % 700)) {
             // What is known is a true beginning.
