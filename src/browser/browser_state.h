@@ -126,6 +126,8 @@ public:
     }
     // True once after the menu drawn changed or grew.
     bool TakeShownChange();
+    // A menu has begun to arrive and none of it is drawn yet.
+    bool PreviewUndrawn() const { return Previewing() && Shown() != drawnMenu_; }
     bool ShowingBookmarks() const { return Shown() == &Bookmarks(); }
     bool ShowingHistory() const { return Shown() == history_.get(); }
     int LineCount() const { return Shown() ? Shown()->Count() : 0; }

@@ -98,6 +98,7 @@ CGopherFrame::CGopherFrame(Desktop* dialogs) : QMainWindow(nullptr), tabs_(*this
     previousDesktop_ = GetDesktop();
     qtDesktop_ = std::make_unique<QtDesktop>();
     qtDesktop_->SetMainWindow(this);
+    qtDesktop_->operationWaits = [this] { PostFirstPreviewDraw(); };
     if (dialogs) {
         frameDesktop_ = std::make_unique<FrameDesktop>(*dialogs, *qtDesktop_);
         SetDesktop(frameDesktop_.get());
@@ -427,6 +428,18 @@ void CGopherFrame::OnTimerTick() {
     // The tick also ends the pass of any network wait under way.
     if (qtDesktop_)
         qtDesktop_->NotifyTick();
+}
+
+void CGopherFrame::PostFirstPreviewDraw() {
+    // Only the first lines: the tick draws the menu as it grows.
+    if (previewDrawPosted_ || closed_ || !State().PreviewUndrawn())
+        return;
+    previewDrawPosted_ = true;
+    QTimer::singleShot(0, this, [this] {
+        previewDrawPosted_ = false;
+        if (!closed_ && State().TakeShownChange())
+            RelayoutClient();
+    });
 }
 
 void CGopherFrame::RequestExit() {

@@ -80,6 +80,8 @@ public:
 
     // Timer and shutdown.
     void OnTimerTick();
+    // Draws a menu's first arrived lines at once, not at the next tick.
+    void PostFirstPreviewDraw();
     void RequestExit();
     // False when the close was stopped (bookmark save offer cancelled).
     bool CloseMainWindow();
@@ -316,6 +318,7 @@ private:
     QString findText_;
     bool closed_ = false;
     bool closing_ = false;
+    bool previewDrawPosted_ = false;
     bool inCloseEvent_ = false;
 };
 

@@ -588,6 +588,8 @@ bool QtDesktop::NetworkWaitPass(int fd, short events) {
 }
 
 bool QtDesktop::OperationWaitPass(int fd, short events) {
+    if (operationWaits)
+        operationWaits();
     Fiber* self = Fiber::Current();
     WaitEnd end = WaitEnd::None;
     auto finish = [this, self, &end](WaitEnd why) {

@@ -83,6 +83,9 @@ public:
     bool ShowDocument(const DocumentToShow& document) override;
     // Told of each document before its window shows it.
     std::function<void(const DocumentToShow&)> documentShown;
+    // Told before an operation waits for the network, so the window can draw
+    // what has arrived without waiting for the next tick.
+    std::function<void()> operationWaits;
 
 private:
     QWidget* DialogParent() const;

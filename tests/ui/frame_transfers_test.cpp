@@ -269,6 +269,20 @@ TEST_F(FrameTransfers, ATricklingMenuDrawsItsFirstLinesBeforeItsLast) {
     EXPECT_EQ(frame->State().SelectedLine(), 2);
 }
 
+TEST_F(FrameTransfers, AnArrivingMenuIsDrawnWithoutWaitingForATick) {
+    ShowBuiltMenu("A", 3);
+    // No tick comes: the first lines are drawn from the transfer's own wait.
+    frame->findChild<QTimer*>(QStringLiteral("timer1"))->stop();
+    ScriptedServer held(
+        {ReceiveUntil("\n"), SendPiece(MenuLine('0', "Only", "/1", 70)), HoldOpen()});
+    CGopherDirItem item("Held", held.port(), "127.0.0.1", "/h");
+    frame->RunOperation([&] { frame->State().NavigateTo(item, true, -1); });
+    ASSERT_TRUE(PumpUntil([this] { return frame->State().Previewing(); }));
+    EXPECT_TRUE(PumpUntil([this] { return !frame->State().PreviewUndrawn(); }, 1000));
+    SetSlotState(SlotOf("Held"), Aborted);
+    Settle(3000);
+}
+
 TEST_F(FrameTransfers, AnAbortedArrivingMenuLeavesTheEarlierOneShown) {
     CGopherMenu* a = ShowBuiltMenu("A", 3);
     ScriptedServer held(
