@@ -1,8 +1,13 @@
 #include "items/large_block.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <sys/mman.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace corvane {
@@ -33,6 +38,77 @@ void* MapAligned(size_t length, int protection) {
     return block;
 }
 
+void* MakeHugeBlock() {
+    void* block = MapAligned(kHugeBlock, PROT_READ | PROT_WRITE);
+    if (block)
+        Prefault(block, kHugeBlock);
+    return block;
+}
+
+// Fresh pages cost most to make present (on a virtual machine the host may
+// have to find them first), so while a listing fills huge blocks one at a
+// time the next one is made present by a thread of its own.
+class SpareHugeBlock {
+public:
+    static SpareHugeBlock& Instance() {
+        // Never destroyed: the thread may still wait on it at exit.
+        static SpareHugeBlock* const spare = new SpareHugeBlock();
+        return *spare;
+    }
+
+    // The spare block when one is ready or on its way; nullptr the first
+    // time, when the caller makes its own. Either way the next is asked for.
+    void* Take() {
+        // A forked child has no such thread, and the lock and the condition
+        // may have been taken at the fork: it makes its own blocks.
+        const pid_t owner = owner_.load(std::memory_order_acquire);
+        if (owner != 0 && owner != getpid())
+            return nullptr;
+        std::unique_lock lock(mutex_);
+        if (!threadStarted_) {
+            try {
+                std::thread([this] { MakeSpares(); }).detach();
+            } catch (const std::system_error&) {
+                return nullptr; // no thread: every block is made where it is needed
+            }
+            threadStarted_ = true;
+            owner_.store(getpid(), std::memory_order_release);
+            wanted_ = true;
+            return nullptr;
+        }
+        changed_.wait(lock, [this] { return ready_ || !making_; });
+        void* block = ready_;
+        ready_ = nullptr;
+        wanted_ = true;
+        changed_.notify_all();
+        return block;
+    }
+
+private:
+    void MakeSpares() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return wanted_ && !ready_; });
+            wanted_ = false;
+            making_ = true;
+            lock.unlock();
+            void* block = MakeHugeBlock();
+            lock.lock();
+            making_ = false;
+            ready_ = block;
+            changed_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    void* ready_ = nullptr;
+    bool wanted_ = false;
+    bool making_ = false;
+    bool threadStarted_ = false;
+    std::atomic<pid_t> owner_{0};
+};
+
 } // namespace
 
 void Prefault(void* bytes, size_t size) {
@@ -57,6 +133,10 @@ void* AllocateBlock(size_t size) {
         return block;
     }
     const size_t length = HugeSize(size);
+    if (length == kHugeBlock) {
+        if (void* spare = SpareHugeBlock::Instance().Take())
+            return spare;
+    }
     void* block = MapAligned(length, PROT_READ | PROT_WRITE);
     if (block)
         Prefault(block, length);
