@@ -89,11 +89,23 @@ void CGopherFrame::OpenInNewTab(const CGopherItem& item) {
     if (closed_)
         return;
     std::shared_ptr<CGopherItem> copy(item.Clone());
+    const BrowserState& origin = State();
     BrowserState& tab = tabs_.Open(true);
-    RunOperation([this, &tab, copy] {
+    const CGopherMenu* empty = tab.Current();
+    RunOperation([this, &origin, &tab, copy, empty] {
         tab.NavigateTo(*copy, true, -1);
-        if (!closed_)
-            RelayoutClient();
+        if (closed_)
+            return;
+        // A tab still on its empty menu (the item failed, or went to a
+        // viewer) goes again; when in front, back to the tab it came from.
+        const int index = tabs_.IndexOf(tab);
+        if (index >= 0 && tab.Current() == empty && tab.LineCount() == 0) {
+            const bool inFront = index == tabs_.ActiveIndex();
+            tabs_.Close(index);
+            if (inFront)
+                tabs_.Activate(tabs_.IndexOf(origin));
+        }
+        RelayoutClient();
     });
 }
 

@@ -109,6 +109,23 @@ TEST_F(FrameTabs, NewTabsSwitchAndClose) {
         ADD_FAILURE() << box.text;
 }
 
+// A line that cannot be opened leaves no empty tab behind: the window is
+// back on the tab it came from, and the failure is told.
+TEST_F(FrameTabs, ATabWhoseItemFailsGoesAgain) {
+    ScriptedServer server({ReceiveUntil("\n"), ResetConnection()});
+    Start();
+    ShowBuiltMenu("Alpha", 2);
+    BrowserState* first = &frame->State();
+    CreateItem('1', "Broken", server.port(), "127.0.0.1", "/broken", '\0', first->Current());
+    frame->RelayoutClient();
+    QTest::mouseClick(frame->ClientArea(), Qt::MiddleButton, Qt::NoModifier, LinePoint(2));
+    ASSERT_TRUE(PumpUntil([this] { return !desktop.boxes.empty(); }));
+    Settle();
+    EXPECT_EQ(frame->Tabs().Count(), 1);
+    EXPECT_EQ(&frame->State(), first);
+    EXPECT_EQ(WindowTitle(), "Alpha");
+}
+
 // A word of a menu read earlier is found with Ctrl+H, and Enter opens it.
 TEST_F(FrameTabs, SearchHistoryFindsAnEarlierPagesWord) {
     ScriptedServer server({Reply(Listing({MenuLine('0', "Notes on aardvarks", "/notes", 70)})),
