@@ -32,6 +32,10 @@ public:
     MenuCache& Cache() { return menuCache_; }
     CGopherMenu& Bookmarks() const { return *bookmarks_; }
     std::optional<FileStamp>& BookmarkFileStamp() { return bookmarkFileStamp_; }
+    // Counts removals from the bookmark list: a tab that showed it while
+    // entries left it no longer knows which line its selection named.
+    uint64_t BookmarkRemovals() const { return bookmarkRemovals_; }
+    void BookmarksRemoved() { ++bookmarkRemovals_; }
 
     // Released objects are kept until every command under way at their
     // release has returned.
@@ -59,6 +63,7 @@ private:
     MenuCache menuCache_;
     std::unique_ptr<CGopherMenu> bookmarks_;
     std::optional<FileStamp> bookmarkFileStamp_;
+    uint64_t bookmarkRemovals_ = 0;
     std::vector<ListingWatcher*> watchers_;
 
     std::multiset<uint64_t> busyStarts_;

@@ -579,6 +579,8 @@ bool BrowserState::RemoveBookmark() {
     }
     Release(Bookmarks().DetachAt(SelectedLine()));
     cursor_.Select(-1);
+    shared_.BookmarksRemoved();
+    seenBookmarkRemovals_ = shared_.BookmarkRemovals();
     Changed();
     return true;
 }
@@ -591,10 +593,24 @@ void BrowserState::ClearBookmarkList() {
     BookmarkFileStamp().reset();
     Bookmarks().changeCount = 0;
     Bookmarks().savedTopLine = 0;
+    shared_.BookmarksRemoved();
+    seenBookmarkRemovals_ = shared_.BookmarkRemovals();
     if (ShowingBookmarks()) {
         cursor_.ShowMenu(0);
         Changed();
     }
+}
+
+void BrowserState::CatchUpWithBookmarks() {
+    if (seenBookmarkRemovals_ == shared_.BookmarkRemovals())
+        return;
+    seenBookmarkRemovals_ = shared_.BookmarkRemovals();
+    if (currentMenu_ != &Bookmarks())
+        return;
+    // Another tab took entries out: no line selected, the view within the list.
+    cursor_.Select(-1);
+    cursor_.SetTopLine(std::min(cursor_.TopLine(), std::max(Bookmarks().Count() - 1, 0)));
+    Changed();
 }
 
 void BrowserState::RetitleBookmarks() {

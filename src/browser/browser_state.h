@@ -206,6 +206,9 @@ public:
     bool RemoveBookmark();
     // Empties the list; the save offer is the caller's.
     void ClearBookmarkList();
+    // On coming to the front: a selection in the bookmark list that another
+    // tab took entries out of is dropped.
+    void CatchUpWithBookmarks();
     // The list's file as the list last read or wrote it; nothing when the
     // list has none. A save that finds the file otherwise asks first.
     std::optional<FileStamp>& BookmarkFileStamp() { return shared_.BookmarkFileStamp(); }
@@ -275,6 +278,7 @@ private:
     int drawnCount_ = -1;
 
     bool closed_ = false;
+    uint64_t seenBookmarkRemovals_ = 0;
     int markerPopupLine_ = -1;
     int attributePopupLine_ = -1;
 };

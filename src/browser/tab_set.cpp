@@ -81,6 +81,7 @@ void TabSet::Activate(int index) {
     if (index < 0 || index >= Count())
         return;
     active_ = index;
+    Active().CatchUpWithBookmarks();
     window_.ShowTitle(tabs_[static_cast<size_t>(index)]->title);
     window_.CommandStatesChanged();
     window_.TabsChanged();

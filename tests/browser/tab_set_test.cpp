@@ -8,6 +8,7 @@
 #include "support/scripted_desktop.h"
 #include "support/temp_home.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -107,6 +108,35 @@ TEST_F(TabSetTest, CacheBookmarksAndSettingsAreShared) {
     ASSERT_TRUE(second.NavigateTo(CachedMenu("D", 1), true, -1));
     EXPECT_EQ(window.titles.size(), titles);
     EXPECT_EQ(tabs->Title(1), "D");
+}
+
+// A tab showing the bookmark list while another tab takes entries out of
+// it comes back with no selection, which would now name another bookmark.
+TEST_F(TabSetTest, BookmarksTakenOutInOneTabLeaveNoSelectionInAnother) {
+    BrowserState& first = tabs->Active();
+    ASSERT_TRUE(first.NavigateTo(CachedMenu("A", 4), true, -1));
+    for (int line = 0; line < 4; ++line) {
+        first.Select(line);
+        ASSERT_TRUE(first.MarkItem());
+    }
+    for (const bool clear : {false, true}) {
+        SCOPED_TRACE(clear ? "cleared" : "one removed");
+        BrowserState& second = tabs->Open(true);
+        second.ShowList(second.Bookmarks());
+        second.Select(second.LineCount() - 1);
+        tabs->Activate(0);
+        first.ShowList(first.Bookmarks());
+        first.Select(0);
+        if (clear)
+            first.ClearBookmarkList();
+        else
+            ASSERT_TRUE(first.RemoveBookmark());
+        tabs->Activate(1);
+        EXPECT_EQ(second.SelectedLine(), -1);
+        EXPECT_LE(second.TopLine(), std::max(second.LineCount() - 1, 0));
+        EXPECT_FALSE(second.RemoveBookmark()); // nothing named: nothing taken out
+        tabs->Close(1);
+    }
 }
 
 TEST_F(TabSetTest, SwitchingWrapsAndClosingKeepsTheLastTab) {
