@@ -327,7 +327,9 @@ void CGopherFrame::ShowAddressOfCurrentMenu() {
     if (!toolbar_)
         return;
     const CGopherMenu* menu = State().Current();
-    const bool fetched = State().SpecialDepth() == 0 && menu && menu->sourceItem;
+    // A tab that has shown nothing yet holds an empty stand-in with no address.
+    const bool fetched =
+        State().SpecialDepth() == 0 && menu && menu->sourceItem && State().History().Count() > 0;
     const std::optional<std::string> url = fetched ? ItemUrl(*menu->sourceItem) : std::nullopt;
     toolbar_->ShowAddress(url ? MenuLineText(*url) : QString());
     toolbar_->SetForwardEnabled(State().CanGoForward());

@@ -26,6 +26,14 @@
 namespace corvane::test {
 
 // Runs the event loop until `done` holds or `milliseconds` have passed.
+// The busy connection slot fetching `displayName`, or -1.
+inline int SlotOf(const std::string& displayName) {
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        if (GetSlotState(slot) != Idle && GetSlotInfo(slot).displayName == displayName)
+            return slot;
+    return -1;
+}
+
 inline bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000) {
     QElapsedTimer clock;
     clock.start();

@@ -126,6 +126,23 @@ TEST_F(FrameTabs, ATabWhoseItemFailsGoesAgain) {
     EXPECT_EQ(WindowTitle(), "Alpha");
 }
 
+// While a new tab's menu arrives its address field shows no address of the
+// empty stand-in it started with.
+TEST_F(FrameTabs, ANewTabShowsNoAddressBeforeItsMenu) {
+    ScriptedServer held(
+        {ReceiveUntil("\n"), SendPiece(MenuLine('0', "Only", "/1", 70)), HoldOpen()});
+    Start();
+    ShowBuiltMenu("Alpha", 2);
+    CreateItem('1', "Held", held.port(), "127.0.0.1", "/held", '\0', frame->State().Current());
+    frame->RelayoutClient();
+    QTest::mouseClick(frame->ClientArea(), Qt::MiddleButton, Qt::NoModifier, LinePoint(2));
+    ASSERT_TRUE(PumpUntil([this] { return frame->State().Previewing(); }));
+    ASSERT_EQ(frame->Tabs().Count(), 2);
+    EXPECT_EQ(frame->AddressField()->text(), QString());
+    SetSlotState(SlotOf("Held"), Aborted);
+    Settle(3000);
+}
+
 // A word of a menu read earlier is found with Ctrl+H, and Enter opens it.
 TEST_F(FrameTabs, SearchHistoryFindsAnEarlierPagesWord) {
     ScriptedServer server({Reply(Listing({MenuLine('0', "Notes on aardvarks", "/notes", 70)})),

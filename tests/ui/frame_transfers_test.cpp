@@ -123,13 +123,6 @@ bool HoldsPattern(const std::string& path, uint64_t size) {
     return offset == size;
 }
 
-int SlotOf(const std::string& displayName) {
-    for (int slot = 0; slot < kSlotCount; ++slot)
-        if (GetSlotState(slot) != Idle && GetSlotInfo(slot).displayName == displayName)
-            return slot;
-    return -1;
-}
-
 uint32_t CountOf(const std::string& displayName) {
     const int slot = SlotOf(displayName);
     return slot < 0 ? 0 : GetSlotInfo(slot).receivedCount;
