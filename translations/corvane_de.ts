@@ -626,17 +626,17 @@ Er ist weder ein Hostname noch eine Adresse mit Punkten</translation>
     <message>
         <source>Type a gopher:// address in the address field (Ctrl+L) and press Enter,</source>
         <extracomment>src/browser/empty_area_hint.cpp</extracomment>
-        <translation>Geben Sie eine gopher://-Adresse in das Adressfeld (Strg+L) ein und drücken Sie die Eingabetaste,</translation>
+        <translation>Im Adressfeld (Strg+L) eine gopher://-Adresse eingeben, Enter drücken,</translation>
     </message>
     <message>
         <source>or choose Go Home in the Commands menu to try the home server again.</source>
         <extracomment>src/browser/empty_area_hint.cpp</extracomment>
-        <translation>oder wählen Sie „Zur Startseite“ im Menü „Befehle“, um den Startserver erneut zu versuchen.</translation>
+        <translation>oder mit Befehle &gt; Zur Startseite den Startserver erneut versuchen.</translation>
     </message>
     <message>
         <source>The home server is set in Options, Gopher Set Up.</source>
         <extracomment>src/browser/empty_area_hint.cpp</extracomment>
-        <translation>Der Startserver wird unter „Optionen“, „Gopher einrichten“ festgelegt.</translation>
+        <translation>Der Startserver wird unter Optionen &gt; Gopher einrichten festgelegt.</translation>
     </message>
     <message>
         <source>This item has no URL:
