@@ -86,10 +86,9 @@ bool HandToGenericOpener(const CGopherItem& item, const std::string& viewType,
         ShowInOwnWindow(item, DocumentKind::Html, path);
         return false;
     }
-    OfferToKeep(
-        item, path,
-        CatalogueFormat("No application on this desktop opens documents of the type\n%1",
-                        {check.type}));
+    OfferToKeep(item, path,
+                CatalogueFormat("No application on this desktop opens documents of the type\n%1",
+                                {check.type}));
     return false;
 }
 
@@ -188,7 +187,8 @@ std::unique_ptr<CGopherMenu> CGopherItem::OpenItem(CGopherSetup& settings, int v
         if (!ChooseSaveFile(path, kSaveNameSize))
             return nullptr;
     } else if (saveViewer) {
-        std::optional<std::string> target = ChooseTarget(*this, CatalogueFormat("Save %1 As", {displayName}));
+        std::optional<std::string> target =
+            ChooseTarget(*this, CatalogueFormat("Save %1 As", {displayName}));
         if (!target)
             return nullptr;
         path = *target;
