@@ -593,6 +593,407 @@ Er ist weder ein Hostname noch eine Adresse mit Punkten</translation>
         <extracomment>src/ui/frame_history.cpp</extracomment>
         <translation>Verlauf löschen</translation>
     </message>
+    <message>
+        <source>Book Marks [Untitled]</source>
+        <extracomment>src/browser/browser_shared.h</extracomment>
+        <translation>Lesezeichen [Unbenannt]</translation>
+    </message>
+    <message>
+        <source>Book Marks [%1]</source>
+        <extracomment>src/browser/browser_state.cpp</extracomment>
+        <translation>Lesezeichen [%1]</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <extracomment>src/browser/browser_state.cpp</extracomment>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <extracomment>src/browser/browser_state.cpp</extracomment>
+        <translation>Unbenannt</translation>
+    </message>
+    <message>
+        <source>Getting requested item</source>
+        <extracomment>src/browser/browser_state.h</extracomment>
+        <translation>Angeforderter Eintrag wird geholt</translation>
+    </message>
+    <message>
+        <source>There is nothing to show here.</source>
+        <extracomment>src/browser/empty_area_hint.cpp</extracomment>
+        <translation>Hier gibt es nichts zu zeigen.</translation>
+    </message>
+    <message>
+        <source>Type a gopher:// address in the address field (Ctrl+L) and press Enter,</source>
+        <extracomment>src/browser/empty_area_hint.cpp</extracomment>
+        <translation>Im Adressfeld (Strg+L) eine gopher://-Adresse eingeben, Enter drücken,</translation>
+    </message>
+    <message>
+        <source>or choose Go Home in the Commands menu to try the home server again.</source>
+        <extracomment>src/browser/empty_area_hint.cpp</extracomment>
+        <translation>oder mit Befehle &gt; Zur Startseite den Startserver erneut versuchen.</translation>
+    </message>
+    <message>
+        <source>The home server is set in Options, Gopher Set Up.</source>
+        <extracomment>src/browser/empty_area_hint.cpp</extracomment>
+        <translation>Der Startserver wird unter Optionen &gt; Gopher einrichten festgelegt.</translation>
+    </message>
+    <message>
+        <source>This item has no URL:
+%1</source>
+        <extracomment>src/browser/menu_lines.cpp</extracomment>
+        <translation>Dieser Eintrag hat keine URL:
+%1</translation>
+    </message>
+    <message>
+        <source>The history %1 cannot be opened (%2). Corvane goes on without history; the file is left as it is.</source>
+        <extracomment>src/history/history_store.cpp</extracomment>
+        <translation>Der Verlauf %1 kann nicht geöffnet werden (%2). Corvane arbeitet ohne Verlauf weiter; die Datei bleibt, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>The history %1 cannot be written (%2). Corvane goes on without history; the file is left as it is.</source>
+        <extracomment>src/history/history_store.cpp</extracomment>
+        <translation>Der Verlauf %1 kann nicht geschrieben werden (%2). Corvane arbeitet ohne Verlauf weiter; die Datei bleibt, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>The history %1 cannot be read (%2). Corvane goes on without history; the file is left as it is.</source>
+        <extracomment>src/history/history_store.cpp</extracomment>
+        <translation>Der Verlauf %1 kann nicht gelesen werden (%2). Corvane arbeitet ohne Verlauf weiter; die Datei bleibt, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>The history %1 cannot be cleared (%2). Corvane goes on without history; the file is left as it is.</source>
+        <extracomment>src/history/history_store.cpp</extracomment>
+        <translation>Der Verlauf %1 kann nicht gelöscht werden (%2). Corvane arbeitet ohne Verlauf weiter; die Datei bleibt, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>its folder cannot be made</source>
+        <extracomment>src/history/history_store.cpp</extracomment>
+        <translation>sein Ordner kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>it cannot be opened</source>
+        <extracomment>src/history/history_store.cpp</extracomment>
+        <translation>er kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>The history cannot be kept: there is no home folder.</source>
+        <extracomment>src/history/history_store.cpp</extracomment>
+        <translation>Der Verlauf kann nicht geführt werden: Es gibt keinen persönlichen Ordner.</translation>
+    </message>
+    <message>
+        <source>The history %1 cannot be used: %2.</source>
+        <extracomment>src/history/history_store.cpp</extracomment>
+        <translation>Der Verlauf %1 kann nicht verwendet werden: %2.</translation>
+    </message>
+    <message>
+        <source>another program holds it locked</source>
+        <extracomment>src/history/history_store.cpp</extracomment>
+        <translation>ein anderes Programm hält ihn gesperrt</translation>
+    </message>
+    <message>
+        <source>unsupported host in URL</source>
+        <extracomment>src/items/gopher_url.cpp</extracomment>
+        <translation>nicht unterstützter Host in der URL</translation>
+    </message>
+    <message>
+        <source>bad IPv6 address in URL</source>
+        <extracomment>src/items/gopher_url.cpp</extracomment>
+        <translation>fehlerhafte IPv6-Adresse in der URL</translation>
+    </message>
+    <message>
+        <source>an IPv6 address in a URL needs brackets</source>
+        <extracomment>src/items/gopher_url.cpp</extracomment>
+        <translation>eine IPv6-Adresse in einer URL braucht eckige Klammern</translation>
+    </message>
+    <message>
+        <source>bad port in URL</source>
+        <extracomment>src/items/gopher_url.cpp</extracomment>
+        <translation>fehlerhafter Port in der URL</translation>
+    </message>
+    <message>
+        <source>no host in URL</source>
+        <extracomment>src/items/gopher_url.cpp</extracomment>
+        <translation>kein Host in der URL</translation>
+    </message>
+    <message>
+        <source>not a gopher:// URL</source>
+        <extracomment>src/items/gopher_url.cpp</extracomment>
+        <translation>keine gopher://-URL</translation>
+    </message>
+    <message>
+        <source>line break (%0D or %0A) in the URL&apos;s selector or search words</source>
+        <extracomment>src/items/gopher_url.cpp</extracomment>
+        <translation>Zeilenumbruch (%0D oder %0A) im Selektor oder in den Suchwörtern der URL</translation>
+    </message>
+    <message>
+        <source>it names no host</source>
+        <extracomment>src/items/gopher_url.cpp</extracomment>
+        <translation>er nennt keinen Host</translation>
+    </message>
+    <message>
+        <source>its host %1 cannot be written in a URL</source>
+        <extracomment>src/items/gopher_url.cpp</extracomment>
+        <translation>sein Host %1 lässt sich nicht in einer URL schreiben</translation>
+    </message>
+    <message>
+        <source>its port 0 cannot be written in a URL</source>
+        <extracomment>src/items/gopher_url.cpp</extracomment>
+        <translation>sein Port 0 lässt sich nicht in einer URL schreiben</translation>
+    </message>
+    <message>
+        <source>its selector holds a line break</source>
+        <extracomment>src/items/gopher_url.cpp</extracomment>
+        <translation>sein Selektor enthält einen Zeilenumbruch</translation>
+    </message>
+    <message>
+        <source>its selector holds more than one tab</source>
+        <extracomment>src/items/gopher_url.cpp</extracomment>
+        <translation>sein Selektor enthält mehr als einen Tabulator</translation>
+    </message>
+    <message>
+        <source>%1 at port %2</source>
+        <extracomment>src/net/certificate_trust.cpp</extracomment>
+        <translation>%1 an Port %2</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 could not be stored in
+%2</source>
+        <extracomment>src/net/certificate_trust.cpp</extracomment>
+        <translation>Das Zertifikat von %1 konnte nicht gespeichert werden in
+%2</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 has changed.
+
+Stored SHA-256 fingerprint:
+%2
+Presented SHA-256 fingerprint:
+%3
+
+Nothing was sent to the server. The stored certificate is kept.</source>
+        <extracomment>src/net/certificate_trust.cpp</extracomment>
+        <translation>Das Zertifikat von %1 hat sich geändert.
+
+Gespeicherter SHA-256-Fingerabdruck:
+%2
+Vorgelegter SHA-256-Fingerabdruck:
+%3
+
+An den Server wurde nichts gesendet. Das gespeicherte Zertifikat bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 has changed.
+
+Stored SHA-256 fingerprint:
+%2
+Presented SHA-256 fingerprint:
+%3
+
+Nothing was sent to the server.
+Replace the stored certificate and go on?</source>
+        <extracomment>src/net/certificate_trust.cpp</extracomment>
+        <translation>Das Zertifikat von %1 hat sich geändert.
+
+Gespeicherter SHA-256-Fingerabdruck:
+%2
+Vorgelegter SHA-256-Fingerabdruck:
+%3
+
+An den Server wurde nichts gesendet.
+Das gespeicherte Zertifikat ersetzen und fortfahren?</translation>
+    </message>
+    <message>
+        <source>%1 presented no certificate
+Nothing was sent</source>
+        <extracomment>src/net/certificate_trust.cpp</extracomment>
+        <translation>%1 hat kein Zertifikat vorgelegt
+Es wurde nichts gesendet</translation>
+    </message>
+    <message>
+        <source>The known-hosts file
+%1
+cannot be read, so the certificate of %2 cannot be checked
+Nothing was sent</source>
+        <extracomment>src/net/certificate_trust.cpp</extracomment>
+        <translation>Die Datei der bekannten Hosts
+%1
+kann nicht gelesen werden, daher kann das Zertifikat von %2 nicht geprüft werden
+Es wurde nichts gesendet</translation>
+    </message>
+    <message>
+        <source>%1 presents a certificate not seen before.
+
+SHA-256 fingerprint:
+%2
+
+Nothing was sent to the server.</source>
+        <extracomment>src/net/certificate_trust.cpp</extracomment>
+        <translation>%1 legt ein Zertifikat vor, das bisher nicht gesehen wurde.
+
+SHA-256-Fingerabdruck:
+%2
+
+An den Server wurde nichts gesendet.</translation>
+    </message>
+    <message>
+        <source>Cannot establish a secure connection
+(the TLS handshake with &apos;%1&apos; at port %2 failed: %3)</source>
+        <extracomment>src/net/connection_table.cpp</extracomment>
+        <translation>Es kann keine sichere Verbindung aufgebaut werden
+(der TLS-Handshake mit „%1“ an Port %2 ist gescheitert: %3)</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <extracomment>src/net/document_transfer.cpp</extracomment>
+        <translation>%1 Bytes</translation>
+    </message>
+    <message>
+        <source>Security:	%1</source>
+        <extracomment>src/net/known_hosts.cpp</extracomment>
+        <translation>Sicherheit:	%1</translation>
+    </message>
+    <message>
+        <source>Certificate SHA-256:	%1</source>
+        <extracomment>src/net/known_hosts.cpp</extracomment>
+        <translation>Zertifikat SHA-256:	%1</translation>
+    </message>
+    <message>
+        <source>This menu was cut after %1 entries</source>
+        <extracomment>src/retrieval/menu_readers.cpp</extracomment>
+        <translation>Dieses Menü wurde nach %1 Einträgen abgeschnitten</translation>
+    </message>
+    <message>
+        <source>none (%1)</source>
+        <extracomment>src/ui/frame_commands.cpp</extracomment>
+        <translation>keine (%1)</translation>
+    </message>
+    <message>
+        <source>URL:	%1</source>
+        <extracomment>src/ui/frame_commands.cpp</extracomment>
+        <translation>URL:	%1</translation>
+    </message>
+    <message>
+        <source>a program</source>
+        <extracomment>src/viewers/document_safety.cpp</extracomment>
+        <translation>ein Programm</translation>
+    </message>
+    <message>
+        <source>an installer</source>
+        <extracomment>src/viewers/document_safety.cpp</extracomment>
+        <translation>ein Installationspaket</translation>
+    </message>
+    <message>
+        <source>a script</source>
+        <extracomment>src/viewers/document_safety.cpp</extracomment>
+        <translation>ein Skript</translation>
+    </message>
+    <message>
+        <source>a desktop entry</source>
+        <extracomment>src/viewers/document_safety.cpp</extracomment>
+        <translation>ein Desktop-Eintrag</translation>
+    </message>
+    <message>
+        <source>a program (a Windows executable)</source>
+        <extracomment>src/viewers/document_safety.cpp</extracomment>
+        <translation>ein Programm (eine ausführbare Windows-Datei)</translation>
+    </message>
+    <message>
+        <source>a program (an ELF executable)</source>
+        <extracomment>src/viewers/document_safety.cpp</extracomment>
+        <translation>ein Programm (eine ausführbare ELF-Datei)</translation>
+    </message>
+    <message>
+        <source>a script (it starts with #!)</source>
+        <extracomment>src/viewers/document_safety.cpp</extracomment>
+        <translation>ein Skript (es beginnt mit #!)</translation>
+    </message>
+    <message>
+        <source>an installer (a Windows installer package)</source>
+        <extracomment>src/viewers/document_safety.cpp</extracomment>
+        <translation>ein Installationspaket (ein Windows-Installer-Paket)</translation>
+    </message>
+    <message>
+        <source>a program (a Java or Android archive)</source>
+        <extracomment>src/viewers/document_safety.cpp</extracomment>
+        <translation>ein Programm (ein Java- oder Android-Archiv)</translation>
+    </message>
+    <message>
+        <source>an installer (a Debian package)</source>
+        <extracomment>src/viewers/document_safety.cpp</extracomment>
+        <translation>ein Installationspaket (ein Debian-Paket)</translation>
+    </message>
+    <message>
+        <source>the document is %1</source>
+        <extracomment>src/viewers/document_safety.cpp</extracomment>
+        <translation>das Dokument ist %1</translation>
+    </message>
+    <message>
+        <source>the desktop could not tell the document&apos;s type</source>
+        <extracomment>src/viewers/document_safety.cpp</extracomment>
+        <translation>der Desktop konnte den Typ des Dokuments nicht bestimmen</translation>
+    </message>
+    <message>
+        <source>the document is %1 (%2)</source>
+        <extracomment>src/viewers/document_safety.cpp</extracomment>
+        <translation>das Dokument ist %1 (%2)</translation>
+    </message>
+    <message>
+        <source>the document is %1 (.%2)</source>
+        <extracomment>src/viewers/document_safety.cpp</extracomment>
+        <translation>das Dokument ist %1 (.%2)</translation>
+    </message>
+    <message>
+        <source>The viewer
+%1
+ended with status %2</source>
+        <extracomment>src/viewers/launched_viewers.cpp</extracomment>
+        <translation>Der Betrachter
+%1
+endete mit Status %2</translation>
+    </message>
+    <message>
+        <source>Not opened: %1. Save it as</source>
+        <extracomment>src/viewers/open_item.cpp</extracomment>
+        <translation>Nicht geöffnet: %1. Speichern unter</translation>
+    </message>
+    <message>
+        <source>No application on this desktop opens documents of the type
+%1</source>
+        <extracomment>src/viewers/open_item.cpp</extracomment>
+        <translation>Keine Anwendung auf diesem Desktop öffnet Dokumente des Typs
+%1</translation>
+    </message>
+    <message>
+        <source>The temporary directory
+%1
+is not your own; documents are not fetched into it.
+Set TmpDir to a directory of yours</source>
+        <extracomment>src/viewers/temp_files.cpp</extracomment>
+        <translation>Das temporäre Verzeichnis
+%1
+gehört nicht Ihnen; Dokumente werden nicht hineingeholt.
+Setzen Sie TmpDir auf ein eigenes Verzeichnis</translation>
+    </message>
+    <message>
+        <source>The temporary directory
+%1
+can be written by other users; documents are not fetched into it.
+Set TmpDir to a directory only you can write</source>
+        <extracomment>src/viewers/temp_files.cpp</extracomment>
+        <translation>In das temporäre Verzeichnis
+%1
+können andere Benutzer schreiben; Dokumente werden nicht hineingeholt.
+Setzen Sie TmpDir auf ein Verzeichnis, in das nur Sie schreiben können</translation>
+    </message>
+    <message>
+        <source>Nothing was started: the value
+%1
+would begin an argument with &quot;-&quot; and be taken as an option</source>
+        <extracomment>src/viewers/viewer_command.cpp</extracomment>
+        <translation>Nichts wurde gestartet: Der Wert
+%1
+würde ein Argument mit „-“ beginnen und als Option genommen</translation>
+    </message>
 </context>
 <context>
     <name>ImageChecks</name>
@@ -869,6 +1270,13 @@ Er ist weder ein Hostname noch eine Adresse mit Punkten</translation>
     <message>
         <source>Reopen &amp;Tabs at Start</source>
         <translation>&amp;Tabs beim Start wieder öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>MenuLines</name>
+    <message>
+        <source> Previous Menu ( %1 )</source>
+        <translation> Vorheriges Menü ( %1 )</translation>
     </message>
 </context>
 <context>
@@ -1399,6 +1807,10 @@ Lesezeichendatei</translation>
     <message>
         <source>Not found</source>
         <translation>Nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Fetched over TLS</source>
+        <translation>Über TLS geholt</translation>
     </message>
 </context>
 <context>

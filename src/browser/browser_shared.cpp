@@ -11,7 +11,7 @@ BrowserShared::BrowserShared() {
     menuCache_.SetRetention(static_cast<int16_t>(settings_.MenuRetain));
     menuCache_.SetEntryLimit(settings_.MenuCacheEntries);
     bookmarks_ = std::make_unique<CGopherMenu>();
-    bookmarks_->title = kUntitledBookmarksTitle;
+    bookmarks_->title = CatalogueText(kUntitledBookmarksTitle);
     SetListingWatcher(this);
 }
 

@@ -6,6 +6,7 @@
 #include "config/gopher_setup.h"
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
+#include "platform/catalogue.h"
 #include "platform/file_replace.h"
 #include "retrieval/listing_watch.h"
 #include "retrieval/menu_cache.h"
@@ -19,7 +20,8 @@
 
 namespace corvane {
 
-inline constexpr const char* kUntitledBookmarksTitle = "Book Marks [Untitled]";
+// Shown in the user's language (CatalogueText).
+inline constexpr const char* kUntitledBookmarksTitle = CatalogueKey("Book Marks [Untitled]");
 
 class BrowserShared : private ListingWatcher {
 public:

@@ -16,8 +16,8 @@ namespace corvane {
 uint16_t TickCounter = 0;
 
 std::string BookmarkListTitle(const std::string& fileName) {
-    return fileName.empty() ? std::string(kUntitledBookmarksTitle)
-                            : "Book Marks [" + fileName + "]";
+    return fileName.empty() ? CatalogueText(kUntitledBookmarksTitle)
+                            : CatalogueFormat("Book Marks [%1]", {fileName});
 }
 
 std::unique_ptr<CGopherItem> MakeHomeItem(const CGopherSetup& settings) {
@@ -57,7 +57,7 @@ void BrowserState::Init() {
     fetchedMenu_ = std::make_unique<CGopherMenu>(*homeItem_);
     currentMenu_ = fetchedMenu_.get();
     history_ = std::make_unique<CGopherMenu>();
-    history_->title = "History";
+    history_->title = CatalogueText("History");
     shared_.AddListingWatcher(this);
 }
 
@@ -143,7 +143,7 @@ bool BrowserState::NavigateOnce(const CGopherItem& item, bool withHistory, int v
     if (copy->IsMenuKind() && !reload)
         menu = Cache().TakeMenu(*copy);
     if (!menu) {
-        ShowTitle(kGettingItemTitle);
+        ShowTitle(CatalogueText(kGettingItemTitle));
         FetchScope fetching(window_);
         NavigatingScope navigating(navigating_);
         menu = copy->OpenItem(Settings(), viewIndex);
@@ -182,7 +182,7 @@ bool BrowserState::NavigateOnce(const CGopherItem& item, bool withHistory, int v
         PlaceCursor(*currentMenu_);
     }
     Changed();
-    ShowTitle(Previewing() ? std::string(kGettingItemTitle) : currentMenu_->title);
+    ShowTitle(Previewing() ? CatalogueText(kGettingItemTitle) : currentMenu_->title);
     if (shared_.itemOpened && !resulted && !copy->IsMenuKind() && !closed_)
         shared_.itemOpened(*copy, nullptr);
     return resulted;
@@ -588,7 +588,7 @@ bool BrowserState::RemoveBookmark() {
 void BrowserState::ClearBookmarkList() {
     while (Bookmarks().Count() > 0)
         Release(Bookmarks().DetachAt(Bookmarks().Count() - 1));
-    Bookmarks().title = "Untitled";
+    Bookmarks().title = CatalogueText("Untitled");
     Bookmarks().fileName.clear();
     BookmarkFileStamp().reset();
     Bookmarks().changeCount = 0;

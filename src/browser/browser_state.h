@@ -11,6 +11,7 @@
 #include "config/gopher_setup.h"
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
+#include "platform/catalogue.h"
 #include "platform/command_id.h"
 #include "platform/file_replace.h"
 #include "retrieval/listing_watch.h"
@@ -29,7 +30,8 @@ namespace corvane {
 // The images of the line that leads back to the previous menu.
 inline constexpr char kImagePrevious[] = "previous";
 inline constexpr char kImagePreviousPressed[] = "previousd";
-inline constexpr const char* kGettingItemTitle = "Getting requested item";
+// Shown in the user's language (CatalogueText).
+inline constexpr const char* kGettingItemTitle = CatalogueKey("Getting requested item");
 
 // Timer ticks since the last sweep of ended viewers' temporary files.
 extern uint16_t TickCounter;

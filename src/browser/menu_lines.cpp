@@ -2,6 +2,7 @@
 
 #include "items/gopher_url.h"
 #include "items/item_images.h"
+#include "platform/catalogue.h"
 
 #include <array>
 #include <cctype>
@@ -145,7 +146,7 @@ std::optional<std::string> ItemUrl(const CGopherItem& item) {
 }
 
 std::string NoUrlMessage(const CGopherItem& item) {
-    return "This item has no URL:\n" + GopherUrlProblem(item);
+    return CatalogueFormat("This item has no URL:\n%1", {GopherUrlProblem(item)});
 }
 
 } // namespace corvane

@@ -1,5 +1,6 @@
 #include "history/history_store.h"
 
+#include "platform/catalogue.h"
 #include "platform/paths.h"
 
 #include <sqlite3.h>
@@ -13,6 +14,20 @@
 namespace corvane {
 
 namespace {
+
+// What Fail says: %1 is the file, %2 why.
+constexpr const char* kNotOpened = CatalogueKey(
+    "The history %1 cannot be opened (%2). Corvane goes on without history; the file is left as "
+    "it is.");
+constexpr const char* kNotWritten = CatalogueKey(
+    "The history %1 cannot be written (%2). Corvane goes on without history; the file is left as "
+    "it is.");
+constexpr const char* kNotRead = CatalogueKey(
+    "The history %1 cannot be read (%2). Corvane goes on without history; the file is left as it "
+    "is.");
+constexpr const char* kNotCleared = CatalogueKey(
+    "The history %1 cannot be cleared (%2). Corvane goes on without history; the file is left as "
+    "it is.");
 
 const char* const kSchema = R"(
 CREATE TABLE IF NOT EXISTS pages(
@@ -97,12 +112,12 @@ std::string LikePattern(std::string_view query) {
 bool PrepareFile(const std::string& path, std::string& error) {
     const size_t slash = path.find_last_of('/');
     if (slash != std::string::npos && slash > 0 && !MakeDirectories(path.substr(0, slash))) {
-        error = "its folder cannot be made";
+        error = CatalogueText("its folder cannot be made");
         return false;
     }
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        error = "it cannot be opened";
+        error = CatalogueText("it cannot be opened");
         return false;
     }
     close(fd);
@@ -119,42 +134,41 @@ std::string DefaultHistoryPath() {
 HistoryStore::HistoryStore(const std::string& path) : path_(path) {
     std::string error;
     if (path.empty()) {
-        failure_ = "The history cannot be kept: there is no home folder.";
+        failure_ = CatalogueText("The history cannot be kept: there is no home folder.");
         return;
     }
     if (!PrepareFile(path, error)) {
-        failure_ = "The history " + path + " cannot be used: " + error + ".";
+        failure_ = CatalogueFormat("The history %1 cannot be used: %2.", {path, error});
         return;
     }
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
         SQLITE_OK) {
-        Fail("opened");
+        Fail(kNotOpened);
         return;
     }
     sqlite3_busy_timeout(db_, kHistoryBusyMilliseconds);
     // WAL: a crash loses nothing committed; readers never wait on the writer.
     Statement wal(db_, "PRAGMA journal_mode=WAL");
     if (!wal.Ok() || wal.Step() != SQLITE_ROW || Lower(wal.Text(0)) != "wal") {
-        Fail("opened");
+        Fail(kNotOpened);
         return;
     }
     // Cleared pages are overwritten, not only freed.
     if (!Exec("PRAGMA synchronous=NORMAL") || !Exec("PRAGMA secure_delete=ON") || !Exec(kSchema))
-        Fail("opened");
+        Fail(kNotOpened);
 }
 
 HistoryStore::~HistoryStore() {
     sqlite3_close(db_);
 }
 
-bool HistoryStore::Fail(const char* what) {
+bool HistoryStore::Fail(const char* message) {
     if (failure_.empty()) {
         const int code = db_ ? sqlite3_errcode(db_) : SQLITE_CANTOPEN;
         std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-            why = "another program holds it locked";
-        failure_ = "The history " + path_ + " cannot be " + what + " (" + why +
-                   "). Corvane goes on without history; the file is left as it is.";
+            why = CatalogueText("another program holds it locked");
+        failure_ = CatalogueFormat(message, {path_, why});
     }
     sqlite3_close(db_);
     db_ = nullptr;
@@ -187,7 +201,7 @@ bool HistoryStore::Record(const std::string& url, const std::string& title, char
                           int64_t time) {
     if (!db_)
         return false;
-    return PageId(url, title, kind, time, true) >= 0 || Fail("written");
+    return PageId(url, title, kind, time, true) >= 0 || Fail(kNotWritten);
 }
 
 bool HistoryStore::Index(const std::string& url, const std::string& title, char kind, int64_t time,
@@ -195,7 +209,7 @@ bool HistoryStore::Index(const std::string& url, const std::string& title, char 
     if (!db_)
         return false;
     if (!Exec("BEGIN IMMEDIATE"))
-        return Fail("written");
+        return Fail(kNotWritten);
     const int64_t id = PageId(url, title, kind, time, false);
     bool ok = id >= 0;
     if (ok) {
@@ -209,7 +223,7 @@ bool HistoryStore::Index(const std::string& url, const std::string& title, char 
     if (ok && Exec("COMMIT"))
         return true;
     Exec("ROLLBACK");
-    return Fail("written");
+    return Fail(kNotWritten);
 }
 
 std::vector<HistoryHit> HistoryStore::Search(const std::string& query, int limit) {
@@ -222,7 +236,7 @@ std::vector<HistoryHit> HistoryStore::Search(const std::string& query, int limit
                         "OR id IN (SELECT rowid FROM page_text WHERE page_text MATCH ?2) "
                         "ORDER BY time DESC, id DESC LIMIT ?3");
     if (!find.Ok()) {
-        Fail("read");
+        Fail(kNotRead);
         return hits;
     }
     const std::string like = LikePattern(query);
@@ -251,7 +265,7 @@ std::vector<HistoryHit> HistoryStore::Search(const std::string& query, int limit
         hits.push_back(std::move(hit));
     }
     if (rc != SQLITE_DONE)
-        Fail("read");
+        Fail(kNotRead);
     return hits;
 }
 
@@ -274,7 +288,7 @@ bool HistoryStore::Clear() {
         return true;
     }
     Exec("ROLLBACK");
-    return Fail("cleared");
+    return Fail(kNotCleared);
 }
 
 std::string_view IndexableText(std::string_view text, size_t limit) {

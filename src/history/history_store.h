@@ -59,7 +59,8 @@ public:
 
 private:
     bool Exec(const char* sql);
-    bool Fail(const char* what);
+    // Keeps the first failure, worded by `message` (a catalogue text).
+    bool Fail(const char* message);
     int64_t PageId(const std::string& url, const std::string& title, char kind, int64_t time,
                    bool countIt);
 

@@ -3,6 +3,7 @@
 #include "items/attribute_record.h"
 #include "items/large_block.h"
 #include "items/small_bytes.h"
+#include "platform/catalogue.h"
 
 #include <algorithm>
 #include <cstring>
@@ -391,7 +392,7 @@ std::unique_ptr<CGopherItem> CGopherMenu::DetachAt(int index) {
 void CGopherMenu::Clear() {
     items.Clear();
     sourceItem.reset();
-    title = "Untitled";
+    title = CatalogueText("Untitled");
     fileName.clear();
 }
 

@@ -1,6 +1,7 @@
 #include "items/gopher_url.h"
 
 #include "items/gopher_item.h"
+#include "platform/catalogue.h"
 #include "platform/hex_digit.h"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ bool ParsePort(std::string_view text, uint16_t& port) {
 // Host and port from "host[:port]" or "[IPv6]:port".
 bool ParseAuthority(std::string_view authority, GopherUrl& url, std::string& error) {
     if (authority.find('@') != std::string_view::npos) {
-        error = "unsupported host in URL";
+        error = CatalogueText("unsupported host in URL");
         return false;
     }
     std::string_view host;
@@ -59,13 +60,13 @@ bool ParseAuthority(std::string_view authority, GopherUrl& url, std::string& err
     if (!authority.empty() && authority.front() == '[') {
         const size_t close = authority.find(']');
         if (close == std::string_view::npos) {
-            error = "bad IPv6 address in URL";
+            error = CatalogueText("bad IPv6 address in URL");
             return false;
         }
         host = authority.substr(1, close - 1);
         std::string_view rest = authority.substr(close + 1);
         if (!rest.empty() && rest.front() != ':') {
-            error = "bad IPv6 address in URL";
+            error = CatalogueText("bad IPv6 address in URL");
             return false;
         }
         if (!rest.empty()) {
@@ -73,12 +74,12 @@ bool ParseAuthority(std::string_view authority, GopherUrl& url, std::string& err
             port = rest.substr(1);
         }
         if (!IsIpv6Address(std::string(host))) {
-            error = "bad IPv6 address in URL";
+            error = CatalogueText("bad IPv6 address in URL");
             return false;
         }
     } else {
         if (authority.find_first_of("[]") != std::string_view::npos) {
-            error = "unsupported host in URL";
+            error = CatalogueText("unsupported host in URL");
             return false;
         }
         const size_t colon = authority.find(':');
@@ -87,17 +88,17 @@ bool ParseAuthority(std::string_view authority, GopherUrl& url, std::string& err
             hasPort = true;
             port = authority.substr(colon + 1);
             if (port.find(':') != std::string_view::npos) {
-                error = "an IPv6 address in a URL needs brackets";
+                error = CatalogueText("an IPv6 address in a URL needs brackets");
                 return false;
             }
         }
     }
     if (hasPort && !ParsePort(port, url.port)) {
-        error = "bad port in URL";
+        error = CatalogueText("bad port in URL");
         return false;
     }
     if (host.empty()) {
-        error = "no host in URL";
+        error = CatalogueText("no host in URL");
         return false;
     }
     url.host = std::string(host);
@@ -157,7 +158,7 @@ bool ParseGopherUrl(std::string_view text, GopherUrl& url, std::string& error) {
                strncasecmp(text.data(), plain.data(), plain.size()) == 0) {
         text.remove_prefix(plain.size());
     } else {
-        error = "not a gopher:// URL";
+        error = CatalogueText("not a gopher:// URL");
         return false;
     }
     size_t slash = text.find('/');
@@ -185,7 +186,7 @@ bool ParseGopherUrl(std::string_view text, GopherUrl& url, std::string& error) {
         }
     }
     if (HoldsLineBreak(url.selector) || HoldsLineBreak(url.search) || HoldsLineBreak(url.plus)) {
-        error = "line break (%0D or %0A) in the URL's selector or search words";
+        error = CatalogueText("line break (%0D or %0A) in the URL's selector or search words");
         return false;
     }
     return true;
@@ -223,17 +224,17 @@ std::string GopherUrlProblem(const CGopherItem& item) {
     const bool hostFits = host.find_first_of("/@[]") == std::string::npos &&
                           (host.find(':') == std::string::npos || IsIpv6Address(host));
     if (host.empty())
-        return "it names no host";
+        return CatalogueText("it names no host");
     if (!hostFits)
-        return "its host " + host + " cannot be written in a URL";
+        return CatalogueFormat("its host %1 cannot be written in a URL", {host});
     if (item.port == 0)
-        return "its port 0 cannot be written in a URL";
+        return CatalogueText("its port 0 cannot be written in a URL");
     const std::string selector = FullSelector(item);
     if (HoldsLineBreak(selector))
-        return "its selector holds a line break";
+        return CatalogueText("its selector holds a line break");
     // The first tab starts the search words, the second a Gopher+ string.
     if (std::count(selector.begin(), selector.end(), '\t') > 1)
-        return "its selector holds more than one tab";
+        return CatalogueText("its selector holds more than one tab");
     return "";
 }
 

@@ -2,6 +2,7 @@
 
 #include "config/gopher_setup.h"
 #include "net/known_hosts.h"
+#include "platform/catalogue.h"
 #include "platform/desktop.h"
 
 namespace corvane {
@@ -11,27 +12,31 @@ namespace {
 CertificatePolicy policy;
 
 std::string Peer(const std::string& host, uint16_t port) {
-    return host + " at port " + std::to_string(port);
+    return CatalogueFormat("%1 at port %2", {host, std::to_string(port)});
 }
 
 void Remember(const std::string& host, uint16_t port, const std::string& fingerprint) {
     if (!RememberHostCertificate(host, port, fingerprint))
-        ShowSorryNote("The certificate of " + Peer(host, port) + " could not be stored in\n" +
-                      SettingsFilePath(kKnownHostsName));
+        ShowSorryNote(CatalogueFormat("The certificate of %1 could not be stored in\n%2",
+                                      {Peer(host, port), SettingsFilePath(kKnownHostsName)}));
 }
 
 bool Changed(const std::string& host, uint16_t port, const std::string& stored,
              const std::string& presented) {
-    std::string text = "The certificate of " + Peer(host, port) +
-                       " has changed.\n\nStored SHA-256 fingerprint:\n" + stored +
-                       "\nPresented SHA-256 fingerprint:\n" + presented +
-                       "\n\nNothing was sent to the server.";
+    const std::string peer = Peer(host, port);
     if (!policy.askOnChange) {
-        ShowBox(text + " The stored certificate is kept.", kCertificateChangedCaption,
-                BoxIcon::Exclamation);
+        ShowBox(CatalogueFormat("The certificate of %1 has changed.\n\nStored SHA-256 "
+                                "fingerprint:\n%2\nPresented SHA-256 fingerprint:\n%3\n\n"
+                                "Nothing was sent to the server. The stored certificate is kept.",
+                                {peer, stored, presented}),
+                kCertificateChangedCaption, BoxIcon::Exclamation);
         return false;
     }
-    text += "\nReplace the stored certificate and go on?";
+    const std::string text = CatalogueFormat(
+        "The certificate of %1 has changed.\n\nStored SHA-256 fingerprint:\n%2\nPresented "
+        "SHA-256 fingerprint:\n%3\n\nNothing was sent to the server.\nReplace the stored "
+        "certificate and go on?",
+        {peer, stored, presented});
     if (ShowBox(text, kCertificateChangedCaption, BoxIcon::Exclamation, BoxButtons::YesNo) !=
         BoxAnswer::Yes)
         return false;
@@ -52,7 +57,8 @@ const CertificatePolicy& GetCertificatePolicy() {
 bool TrustServerCertificate(const std::string& host, uint16_t port, bool verified,
                             const std::string& fingerprint) {
     if (fingerprint.empty()) {
-        ShowSorry(Peer(host, port) + " presented no certificate\nNothing was sent");
+        ShowSorry(
+            CatalogueFormat("%1 presented no certificate\nNothing was sent", {Peer(host, port)}));
         return false;
     }
     if (verified) {
@@ -62,9 +68,9 @@ bool TrustServerCertificate(const std::string& host, uint16_t port, bool verifie
     }
     const std::optional<KnownHosts> known = LoadKnownHosts();
     if (!known) {
-        ShowSorry("The known-hosts file\n" + SettingsFilePath(kKnownHostsName) +
-                  "\ncannot be read, so the certificate of " + Peer(host, port) +
-                  " cannot be checked\nNothing was sent");
+        ShowSorry(CatalogueFormat("The known-hosts file\n%1\ncannot be read, so the certificate "
+                                  "of %2 cannot be checked\nNothing was sent",
+                                  {SettingsFilePath(kKnownHostsName), Peer(host, port)}));
         return false;
     }
     if (const KnownHost* entry = known->Find(host, port)) {
@@ -73,9 +79,10 @@ bool TrustServerCertificate(const std::string& host, uint16_t port, bool verifie
         return Changed(host, port, entry->fingerprint, fingerprint);
     }
     if (!policy.acceptFirst) {
-        ShowBox(Peer(host, port) +
-                    " presents a certificate not seen before.\n\nSHA-256 fingerprint:\n" +
-                    fingerprint + "\n\nNothing was sent to the server." + policy.firstUseHint,
+        ShowBox(CatalogueFormat("%1 presents a certificate not seen before.\n\nSHA-256 "
+                                "fingerprint:\n%2\n\nNothing was sent to the server.",
+                                {Peer(host, port), fingerprint}) +
+                    policy.firstUseHint,
                 kNewCertificateCaption, BoxIcon::Exclamation);
         return false;
     }

@@ -500,8 +500,9 @@ const std::string& ConnectFailureText(OpenFailure failure, const std::string& ho
         text += CatalogueFormat("\n(could not identify the remote host computer '%1')", {host});
         break;
     case OpenFailure::HandshakeFailed:
-        text = "Cannot establish a secure connection\n(the TLS handshake with '" + host +
-               "' at port " + std::to_string(port) + " failed: " + handshakeFailure + ")";
+        text = CatalogueFormat("Cannot establish a secure connection\n(the TLS handshake with "
+                               "'%1' at port %2 failed: %3)",
+                               {host, std::to_string(port), handshakeFailure});
         break;
     case OpenFailure::Aborted:
     case OpenFailure::CertificateRefused:

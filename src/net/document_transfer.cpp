@@ -189,7 +189,7 @@ std::string SizeText(uint64_t bytes) {
         return std::to_string(bytes / kMiB) + "M";
     if (bytes >= kKiB && bytes % kKiB == 0)
         return std::to_string(bytes / kKiB) + "K";
-    return std::to_string(bytes) + " bytes";
+    return CatalogueFormat("%1 bytes", {std::to_string(bytes)});
 }
 
 int32_t ReadPlusReplyHeader(int slot, uint64_t* announced) {

@@ -2,6 +2,7 @@
 
 #include "config/gopher_setup.h"
 #include "items/gopher_item.h"
+#include "platform/catalogue.h"
 #include "platform/file_replace.h"
 #include "platform/hex_digit.h"
 
@@ -200,10 +201,10 @@ bool IsKnownTlsHost(const std::string& host, uint16_t port) {
 std::string SecurityInfoText(const CGopherItem& item) {
     if (!item.Has(OverTls))
         return {};
-    std::string text = "\nSecurity:\t\U0001F512 TLS";
+    std::string text = "\n" + CatalogueFormat("Security:\t%1", {"\U0001F512 TLS"});
     const std::optional<KnownHosts> known = LoadKnownHosts();
     if (const KnownHost* entry = known ? known->Find(item.host, item.port) : nullptr)
-        text += "\nCertificate SHA-256:\t" + entry->fingerprint;
+        text += "\n" + CatalogueFormat("Certificate SHA-256:\t%1", {entry->fingerprint});
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include "gplus/menu_attributes.h"
 #include "net/connection_table.h"
 #include "net/document_transfer.h"
+#include "platform/catalogue.h"
 #include "platform/desktop.h"
 
 #include <string>
@@ -67,7 +68,8 @@ bool ReadPlusEntry(int slot, RedundantServers& redundant, EntryCopy& copy) {
 // Ends a menu cut after `count` entries with a text line that says so,
 // and tells the user without holding the menu back.
 void ReportMenuCut(CGopherMenu& menu, int count) {
-    const std::string text = "This menu was cut after " + std::to_string(count) + " entries";
+    const std::string text =
+        CatalogueFormat("This menu was cut after %1 entries", {std::to_string(count)});
     menu.AppendFields({'i', text, "", "", 0, 0});
     ShowSorryNote(text);
 }

@@ -557,8 +557,9 @@ void CGopherFrame::CmdFetchAttributes() {
 
 void CGopherFrame::ShowItemInfo(const CGopherItem& item) {
     const std::optional<std::string> url = ItemUrl(item);
-    const std::string shown = url ? *url : "none (" + GopherUrlProblem(item) + ")";
-    ShowInfoBox(ItemInfoText(item) + SecurityInfoText(item) + "\nURL:\t" + shown,
+    const std::string shown = url ? *url : CatalogueFormat("none (%1)", {GopherUrlProblem(item)});
+    ShowInfoBox(ItemInfoText(item) + SecurityInfoText(item) + "\n" +
+                    CatalogueFormat("URL:\t%1", {shown}),
                 CatalogueFormat("Info on %1", {item.displayName}), url.value_or(""));
 }
 

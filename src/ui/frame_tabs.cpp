@@ -3,6 +3,7 @@
 #include "ui/gopher_frame.h"
 
 #include "items/gopher_url.h"
+#include "platform/catalogue.h"
 #include "platform/desktop.h"
 #include "ui/menu_painter.h"
 #include "ui/menu_text.h"
@@ -123,8 +124,9 @@ void CGopherFrame::OpenUrlInNewTab(const std::string& url) {
     GopherUrl parsed;
     std::string error;
     if (!ParseGopherUrl(url, parsed, error)) {
-        RunOperation(
-            [url, error] { ShowSorry("The address " + url + " cannot be opened:\n" + error); });
+        RunOperation([url, error] {
+            ShowSorry(CatalogueFormat("The address %1 cannot be opened:\n%2", {url, error}));
+        });
         return;
     }
     if (std::unique_ptr<CGopherItem> item = ItemFromUrl(parsed, url))

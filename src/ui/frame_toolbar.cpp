@@ -62,7 +62,7 @@ FrameToolbar::FrameToolbar(QWidget* parent, Actions actions)
     lock_ = address_->addAction(LockIcon(address_->palette().color(QPalette::Text)),
                                 QLineEdit::LeadingPosition);
     lock_->setObjectName(QStringLiteral("AddressLock"));
-    lock_->setToolTip(QStringLiteral("Fetched over TLS"));
+    lock_->setToolTip(tr("Fetched over TLS"));
     lock_->setVisible(false);
     addWidget(address_);
     connect(address_, &QLineEdit::returnPressed, this,

@@ -220,10 +220,10 @@ int CGopherFrame::WidestLineColumns() {
     }
     // A line takes at most a cell per byte of its label: only a line whose
     // bytes could beat the widest so far is decoded and measured.
-    constexpr int kLabelExtra = 1;     // the blank before a name
-    constexpr int kPreviousExtra = 19; // " Previous Menu ( " and " )"
+    constexpr int kLabelExtra = 1; // the blank before a name
+    const int previousExtra = PreviousLabelExtra();
     for (; widthLines_ < State().LineCount(); ++widthLines_) {
-        const int extra = State().IsPreviousLine(widthLines_) ? kPreviousExtra : kLabelExtra;
+        const int extra = State().IsPreviousLine(widthLines_) ? previousExtra : kLabelExtra;
         const auto bytes = static_cast<int>(
             shown->items.FieldsAt(static_cast<size_t>(widthLines_)).displayName.size());
         if (bytes + extra > widestColumns_)

@@ -6,6 +6,7 @@
 #include "browser/menu_lines.h"
 #include "browser/typed_address.h"
 #include "net/connection_table.h"
+#include "platform/catalogue.h"
 #include "platform/desktop.h"
 #include "platform/ini_store.h"
 #include "ui/frame_toolbar.h"
@@ -319,7 +320,7 @@ void CGopherFrame::SetWindowTitleBytes(const std::string& title) {
 
 void CGopherFrame::ShowTitle(const std::string& title) {
     SetWindowTitleBytes(title);
-    if (title != kGettingItemTitle)
+    if (title != CatalogueText(kGettingItemTitle))
         ShowAddressOfCurrentMenu();
 }
 

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
 
 // The pages live in a static library: naming the initialiser keeps the
 // linker from dropping them.
@@ -31,6 +32,19 @@ namespace {
 
 QPointer<HelpWindow> helpWindow;
 
+constexpr const char* kEnglishFolder = ":/help";
+
+// The folder of the pages in the help book's language.
+QString& ChosenFolder() {
+    static QString folder = QString::fromLatin1(kEnglishFolder);
+    return folder;
+}
+
+// "qrc:/help/de/" for ":/help/de".
+QString FolderUrl(const QString& folder) {
+    return QStringLiteral("qrc") + folder + QLatin1Char('/');
+}
+
 QString PageText(const QString& resource) {
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly))
@@ -38,18 +52,17 @@ QString PageText(const QString& resource) {
     return QString::fromUtf8(file.readAll());
 }
 
-QVector<HelpTopic> BuildTopics() {
-    InitHelpResources();
+QVector<HelpTopic> BuildTopics(const QString& folder) {
     static const QRegularExpression keywordsPattern(
         QStringLiteral("<meta\\s+name=\"keywords\"\\s+content=\"([^\"]*)\""),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression titlePattern(QStringLiteral("<title>([^<]*)</title>"),
                                                  QRegularExpression::CaseInsensitiveOption);
     QVector<HelpTopic> topics;
-    const QDir dir(QStringLiteral(":/help"));
+    const QDir dir(folder);
     for (const QString& name : dir.entryList({QStringLiteral("*.html")}, QDir::Files)) {
         const QString text = PageText(dir.filePath(name));
-        const QString page = QStringLiteral("qrc:/help/") + name;
+        const QString page = FolderUrl(folder) + name;
         const QString title = titlePattern.match(text).captured(1).trimmed();
         topics.push_back({title, page, title});
         const QString keywords = keywordsPattern.match(text).captured(1);
@@ -68,9 +81,34 @@ QVector<HelpTopic> BuildTopics() {
 
 } // namespace
 
+void SetHelpLanguage(const QString& language) {
+    InitHelpResources();
+    QString& chosen = ChosenFolder();
+    chosen = QString::fromLatin1(kEnglishFolder);
+    const QString base = language.section(QLatin1Char('_'), 0, 0);
+    for (const QString& tried : {language, base}) {
+        const QString folder = chosen + QLatin1Char('/') + tried;
+        if (!tried.isEmpty() && QFile::exists(folder + QStringLiteral("/index.html"))) {
+            chosen = folder;
+            break;
+        }
+    }
+}
+
+QString HelpFolder() {
+    return ChosenFolder();
+}
+
 const QVector<HelpTopic>& HelpTopics() {
-    static const QVector<HelpTopic> topics = BuildTopics();
-    return topics;
+    InitHelpResources();
+    // One index for each language asked for while the program runs; a map,
+    // so an index handed out stays where it is when another is added.
+    static std::map<QString, QVector<HelpTopic>> topics;
+    const QString folder = HelpFolder();
+    auto found = topics.find(folder);
+    if (found == topics.end())
+        found = topics.emplace(folder, BuildTopics(folder)).first;
+    return found->second;
 }
 
 QVector<HelpTopic> FindHelpTopics(const QString& key) {
@@ -110,7 +148,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     browser_ = new QTextBrowser;
     browser_->setObjectName(QStringLiteral("helpBrowser"));
     browser_->setOpenExternalLinks(false);
-    browser_->setSearchPaths({QStringLiteral(":/help")});
+    browser_->setSearchPaths({HelpFolder()});
     connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
         const QString title = browser_->documentTitle();
         setWindowTitle(title.isEmpty() ? tr("Corvane Help") : tr("Corvane Help - %1").arg(title));
@@ -164,12 +202,16 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     resize(760, 560);
 }
 
+QString HelpWindow::ContentsPage() {
+    return FolderUrl(HelpFolder()) + QStringLiteral("index.html");
+}
+
 void HelpWindow::OpenPage(const QString& page) {
     browser_->setSource(QUrl(page));
 }
 
 void HelpWindow::ShowContents() {
-    OpenPage(QString::fromLatin1(kContentsPage));
+    OpenPage(ContentsPage());
     show();
     raise();
     activateWindow();
@@ -183,7 +225,7 @@ void HelpWindow::ShowSearch(const QString& key) {
     searchField_->setText(key);
     FillMatches(key);
     if (browser_->source().isEmpty())
-        OpenPage(QString::fromLatin1(kContentsPage));
+        OpenPage(ContentsPage());
     show();
     raise();
     activateWindow();

@@ -18,15 +18,21 @@ void ShowHelpContents(QWidget* parent);
 // Opens the help window's keyword search with `key` typed in (command 114).
 void ShowHelpSearch(QWidget* parent, const QString& key);
 
+// The help book's language: its pages in `language` ("de", or "de_DE"
+// tried whole, then as "de") where they exist, else in English ("").
+void SetHelpLanguage(const QString& language);
+// The folder of the pages shown: ":/help" or one of its language folders.
+QString HelpFolder();
+
 // One entry of the keyword index: a keyword and the page it leads to.
 struct HelpTopic {
     QString keyword;
-    QString page; // resource path, e.g. "qrc:/help/bookmarks.html"
+    QString page; // resource path, e.g. "qrc:/help/bookmarks.html" or "qrc:/help/de/..."
     QString title;
 };
 
-// The index of every page's keywords (its <meta name="keywords">) and title,
-// sorted by keyword without regard to case.
+// The index of every page's keywords (its <meta name="keywords">) and title
+// in the help book's language, sorted by keyword without regard to case.
 const QVector<HelpTopic>& HelpTopics();
 // The topics whose keyword contains `key` (any case); all for "". Every
 // page's title is one of its keywords.
@@ -35,7 +41,8 @@ QVector<HelpTopic> FindHelpTopics(const QString& key);
 class HelpWindow : public QWidget {
     Q_OBJECT
 public:
-    static constexpr const char* kContentsPage = "qrc:/help/index.html";
+    // The contents page in the help book's language.
+    static QString ContentsPage();
 
     // The one help window, made on first use.
     static HelpWindow* Instance(QWidget* parent);

@@ -7,6 +7,7 @@
 #include "ui/menu_view.h"
 #include "ui/palette_colours.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPaintEngine>
 #include <QPainter>
@@ -18,14 +19,24 @@ namespace corvane {
 
 namespace {
 
+// The label of the line back, around the previous menu's name.
+QString PreviousLabel() {
+    return QCoreApplication::translate("MenuLines", " Previous Menu ( %1 )");
+}
+
 QString Label(const MenuLine& line, bool previous) {
     const QString name = MenuLineText(line.fields.displayName);
     if (previous)
-        return QStringLiteral(" Previous Menu ( ") + name + QStringLiteral(" )");
+        return PreviousLabel().arg(name);
     return QLatin1Char(' ') + name;
 }
 
 } // namespace
+
+int PreviousLabelExtra() {
+    const QString label = PreviousLabel();
+    return static_cast<int>(label.toUtf8().size()) - 2; // less the "%1"
+}
 
 QString LineLabel(const BrowserState& state, int line) {
     if (line < 0 || line >= state.LineCount())

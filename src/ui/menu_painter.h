@@ -22,6 +22,9 @@ class MenuText;
 // The name text drawn for a line (" Previous Menu ( ... )" for the line
 // back).
 QString LineLabel(const BrowserState& state, int line);
+// The bytes the line back's label adds around the name (" Previous Menu ( "
+// and " )"), in the user's language.
+int PreviousLabelExtra();
 
 // Paints the lines of `state` that `update` touches on `area`, whose text
 // starts at `textX` and is drawn by `text`.

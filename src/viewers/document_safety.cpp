@@ -1,5 +1,6 @@
 #include "viewers/document_safety.h"
 
+#include "platform/catalogue.h"
 #include "viewers/mime_query.h"
 
 #include <array>
@@ -34,58 +35,64 @@ struct Kind {
     const char* kind;
 };
 
+// The kinds of document never handed to an opener, in the catalogue.
+constexpr const char* kProgram = CatalogueKey("a program");
+constexpr const char* kInstaller = CatalogueKey("an installer");
+constexpr const char* kScript = CatalogueKey("a script");
+constexpr const char* kDesktopEntry = CatalogueKey("a desktop entry");
+
 // Extensions that run something when opened.
 constexpr std::array kRiskyExtensions{
-    Kind{"exe", "a program"},    Kind{"com", "a program"},       Kind{"scr", "a program"},
-    Kind{"pif", "a program"},    Kind{"cpl", "a program"},       Kind{"jar", "a program"},
-    Kind{"jnlp", "a program"},   Kind{"appimage", "a program"},  Kind{"apk", "an installer"},
-    Kind{"msi", "an installer"}, Kind{"msp", "an installer"},    Kind{"deb", "an installer"},
-    Kind{"rpm", "an installer"}, Kind{"run", "an installer"},    Kind{"flatpak", "an installer"},
-    Kind{"bat", "a script"},     Kind{"cmd", "a script"},        Kind{"sh", "a script"},
-    Kind{"bash", "a script"},    Kind{"csh", "a script"},        Kind{"ksh", "a script"},
-    Kind{"zsh", "a script"},     Kind{"py", "a script"},         Kind{"pl", "a script"},
-    Kind{"rb", "a script"},      Kind{"ps1", "a script"},        Kind{"vbs", "a script"},
-    Kind{"vbe", "a script"},     Kind{"wsf", "a script"},        Kind{"hta", "a script"},
-    Kind{"reg", "a script"},     Kind{"lnk", "a desktop entry"}, Kind{"desktop", "a desktop entry"},
+    Kind{"exe", kProgram},   Kind{"com", kProgram},      Kind{"scr", kProgram},
+    Kind{"pif", kProgram},   Kind{"cpl", kProgram},      Kind{"jar", kProgram},
+    Kind{"jnlp", kProgram},  Kind{"appimage", kProgram}, Kind{"apk", kInstaller},
+    Kind{"msi", kInstaller}, Kind{"msp", kInstaller},    Kind{"deb", kInstaller},
+    Kind{"rpm", kInstaller}, Kind{"run", kInstaller},    Kind{"flatpak", kInstaller},
+    Kind{"bat", kScript},    Kind{"cmd", kScript},       Kind{"sh", kScript},
+    Kind{"bash", kScript},   Kind{"csh", kScript},       Kind{"ksh", kScript},
+    Kind{"zsh", kScript},    Kind{"py", kScript},        Kind{"pl", kScript},
+    Kind{"rb", kScript},     Kind{"ps1", kScript},       Kind{"vbs", kScript},
+    Kind{"vbe", kScript},    Kind{"wsf", kScript},       Kind{"hta", kScript},
+    Kind{"reg", kScript},    Kind{"lnk", kDesktopEntry}, Kind{"desktop", kDesktopEntry},
 };
 
 // MIME types of programs, scripts, installers and desktop entries.
 constexpr std::array kRiskyTypes{
-    Kind{"application/x-executable", "a program"},
-    Kind{"application/x-pie-executable", "a program"},
-    Kind{"application/x-sharedlib", "a program"},
-    Kind{"application/x-dosexec", "a program"},
-    Kind{"application/x-msdownload", "a program"},
-    Kind{"application/x-ms-dos-executable", "a program"},
-    Kind{"application/x-msdos-program", "a program"},
-    Kind{"application/vnd.microsoft.portable-executable", "a program"},
-    Kind{"application/x-mach-binary", "a program"},
-    Kind{"application/java-archive", "a program"},
-    Kind{"application/x-java-archive", "a program"},
-    Kind{"application/x-java-jnlp-file", "a program"},
-    Kind{"application/x-iso9660-appimage", "a program"},
-    Kind{"application/vnd.appimage", "a program"},
-    Kind{"application/x-msi", "an installer"},
-    Kind{"application/x-ms-installer", "an installer"},
-    Kind{"application/vnd.debian.binary-package", "an installer"},
-    Kind{"application/x-rpm", "an installer"},
-    Kind{"application/vnd.android.package-archive", "an installer"},
-    Kind{"application/vnd.flatpak", "an installer"},
-    Kind{"application/x-shellscript", "a script"},
-    Kind{"text/x-shellscript", "a script"},
-    Kind{"application/x-sh", "a script"},
-    Kind{"application/x-csh", "a script"},
-    Kind{"application/x-perl", "a script"},
-    Kind{"text/x-perl", "a script"},
-    Kind{"text/x-python", "a script"},
-    Kind{"text/x-python3", "a script"},
-    Kind{"application/x-python-code", "a script"},
-    Kind{"application/x-ruby", "a script"},
-    Kind{"text/x-ruby", "a script"},
-    Kind{"application/x-bat", "a script"},
-    Kind{"text/x-msdos-batch", "a script"},
-    Kind{"application/x-ms-shortcut", "a desktop entry"},
-    Kind{"application/x-desktop", "a desktop entry"},
+    Kind{"application/x-executable", kProgram},
+    Kind{"application/x-pie-executable", kProgram},
+    Kind{"application/x-sharedlib", kProgram},
+    Kind{"application/x-dosexec", kProgram},
+    Kind{"application/x-msdownload", kProgram},
+    Kind{"application/x-ms-dos-executable", kProgram},
+    Kind{"application/x-msdos-program", kProgram},
+    Kind{"application/vnd.microsoft.portable-executable", kProgram},
+    Kind{"application/x-mach-binary", kProgram},
+    Kind{"application/java-archive", kProgram},
+    Kind{"application/x-java-archive", kProgram},
+    Kind{"application/x-java-jnlp-file", kProgram},
+    Kind{"application/x-iso9660-appimage", kProgram},
+    Kind{"application/vnd.appimage", kProgram},
+    Kind{"application/x-msi", kInstaller},
+    Kind{"application/x-ms-installer", kInstaller},
+    Kind{"application/vnd.debian.binary-package", kInstaller},
+    Kind{"application/x-rpm", kInstaller},
+    Kind{"application/vnd.android.package-archive", kInstaller},
+    Kind{"application/vnd.flatpak", kInstaller},
+    Kind{"application/x-shellscript", kScript},
+    Kind{"text/x-shellscript", kScript},
+    Kind{"application/x-sh", kScript},
+    Kind{"application/x-csh", kScript},
+    Kind{"application/x-perl", kScript},
+    Kind{"text/x-perl", kScript},
+    Kind{"text/x-python", kScript},
+    Kind{"text/x-python3", kScript},
+    Kind{"application/x-python-code", kScript},
+    Kind{"application/x-ruby", kScript},
+    Kind{"text/x-ruby", kScript},
+    Kind{"application/x-bat", kScript},
+    Kind{"text/x-msdos-batch", kScript},
+    Kind{"application/x-ms-shortcut", kDesktopEntry},
+    Kind{"application/x-desktop", kDesktopEntry},
 };
 
 const char* KindOfType(const std::string& type) {
@@ -94,9 +101,9 @@ const char* KindOfType(const std::string& type) {
         if (lower == k.key)
             return k.kind;
     if (lower.find("executable") != std::string::npos)
-        return "a program";
+        return kProgram;
     if (lower.find("shellscript") != std::string::npos || lower.rfind("text/x-script", 0) == 0)
-        return "a script";
+        return kScript;
     return nullptr;
 }
 
@@ -119,25 +126,25 @@ std::string Head(const std::string& path, size_t size) {
 std::string SniffedKind(const std::string& path) {
     const std::string head = Head(path, 4096);
     if (head.rfind("MZ", 0) == 0)
-        return "a program (a Windows executable)";
+        return CatalogueKey("a program (a Windows executable)");
     if (head.rfind("\x7f"
                    "ELF",
                    0) == 0)
-        return "a program (an ELF executable)";
+        return CatalogueKey("a program (an ELF executable)");
     if (head.rfind("#!", 0) == 0)
-        return "a script (it starts with #!)";
+        return CatalogueKey("a script (it starts with #!)");
     // The NUL bytes of "Install" in UTF-16 are part of what is looked for.
     constexpr std::string_view kInstallUtf16("I\0n\0s\0t\0a\0l\0l", 13);
     if (head.rfind("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1", 0) == 0 &&
         head.find(kInstallUtf16) != std::string::npos)
-        return "an installer (a Windows installer package)";
+        return CatalogueKey("an installer (a Windows installer package)");
     if (head.rfind("PK\x03\x04", 0) == 0 && (head.find("META-INF/") != std::string::npos ||
                                              head.find("AndroidManifest") != std::string::npos))
-        return "a program (a Java or Android archive)";
+        return CatalogueKey("a program (a Java or Android archive)");
     if (head.rfind("!<arch>\ndebian-binary", 0) == 0)
-        return "an installer (a Debian package)";
+        return CatalogueKey("an installer (a Debian package)");
     if (head.find("[Desktop Entry]") != std::string::npos)
-        return "a desktop entry";
+        return kDesktopEntry;
     return "";
 }
 
@@ -165,23 +172,24 @@ bool IsHtmlType(const std::string& type) {
 OpenerCheck CheckForGenericOpener(const std::string& path, const std::string& name) {
     OpenerCheck check;
     if (std::string sniffed = SniffedKind(path); !sniffed.empty()) {
-        check.reason = "the document is " + sniffed;
+        check.reason = CatalogueFormat("the document is %1", {CatalogueText(sniffed.c_str())});
         return check;
     }
     const std::optional<std::string> type = QueryFileType(path);
     if (!type) {
-        check.reason = "the desktop could not tell the document's type";
+        check.reason = CatalogueText("the desktop could not tell the document's type");
         return check;
     }
     check.type = *type;
     if (const char* kind = KindOfType(*type)) {
-        check.reason = "the document is " + std::string(kind) + " (" + *type + ")";
+        check.reason = CatalogueFormat("the document is %1 (%2)", {CatalogueText(kind), *type});
         return check;
     }
     for (const std::string& extension : {Extension(name), Extension(path)}) {
         for (const Kind& k : kRiskyExtensions)
             if (extension == k.key) {
-                check.reason = "the document is " + std::string(k.kind) + " (." + extension + ")";
+                check.reason =
+                    CatalogueFormat("the document is %1 (.%2)", {CatalogueText(k.kind), extension});
                 return check;
             }
     }

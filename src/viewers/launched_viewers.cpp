@@ -1,5 +1,6 @@
 #include "viewers/launched_viewers.h"
 
+#include "platform/catalogue.h"
 #include "platform/desktop.h"
 
 #include <cerrno>
@@ -102,8 +103,8 @@ int ReportFailedViewers() {
             return;
         const bool withFile = !viewer.path.empty();
         viewer.held = withFile;
-        failures.push_back({"The viewer\n" + viewer.command + "\nended with status " +
-                                std::to_string(viewer.status),
+        failures.push_back({CatalogueFormat("The viewer\n%1\nended with status %2",
+                                            {viewer.command, std::to_string(viewer.status)}),
                             withFile ? &viewer : nullptr});
     });
     for (const Failure& failure : failures) {

@@ -53,7 +53,7 @@ ViewedDocument AsViewed(const CGopherItem& item) {
 void SaveInsteadOfOpening(const CGopherItem& item, const std::string& path,
                           const std::string& reason) {
     const std::optional<std::string> target =
-        ChooseTarget(item, "Not opened: " + reason + ". Save it as");
+        ChooseTarget(item, CatalogueFormat("Not opened: %1. Save it as", {reason}));
     if (target)
         MoveFetchedFile(path, *target);
     else
@@ -87,7 +87,8 @@ bool HandToGenericOpener(const CGopherItem& item, const std::string& viewType,
         return false;
     }
     OfferToKeep(item, path,
-                "No application on this desktop opens documents of the type\n" + check.type);
+                CatalogueFormat("No application on this desktop opens documents of the type\n%1",
+                                {check.type}));
     return false;
 }
 
@@ -186,7 +187,8 @@ std::unique_ptr<CGopherMenu> CGopherItem::OpenItem(CGopherSetup& settings, int v
         if (!ChooseSaveFile(path, kSaveNameSize))
             return nullptr;
     } else if (saveViewer) {
-        std::optional<std::string> target = ChooseTarget(*this, "Save " + displayName + " As");
+        std::optional<std::string> target =
+            ChooseTarget(*this, CatalogueFormat("Save %1 As", {displayName}));
         if (!target)
             return nullptr;
         path = *target;
@@ -248,8 +250,8 @@ std::unique_ptr<CGopherMenu> CGopherItem::OpenItem(CGopherSetup& settings, int v
         LaunchViewer(command, WorkingDirectory(viewType), &path, AsViewed(*this));
     if (!result.started)
         OfferToKeep(*this, path,
-                    "Could not exec " + command.display + "\n return code was " +
-                        std::to_string(result.code));
+                    CatalogueFormat("Could not exec %1\n return code was %2",
+                                    {command.display, std::to_string(result.code)}));
     return nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "viewers/temp_files.h"
 
+#include "platform/catalogue.h"
 #include "platform/file_replace.h"
 #include "platform/paths.h"
 
@@ -147,13 +148,14 @@ std::string TempDirectoryProblem(const std::string& directory) {
     if (stat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return "";
     if (st.st_uid != getuid())
-        return "The temporary directory\n" + directory +
-               "\nis not your own; documents are not fetched into it.\n"
-               "Set TmpDir to a directory of yours";
+        return CatalogueFormat("The temporary directory\n%1\nis not your own; documents are not "
+                               "fetched into it.\nSet TmpDir to a directory of yours",
+                               {directory});
     if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (st.st_mode & S_ISVTX) == 0)
-        return "The temporary directory\n" + directory +
-               "\ncan be written by other users; documents are not fetched into it.\n"
-               "Set TmpDir to a directory only you can write";
+        return CatalogueFormat("The temporary directory\n%1\ncan be written by other users; "
+                               "documents are not fetched into it.\nSet TmpDir to a directory "
+                               "only you can write",
+                               {directory});
     return "";
 }
 

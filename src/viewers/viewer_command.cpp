@@ -2,6 +2,7 @@
 
 #include "items/gopher_item.h"
 #include "net/host_address.h"
+#include "platform/catalogue.h"
 
 namespace corvane {
 
@@ -61,8 +62,10 @@ std::string OptionLikeValueMessage(const std::string& value) {
     for (char& c : shown)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
             c = '?';
-    return "Nothing was started: the value\n" + shown +
-           "\nwould begin an argument with \"-\" and be taken as an option";
+    return CatalogueFormat(
+        "Nothing was started: the value\n%1\nwould begin an argument with \"-\" and be taken "
+        "as an option",
+        {shown});
 }
 
 ViewerCommandLine ExpandViewerCommand(const std::string& templ, const CGopherItem& item,

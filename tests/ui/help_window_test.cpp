@@ -22,22 +22,46 @@ QString Resource(const QString& page) {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-TEST(HelpBook, EveryPageHasATitleAndEveryLinkLeadsToAPage) {
-    QSet<QString> pages;
+// The names of the pages in the help book's language.
+QStringList PageNames() {
+    QStringList names;
     for (const HelpTopic& topic : HelpTopics())
-        pages.insert(topic.page);
-    ASSERT_GE(pages.size(), 10);
-    static const QRegularExpression link("href=\"([^\"#]+)");
-    for (const QString& page : pages) {
-        const QString text = Resource(page);
-        ASSERT_FALSE(text.isEmpty()) << page.toStdString();
-        EXPECT_TRUE(text.contains("<title>")) << page.toStdString();
-        for (auto it = link.globalMatch(text); it.hasNext();) {
-            const QString target = "qrc:/help/" + it.next().captured(1);
-            EXPECT_TRUE(pages.contains(target))
-                << page.toStdString() << " -> " << target.toStdString();
+        if (!names.contains(topic.page.section('/', -1)))
+            names << topic.page.section('/', -1);
+    names.sort();
+    return names;
+}
+
+// Each language's pages: titled, linking only among themselves, and the
+// same pages as the English book.
+TEST(HelpBook, EveryPageHasATitleAndEveryLinkLeadsToAPage) {
+    SetHelpLanguage(QString());
+    const QStringList english = PageNames();
+    const struct {
+        const char* language;
+        const char* folder;
+    } books[] = {{"", "qrc:/help/"}, {"de_DE", "qrc:/help/de/"}, {"fr", "qrc:/help/"}};
+    for (const auto& book : books) {
+        SetHelpLanguage(book.language);
+        QSet<QString> pages;
+        for (const HelpTopic& topic : HelpTopics())
+            pages.insert(topic.page);
+        ASSERT_GE(pages.size(), 10);
+        EXPECT_EQ(PageNames(), english) << book.language;
+        static const QRegularExpression link("href=\"([^\"#]+)");
+        for (const QString& page : pages) {
+            EXPECT_TRUE(page.startsWith(book.folder)) << page.toStdString();
+            const QString text = Resource(page);
+            ASSERT_FALSE(text.isEmpty()) << page.toStdString();
+            EXPECT_TRUE(text.contains("<title>")) << page.toStdString();
+            for (auto it = link.globalMatch(text); it.hasNext();) {
+                const QString target = book.folder + it.next().captured(1);
+                EXPECT_TRUE(pages.contains(target))
+                    << page.toStdString() << " -> " << target.toStdString();
+            }
         }
     }
+    SetHelpLanguage(QString());
 }
 
 TEST(HelpBook, DescribesEveryMenuCommand) {

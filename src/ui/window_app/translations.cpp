@@ -1,6 +1,7 @@
 #include "ui/window_app/translations.h"
 
 #include "platform/catalogue.h"
+#include "ui/help_window.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -54,12 +55,16 @@ bool Translations::Load(const QLocale& locale, const QString& directory) {
     qt_ = LoadedTranslator(locale, QStringLiteral("qtbase"),
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     InstallCatalogue(CoreLookup);
+    // The help book follows the catalogue, English where it has no pages.
+    SetHelpLanguage(corvane_->language());
     return true;
 }
 
 void Translations::Remove() {
-    if (corvane_)
+    if (corvane_) {
         InstallCatalogue(nullptr);
+        SetHelpLanguage(QString());
+    }
     for (std::unique_ptr<QTranslator>* translator : {&corvane_, &qt_}) {
         if (*translator)
             QCoreApplication::removeTranslator(translator->get());

@@ -1,5 +1,5 @@
-// The user's language for the window: Corvane's catalogue, Qt's own, and
-// the lookup through which the core's texts are translated.
+// The user's language for the window: Corvane's catalogue, Qt's own, the
+// lookup through which the core's texts are translated, and the help book.
 #pragma once
 
 #include <QLocale>
