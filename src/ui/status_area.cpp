@@ -129,6 +129,35 @@ CGopherStatusArea::~CGopherStatusArea() {
     SetSlotObserver(nullptr);
 }
 
+void CGopherStatusArea::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange ||
+        event->type() == QEvent::ApplicationPaletteChange) {
+        // Images drawn for the old palette are of no more use to anyone.
+        DropDrawnItemImages();
+        ReloadImages();
+        update();
+    }
+}
+
+void CGopherStatusArea::ReloadImages() {
+    if (!previousButton_)
+        return; // still being made: its first palette is set before the buttons
+    // The owner hands in the named images; a new palette draws them anew.
+    const ImageColours colours = ImageColoursOf(palette());
+    const qreal ratio = qApp->devicePixelRatio();
+    const auto image = [&](const char* name) -> QPixmap { return ItemImage(name, ratio, colours); };
+    images_ = {image("previous"), image("previousd"), image("home"), image("homed")};
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        slotButtons_[slot]->SetImages(image(kSlotImages[slot][0]), image(kSlotImages[slot][1]));
+    if (copyModeShown_)
+        copyModeButton_->SetImages(image("filemode"), image("filemoded"));
+    else
+        copyModeButton_->SetImages(image("viewmode"), image("viewmoded"));
+    homeButton_->SetImages(images_.home, images_.homePressed);
+    previousButton_->SetImages(images_.previous, images_.previousPressed);
+}
+
 QSize CGopherStatusArea::ButtonSize() const {
     return ItemImageSize(images_.previous);
 }
@@ -462,9 +491,21 @@ CGopherFillArea::CGopherFillArea(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::ArrowCursor);
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
+    TakeButtonColour();
+}
+
+void CGopherFillArea::TakeButtonColour() {
+    QPalette pal = QApplication::palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Button));
     setPalette(pal);
+}
+
+void CGopherFillArea::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Its own palette holds the old colour: a new application palette
+    // would not reach it.
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        TakeButtonColour();
 }
 
 } // namespace corvane

@@ -94,9 +94,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QSize ButtonSize() const;
+    // Draws every button's images anew in the strip's palette.
+    void ReloadImages();
     // The text slot shows after a change from `before` to `after`.
     QString LabelFor(int slot, SlotState before, SlotState after) const;
     void FitSlots();
@@ -150,6 +153,12 @@ class CGopherFillArea : public QWidget {
 public:
     static constexpr int kControlId = 1001;
     explicit CGopherFillArea(QWidget* parent);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void TakeButtonColour();
 };
 
 } // namespace corvane
