@@ -89,8 +89,8 @@ void CGopherClientArea::focusOutEvent(QFocusEvent* event) {
 
 void CGopherClientArea::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange ||
-        event->type() == QEvent::ApplicationPaletteChange) {
+    // A new application palette reaches here as the widget's own change.
+    if (event->type() == QEvent::PaletteChange) {
         // The lines' images are drawn again in the new palette's colours.
         DropDrawnItemImages();
         update();

@@ -131,8 +131,8 @@ CGopherStatusArea::~CGopherStatusArea() {
 
 void CGopherStatusArea::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange ||
-        event->type() == QEvent::ApplicationPaletteChange) {
+    // A new application palette reaches here as the widget's own change.
+    if (event->type() == QEvent::PaletteChange) {
         // Images drawn for the old palette are of no more use to anyone.
         DropDrawnItemImages();
         ReloadImages();
@@ -489,23 +489,9 @@ CGopherFillArea::CGopherFillArea(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("GopherFillArea"));
     setProperty("controlId", kControlId);
     setCursor(Qt::ArrowCursor);
-    setBackgroundRole(QPalette::Window);
+    // The button face, from whichever palette is in force.
+    setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
-    TakeButtonColour();
-}
-
-void CGopherFillArea::TakeButtonColour() {
-    QPalette pal = QApplication::palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::Button));
-    setPalette(pal);
-}
-
-void CGopherFillArea::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    // Its own palette holds the old colour: a new application palette
-    // would not reach it.
-    if (event->type() == QEvent::ApplicationPaletteChange)
-        TakeButtonColour();
 }
 
 } // namespace corvane

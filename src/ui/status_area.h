@@ -153,12 +153,6 @@ class CGopherFillArea : public QWidget {
 public:
     static constexpr int kControlId = 1001;
     explicit CGopherFillArea(QWidget* parent);
-
-protected:
-    void changeEvent(QEvent* event) override;
-
-private:
-    void TakeButtonColour();
 };
 
 } // namespace corvane
