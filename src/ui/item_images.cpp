@@ -126,9 +126,9 @@ void DrawFrame(QPainter& painter, bool pressed, const ImageColours& colours) {
 
 // The scalable pictures write the colours that stand for a role by name:
 // "black" for ink, "white" for paper, "navy" for accent, "maroon" for red
-// marks. Outside the
-// classic scheme the scheme's colours take their places; colours written as
-// #rrggbb are the things' own (a yellow folder, a red roof) and stay.
+// marks. Outside the classic scheme the scheme's colours take their places;
+// colours written as #rrggbb are the things' own (a yellow folder, a red
+// roof) and stay.
 QByteArray InSchemeColours(QByteArray picture, const ImageColours& colours) {
     if (colours.classic)
         return picture;

@@ -140,20 +140,23 @@ void CGopherStatusArea::changeEvent(QEvent* event) {
     }
 }
 
+QPixmap CGopherStatusArea::ButtonImage(const char* name) const {
+    return ItemImage(name, qApp->devicePixelRatio(), ImageColoursOf(palette()));
+}
+
 void CGopherStatusArea::ReloadImages() {
     if (!previousButton_)
         return; // still being made: its first palette is set before the buttons
     // The owner hands in the named images; a new palette draws them anew.
-    const ImageColours colours = ImageColoursOf(palette());
-    const qreal ratio = qApp->devicePixelRatio();
-    const auto image = [&](const char* name) -> QPixmap { return ItemImage(name, ratio, colours); };
-    images_ = {image("previous"), image("previousd"), image("home"), image("homed")};
+    images_ = {ButtonImage("previous"), ButtonImage("previousd"), ButtonImage("home"),
+               ButtonImage("homed")};
     for (int slot = 0; slot < kSlotCount; ++slot)
-        slotButtons_[slot]->SetImages(image(kSlotImages[slot][0]), image(kSlotImages[slot][1]));
+        slotButtons_[slot]->SetImages(ButtonImage(kSlotImages[slot][0]),
+                                      ButtonImage(kSlotImages[slot][1]));
     if (copyModeShown_)
-        copyModeButton_->SetImages(image("filemode"), image("filemoded"));
+        copyModeButton_->SetImages(ButtonImage("filemode"), ButtonImage("filemoded"));
     else
-        copyModeButton_->SetImages(image("viewmode"), image("viewmoded"));
+        copyModeButton_->SetImages(ButtonImage("viewmode"), ButtonImage("viewmoded"));
     homeButton_->SetImages(images_.home, images_.homePressed);
     previousButton_->SetImages(images_.previous, images_.previousPressed);
 }
@@ -261,9 +264,9 @@ void CGopherStatusArea::ShowCopyMode(bool on) {
     copyModeShown_ = on;
     copyModeButton_->setAccessibleDescription(on ? tr("on") : tr("off"));
     if (on)
-        copyModeButton_->SetImages(ItemImage("filemode"), ItemImage("filemoded"));
+        copyModeButton_->SetImages(ButtonImage("filemode"), ButtonImage("filemoded"));
     else
-        copyModeButton_->SetImages(ItemImage("viewmode"), ItemImage("viewmoded"));
+        copyModeButton_->SetImages(ButtonImage("viewmode"), ButtonImage("viewmoded"));
     copyModeButton_->update();
 }
 

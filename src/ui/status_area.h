@@ -98,6 +98,8 @@ protected:
 
 private:
     QSize ButtonSize() const;
+    // The named image in the strip's palette.
+    QPixmap ButtonImage(const char* name) const;
     // Draws every button's images anew in the strip's palette.
     void ReloadImages();
     // The text slot shows after a change from `before` to `after`.
