@@ -9,9 +9,13 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <deque>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 // The resources live in a static library: naming the initialiser keeps the
 // linker from dropping them.
@@ -41,9 +45,37 @@ QHash<QString, QPixmap>& Images() {
     return images;
 }
 
-// Images drawn for a device pixel ratio above 1, by name and ratio.
-QHash<QPair<QString, int>, QPixmap>& ScaledImages() {
-    static QHash<QPair<QString, int>, QPixmap> images;
+// The colour schemes images were drawn in; a scheme is known by its place.
+std::vector<ImageColours>& Schemes() {
+    static std::vector<ImageColours> schemes;
+    return schemes;
+}
+
+int SchemeOf(const ImageColours& colours) {
+    std::vector<ImageColours>& schemes = Schemes();
+    const auto found = std::find(schemes.begin(), schemes.end(), colours);
+    if (found != schemes.end())
+        return int(found - schemes.begin());
+    schemes.push_back(colours);
+    return int(schemes.size()) - 1;
+}
+
+// An image drawn from its scalable picture: by name, device pixel ratio
+// (in hundredths) and colour scheme.
+struct DrawnKey {
+    QString name;
+    int percent;
+    int scheme;
+    bool operator==(const DrawnKey&) const = default;
+};
+struct DrawnKeyHash {
+    size_t operator()(const DrawnKey& key) const {
+        return qHashMulti(0, key.name, key.percent, key.scheme);
+    }
+};
+// Node-based, so that a returned reference outlives later insertions.
+std::unordered_map<DrawnKey, QPixmap, DrawnKeyHash>& DrawnImages() {
+    static std::unordered_map<DrawnKey, QPixmap, DrawnKeyHash> images;
     return images;
 }
 
@@ -52,6 +84,7 @@ QHash<QPair<QString, int>, QPixmap>& ScaledImages() {
 struct ImageByReference {
     ImageRef name;
     int percent; // the device pixel ratio, in hundredths
+    int scheme;
     QPixmap pixmap;
 };
 std::deque<ImageByReference>& ImagesByReference() {
@@ -71,9 +104,9 @@ bool LoadOne(const char* name) {
 
 // The raised frame of a button, or the sunken one of a held-down button, in
 // logical pixels.
-void DrawFrame(QPainter& painter, bool pressed) {
-    const QColor light(Qt::white), shadow(0x80, 0x80, 0x80), dark(Qt::black);
-    painter.fillRect(QRectF(0, 0, kWidth, kHeight), QColor(0xC0, 0xC0, 0xC0));
+void DrawFrame(QPainter& painter, bool pressed, const ImageColours& colours) {
+    const QColor &light = colours.light, &shadow = colours.shade, &dark = colours.edge;
+    painter.fillRect(QRectF(0, 0, kWidth, kHeight), colours.face);
     if (!pressed) {
         painter.fillRect(QRectF(0, 0, kWidth - 1, 1), light);
         painter.fillRect(QRectF(0, 0, 1, kHeight - 1), light);
@@ -91,20 +124,38 @@ void DrawFrame(QPainter& painter, bool pressed) {
     }
 }
 
+// The scalable pictures write the colours that stand for a role by name:
+// "black" for ink, "white" for paper, "navy" for accent, "maroon" for red
+// marks. Outside the classic scheme the scheme's colours take their places;
+// colours written as #rrggbb are the things' own (a yellow folder, a red
+// roof) and stay.
+QByteArray InSchemeColours(QByteArray picture, const ImageColours& colours) {
+    if (colours.classic)
+        return picture;
+    const std::pair<const char*, QColor> roles[] = {{"black", colours.ink},
+                                                    {"white", colours.paper},
+                                                    {"navy", colours.accent},
+                                                    {"maroon", colours.mark}};
+    for (const auto& [role, colour] : roles)
+        picture.replace(QByteArray("\"") + role + '"',
+                        QByteArray("\"") + colour.name().toLatin1() + '"');
+    return picture;
+}
+
 // Draws `name` at `ratio` from its scalable picture: the frame, and the
 // picture moved one pixel right and down when the button is held. A null
 // pixmap when the image has no scalable picture.
-QPixmap DrawScaled(const QString& name, qreal ratio) {
+QPixmap DrawScaled(const QString& name, qreal ratio, const ImageColours& colours) {
     QString base = name;
     bool pressed = false;
     if (name.endsWith(QLatin1Char('d')) && Images().contains(name.chopped(1))) {
         base = name.chopped(1);
         pressed = true;
     }
-    const QString path = QStringLiteral(":/images/scalable/%1.svg").arg(base);
-    if (!QFile::exists(path))
+    QFile file(QStringLiteral(":/images/scalable/%1.svg").arg(base));
+    if (!file.open(QIODevice::ReadOnly))
         return QPixmap();
-    QSvgRenderer picture(path);
+    QSvgRenderer picture(InSchemeColours(file.readAll(), colours));
     if (!picture.isValid())
         return QPixmap();
     QImage image(int(std::ceil(kWidth * ratio)), int(std::ceil(kHeight * ratio)),
@@ -113,7 +164,7 @@ QPixmap DrawScaled(const QString& name, qreal ratio) {
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    DrawFrame(painter, pressed);
+    DrawFrame(painter, pressed, colours);
     const qreal shift = pressed ? 1 : 0;
     painter.setClipRect(QRectF(2, 2, kWidth - 4, kHeight - 4));
     picture.render(&painter, QRectF(shift, shift, kWidth, kHeight));
@@ -144,51 +195,73 @@ bool LoadItemImages() {
     return all;
 }
 
-void ReleaseItemImages() {
-    Images().clear();
-    ScaledImages().clear();
+void DropDrawnItemImages() {
+    DrawnImages().clear();
     ImagesByReference().clear();
+    Schemes().clear();
+}
+
+void ReleaseItemImages() {
+    DropDrawnItemImages();
+    Images().clear();
     loaded = false;
 }
 
-const QPixmap& ItemImage(const QString& name, qreal ratio) {
+ImageColours ApplicationImageColours() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+               ? ImageColoursOf(QGuiApplication::palette())
+               : ClassicImageColours();
+}
+
+const QPixmap& ItemImage(const QString& name, qreal ratio, const ImageColours& colours) {
     static const QPixmap none;
     const QString key = name.toLower();
     auto it = Images().constFind(key);
     if (it == Images().constEnd())
         return none;
     // At 1 the hand-drawn pixels are exact; above it a scaled copy of them
-    // would be blurred or blocky, so the image is drawn afresh.
-    if (ratio <= 1.0)
+    // would be blurred or blocky, and another palette wants other colours,
+    // so the image is drawn afresh.
+    if (ratio <= 1.0 && colours.classic)
         return *it;
-    const QPair<QString, int> scaledKey(key, int(std::lround(ratio * 100)));
-    auto scaled = ScaledImages().constFind(scaledKey);
-    if (scaled == ScaledImages().constEnd()) {
-        QPixmap drawn = DrawScaled(key, ratio);
-        scaled = ScaledImages().insert(scaledKey, drawn.isNull() ? *it : drawn);
+    ratio = std::max(ratio, 1.0);
+    const DrawnKey drawnKey{key, int(std::lround(ratio * 100)), SchemeOf(colours)};
+    auto drawn = DrawnImages().find(drawnKey);
+    if (drawn == DrawnImages().end()) {
+        QPixmap picture = DrawScaled(key, ratio, colours);
+        drawn = DrawnImages().emplace(drawnKey, picture.isNull() ? *it : picture).first;
     }
-    return *scaled;
+    return drawn->second;
+}
+
+const QPixmap& ItemImage(const QString& name, qreal ratio) {
+    return ItemImage(name, ratio, ApplicationImageColours());
 }
 
 const QPixmap& ItemImage(const QString& name) {
     return ItemImage(name, CurrentRatio());
 }
 
-const QPixmap& ItemImage(ImageRef name, qreal ratio) {
+const QPixmap& ItemImage(ImageRef name, qreal ratio, const ImageColours& colours) {
     static const QPixmap none;
     if (!name)
         return none;
     // Items share a few static names: each is looked up by its text once per
-    // ratio, then found by the reference alone.
+    // ratio and scheme, then found by the reference alone.
     const int percent = int(std::lround(ratio * 100));
+    const int scheme = SchemeOf(colours);
     for (const ImageByReference& known : ImagesByReference())
-        if (known.name == name && known.percent == percent)
+        if (known.name == name && known.percent == percent && known.scheme == scheme)
             return known.pixmap;
-    const QPixmap& found = ItemImage(QString::fromLatin1(name), ratio);
+    const QPixmap& found = ItemImage(QString::fromLatin1(name), ratio, colours);
     if (found.isNull())
         return found; // not loaded (yet): asked by its text again next time
-    ImagesByReference().push_back({name, percent, found});
+    ImagesByReference().push_back({name, percent, scheme, found});
     return ImagesByReference().back().pixmap;
+}
+
+const QPixmap& ItemImage(ImageRef name, qreal ratio) {
+    return ItemImage(name, ratio, ApplicationImageColours());
 }
 
 const QPixmap& ItemImage(ImageRef name) {

@@ -53,6 +53,7 @@ void PaintMenuLines(QPainter& painter, const QRect& update, const QWidget& area,
         painter.paintEngine() ? painter.paintEngine()->paintDevice() : painter.device();
     const qreal ratio = surface ? surface->devicePixelRatioF() : 1.0;
     const MenuColours colours = MenuColoursOf(area.palette());
+    const ImageColours imageColours = ImageColoursOf(area.palette());
     const bool focused = area.hasFocus();
     // With the focus, a bar runs down the left edge of the lines (the same
     // on every line, so scrolled pixels stay right) and the selected line
@@ -99,11 +100,11 @@ void PaintMenuLines(QPainter& painter, const QRect& update, const QWidget& area,
             text.Draw(painter, textX, baseline, Label(line, state.IsPreviousLine(i)));
             continue;
         }
-        const QPixmap& icon = ItemImage(line.icon, ratio);
+        const QPixmap& icon = ItemImage(line.icon, ratio, imageColours);
         if (!icon.isNull()) {
             painter.drawPixmap(QRect(textX - m.cellWidth, y, m.cellWidth, m.cellHeight), icon);
             if (line.marker) {
-                const QPixmap& marker = ItemImage(line.marker, ratio);
+                const QPixmap& marker = ItemImage(line.marker, ratio, imageColours);
                 if (!marker.isNull())
                     painter.drawPixmap(
                         QRect(textX - 2 * m.cellWidth - 1, y, m.cellWidth, m.cellHeight), marker);

@@ -3,6 +3,7 @@
 #include "ui/menu_view.h"
 
 #include "items/utf8_text.h"
+#include "ui/item_images.h"
 #include "ui/menu_view_accessible.h"
 
 #include <QKeyEvent>
@@ -84,6 +85,16 @@ void CGopherClientArea::focusInEvent(QFocusEvent* event) {
 void CGopherClientArea::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
     host_.AreaFocusChanged(false);
+}
+
+void CGopherClientArea::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // A new application palette reaches here as the widget's own change.
+    if (event->type() == QEvent::PaletteChange) {
+        // The lines' images are drawn again in the new palette's colours.
+        DropDrawnItemImages();
+        update();
+    }
 }
 
 } // namespace corvane

@@ -68,4 +68,47 @@ StripColours StripColoursOf(const QPalette& palette) {
     return c;
 }
 
+bool IsDarkPalette(const QPalette& palette) {
+    return Luminance(palette.color(QPalette::Active, QPalette::Window)) <
+           Luminance(palette.color(QPalette::Active, QPalette::WindowText));
+}
+
+ImageColours ClassicImageColours() {
+    ImageColours c;
+    c.face = QColor(0xC0, 0xC0, 0xC0);
+    c.light = Qt::white;
+    c.shade = QColor(0x80, 0x80, 0x80);
+    c.edge = Qt::black;
+    c.ink = Qt::black;
+    c.paper = Qt::white;
+    c.accent = QColor(0x00, 0x00, 0x80);
+    c.mark = QColor(0x80, 0x00, 0x00);
+    return c;
+}
+
+ImageColours ImageColoursOf(const QPalette& palette) {
+    if (!IsDarkPalette(palette))
+        return ClassicImageColours();
+    ImageColours c;
+    const auto colour = [&palette](QPalette::ColorRole role) {
+        return palette.color(QPalette::Active, role);
+    };
+    c.classic = false;
+    c.face = colour(QPalette::Button);
+    c.light = colour(QPalette::Light);
+    c.shade = colour(QPalette::Dark);
+    // Some schemes give a light shadow; the outer edge stays the darker one.
+    c.edge = Luminance(colour(QPalette::Shadow)) <= Luminance(c.shade) ? colour(QPalette::Shadow)
+                                                                       : c.shade;
+    c.ink = ReadableOn(colour(QPalette::ButtonText), c.face, kReadableContrast);
+    c.paper = colour(QPalette::Base);
+    // Drawn on pages and on the tile alike: readable on both.
+    const auto onPaperAndFace = [&c](const QColor& wanted) {
+        return ReadableOn(ReadableOn(wanted, c.paper, kGraphicContrast), c.face, kGraphicContrast);
+    };
+    c.accent = onPaperAndFace(colour(QPalette::Link));
+    c.mark = onPaperAndFace(ClassicImageColours().mark);
+    return c;
+}
+
 } // namespace corvane

@@ -129,6 +129,38 @@ CGopherStatusArea::~CGopherStatusArea() {
     SetSlotObserver(nullptr);
 }
 
+void CGopherStatusArea::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // A new application palette reaches here as the widget's own change.
+    if (event->type() == QEvent::PaletteChange) {
+        // Images drawn for the old palette are of no more use to anyone.
+        DropDrawnItemImages();
+        ReloadImages();
+        update();
+    }
+}
+
+QPixmap CGopherStatusArea::ButtonImage(const char* name) const {
+    return ItemImage(name, qApp->devicePixelRatio(), ImageColoursOf(palette()));
+}
+
+void CGopherStatusArea::ReloadImages() {
+    if (!previousButton_)
+        return; // still being made: its first palette is set before the buttons
+    // The owner hands in the named images; a new palette draws them anew.
+    images_ = {ButtonImage("previous"), ButtonImage("previousd"), ButtonImage("home"),
+               ButtonImage("homed")};
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        slotButtons_[slot]->SetImages(ButtonImage(kSlotImages[slot][0]),
+                                      ButtonImage(kSlotImages[slot][1]));
+    if (copyModeShown_)
+        copyModeButton_->SetImages(ButtonImage("filemode"), ButtonImage("filemoded"));
+    else
+        copyModeButton_->SetImages(ButtonImage("viewmode"), ButtonImage("viewmoded"));
+    homeButton_->SetImages(images_.home, images_.homePressed);
+    previousButton_->SetImages(images_.previous, images_.previousPressed);
+}
+
 QSize CGopherStatusArea::ButtonSize() const {
     return ItemImageSize(images_.previous);
 }
@@ -232,9 +264,9 @@ void CGopherStatusArea::ShowCopyMode(bool on) {
     copyModeShown_ = on;
     copyModeButton_->setAccessibleDescription(on ? tr("on") : tr("off"));
     if (on)
-        copyModeButton_->SetImages(ItemImage("filemode"), ItemImage("filemoded"));
+        copyModeButton_->SetImages(ButtonImage("filemode"), ButtonImage("filemoded"));
     else
-        copyModeButton_->SetImages(ItemImage("viewmode"), ItemImage("viewmoded"));
+        copyModeButton_->SetImages(ButtonImage("viewmode"), ButtonImage("viewmoded"));
     copyModeButton_->update();
 }
 
@@ -460,11 +492,9 @@ CGopherFillArea::CGopherFillArea(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("GopherFillArea"));
     setProperty("controlId", kControlId);
     setCursor(Qt::ArrowCursor);
-    setBackgroundRole(QPalette::Window);
+    // The button face, from whichever palette is in force.
+    setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
-    setPalette(pal);
 }
 
 } // namespace corvane

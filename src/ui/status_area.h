@@ -94,9 +94,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QSize ButtonSize() const;
+    // The named image in the strip's palette.
+    QPixmap ButtonImage(const char* name) const;
+    // Draws every button's images anew in the strip's palette.
+    void ReloadImages();
     // The text slot shows after a change from `before` to `after`.
     QString LabelFor(int slot, SlotState before, SlotState after) const;
     void FitSlots();

@@ -1,13 +1,20 @@
 #include "items/item_images.h"
+#include "test_palettes.h"
 #include "ui/item_images.h"
+#include "ui/palette_colours.h"
 #include "ui/status_area.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QSet>
+#include <QStyle>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace corvane {
 namespace {
@@ -100,6 +107,81 @@ TEST(Images, StripButtonDrawsTheImageOfItsDevicePixelRatio) {
     painted.setDevicePixelRatio(2.0);
     button.render(&painted);
     EXPECT_EQ(painted, ItemImage("previous", 2.0).toImage().convertToFormat(QImage::Format_RGB32));
+}
+
+struct PaletteCase {
+    std::string name;
+    QPalette palette;
+};
+
+std::vector<PaletteCase> LightDarkAndHighContrast() {
+    return {{"light (the style's own)", QApplication::style()->standardPalette()},
+            {"high contrast light", test::HighContrastLightPalette()},
+            {"Adwaita-Dark", test::AdwaitaDarkPalette()},
+            {"Fusion darker", test::FusionDarkerPalette()},
+            {"high contrast dark", test::HighContrastDarkPalette()}};
+}
+
+// A pressed image is its normal one's name with a "d" after it.
+bool IsPressed(const QString& name) {
+    return name.endsWith(QLatin1Char('d')) && ItemImageNames().contains(name.chopped(1));
+}
+
+TEST(Images, EveryImageStandsOutFromItsTileInLightDarkAndHighContrast) {
+    ASSERT_TRUE(LoadItemImages());
+    for (const PaletteCase& palette : LightDarkAndHighContrast()) {
+        const ImageColours colours = ImageColoursOf(palette.palette);
+        const bool dark = IsDarkPalette(palette.palette);
+        // The classic tile in a light palette, the palette's button face in a dark one.
+        const QColor face =
+            dark ? palette.palette.color(QPalette::Button) : QColor(0xC0, 0xC0, 0xC0);
+        for (const qreal ratio : {1.0, 2.0}) {
+            for (const QString& name : ItemImageNames()) {
+                SCOPED_TRACE(palette.name + " at " + std::to_string(ratio) + ": " +
+                             name.toStdString());
+                const QPixmap& pixmap = ItemImage(name, ratio, colours);
+                ASSERT_EQ(pixmap.size(), QSize(21, 17) * ratio);
+                const QImage image = pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+                if (!dark && ratio == 1.0) {
+                    const QImage drawn(QStringLiteral(":/images/%1.xpm").arg(name));
+                    EXPECT_EQ(image, drawn.convertToFormat(QImage::Format_RGB32));
+                }
+                // The tile shows, and inside the frame the picture's strokes
+                // stand out from it as non-text graphics must (3:1).
+                int onFace = 0, standingOut = 0;
+                const int inset = int(2 * ratio);
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x) {
+                        const QColor pixel = image.pixelColor(x, y);
+                        onFace += pixel == face;
+                        const bool inside = x >= inset && y >= inset && x < image.width() - inset &&
+                                            y < image.height() - inset;
+                        standingOut += inside && ContrastRatio(pixel, face) >= kGraphicContrast;
+                    }
+                EXPECT_GE(onFace, image.width() * image.height() / 20);
+                EXPECT_GE(standingOut, int(12 * ratio * ratio));
+                // The frame's outer corner: lit when raised, shaded when pressed.
+                EXPECT_EQ(image.pixelColor(0, 0), IsPressed(name) ? colours.edge : colours.light);
+            }
+        }
+    }
+}
+
+TEST(Images, DrawnImagesAreKeptPerPaletteUntilDropped) {
+    ASSERT_TRUE(LoadItemImages());
+    const ImageColours light = ImageColoursOf(QApplication::style()->standardPalette());
+    const ImageColours dark = ImageColoursOf(test::AdwaitaDarkPalette());
+    const QImage lightImage = ItemImage("text", 1.0, light).toImage();
+    const QImage darkImage = ItemImage("text", 1.0, dark).toImage();
+    EXPECT_NE(lightImage, darkImage);
+    // Asked again, the same pixmap; after a drop one drawn anew alike.
+    const qint64 drawn = ItemImage("text", 1.0, dark).cacheKey();
+    EXPECT_EQ(ItemImage(ImageRef("text"), 1.0, dark).toImage(), darkImage);
+    EXPECT_EQ(ItemImage("text", 1.0, dark).cacheKey(), drawn);
+    DropDrawnItemImages();
+    EXPECT_NE(ItemImage("text", 1.0, dark).cacheKey(), drawn);
+    EXPECT_EQ(ItemImage("text", 1.0, dark).toImage(), darkImage);
+    EXPECT_EQ(ItemImage("text", 1.0, light).toImage(), lightImage);
 }
 
 TEST(Images, UnknownNamesAndNullReferencesGiveNoImage) {
