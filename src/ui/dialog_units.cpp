@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QListWidgetItem>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -55,7 +57,20 @@ void Place(QWidget* control, const DialogUnits& units, int x, int y, int width, 
     QRect rect = units.Rect(x, y, width, height);
     // A check box or radio button too narrow for its text grows away from
     // the side its text is anchored to, so the text is never cut.
-    if (qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control)) {
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
+        // A push button too narrow for its text (not for the style's wider
+        // minimum) grows as check boxes do.
+        const QString text = QString(button->text()).remove(QLatin1Char('&'));
+        const int needed =
+            button->fontMetrics().horizontalAdvance(text) +
+            2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+            2 * button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+        const int missing = needed - rect.width();
+        if (missing > 0 && control->layoutDirection() == Qt::RightToLeft)
+            rect.setLeft(rect.left() - missing);
+        else if (missing > 0)
+            rect.setWidth(needed);
+    } else if (qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control)) {
         const int wanted = control->sizeHint().width();
         if (wanted > rect.width()) {
             if (control->layoutDirection() == Qt::RightToLeft)
@@ -72,6 +87,44 @@ QLabel* AddLabel(QWidget* parent, const DialogUnits& units, const QString& text,
     label->adjustSize();
     label->move(units.Point(x, y));
     return label;
+}
+
+void MakeRoomForTexts(QWidget* dialog, const DialogUnits& units) {
+    if (dialog->layoutDirection() == Qt::RightToLeft)
+        return;
+    const int gap = units.X(2);
+    const QList<QWidget*> controls = dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    int shift = 0;
+    int column = dialog->width();
+    for (const QLabel* label : dialog->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        const QRect text = label->geometry();
+        for (const QWidget* control : controls) {
+            const QRect beside = control->geometry();
+            if (control == label || beside.left() <= text.left() || beside.bottom() < text.top() ||
+                beside.top() > text.bottom())
+                continue;
+            const int wanted = text.right() + gap - beside.left() + 1;
+            if (wanted > 0) {
+                shift = std::max(shift, wanted);
+                column = std::min(column, beside.left());
+            }
+        }
+    }
+    // Boxes drawn across the column grow with it.
+    for (QWidget* control : controls) {
+        if (shift == 0)
+            break;
+        if (control->x() >= column)
+            control->move(control->x() + shift, control->y());
+        else if (control->geometry().right() > column)
+            control->resize(control->width() + shift, control->height());
+    }
+    // The dialog holds every control, grown ones too.
+    int right = 0;
+    for (const QWidget* control : controls)
+        right = std::max(right, control->geometry().right() + 1 + gap);
+    if (right > dialog->width())
+        dialog->setFixedSize(right, dialog->height());
 }
 
 QString ControlName(int id) {

@@ -47,6 +47,12 @@ void Place(QWidget* control, const DialogUnits& units, int x, int y, int width, 
 // A static text whose top-left corner is at (x, y), sized to its text.
 QLabel* AddLabel(QWidget* parent, const DialogUnits& units, const QString& text, int x, int y);
 
+// For texts longer than the layout was made for (translations): where a
+// label runs into the control beside it on its row, every control from that
+// control's left edge on moves right; the fixed-size dialog then grows to
+// hold every control. Call once all are placed.
+void MakeRoomForTexts(QWidget* dialog, const DialogUnits& units);
+
 // Names a control after its id so that owners and tests can find it.
 QString ControlName(int id);
 void SetControlId(QWidget* control, int id);

@@ -10,7 +10,10 @@
 #include "net/known_hosts.h"
 #include "platform/catalogue.h"
 #include "support/scripted_server.h"
+#include "ui/dialogs/bookmark_edit_dialog.h"
+#include "ui/dialogs/languages_dialog.h"
 #include "ui/dialogs/servers_dialog.h"
+#include "ui/dialogs/viewers_dialog.h"
 #include "ui/dialogs_test_support.h"
 #include "ui/frame_fixture.h"
 #include "ui/help_window.h"
@@ -24,7 +27,10 @@
 #include "viewers/viewer_command.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -79,6 +85,39 @@ TEST_F(GermanWindowTest, ADialogSpeaksGerman) {
     EXPECT_TRUE(buttons.contains(QString::fromUtf8("&Löschen")))
         << buttons.join(", ").toStdString();
     EXPECT_TRUE(buttons.contains(QStringLiteral("&Abbrechen")));
+}
+
+// German texts are longer than the English ones: a label still ends before
+// the control beside it, and every control lies inside its dialog.
+TEST_F(GermanWindowTest, LabelsFitBesideTheirControls) {
+    CGopherMenu bookmarks;
+    QListWidget servers;
+    std::vector<std::unique_ptr<QDialog>> dialogs;
+    dialogs.push_back(std::make_unique<CGopherBookmarkEdit>(nullptr, -1, bookmarks));
+    dialogs.push_back(std::make_unique<CGopherServersDialog>());
+    dialogs.push_back(std::make_unique<CGopherAddServerDialog>(&servers));
+    dialogs.push_back(std::make_unique<CGopherViewersDialog>());
+    dialogs.push_back(std::make_unique<CGopherLanguagesDialog>());
+    for (size_t i = 0; i < dialogs.size(); ++i) {
+        const std::unique_ptr<QDialog>& dialog = dialogs[i];
+        SCOPED_TRACE(dialog->windowTitle().toStdString());
+        dialog->grab().save(QDir(QStringLiteral(CORVANE_TEST_BINARY_DIR))
+                                .filePath(QStringLiteral("german_dialog_%1.png").arg(i)));
+        const QList<QWidget*> controls = dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (const QWidget* control : controls)
+            EXPECT_TRUE(dialog->rect().contains(control->geometry()))
+                << control->metaObject()->className();
+        for (const QLabel* label : dialog->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            const QRect text(label->pos(), label->sizeHint());
+            EXPECT_TRUE(dialog->rect().contains(text)) << label->text().toStdString();
+            // A box drawn round the label is no control beside it.
+            for (const QWidget* control : controls)
+                if (control != label && control->geometry().intersects(text) &&
+                    !control->geometry().contains(text))
+                    ADD_FAILURE() << label->text().toStdString() << " runs into "
+                                  << control->metaObject()->className();
+        }
+    }
 }
 
 TEST_F(GermanWindowTest, TheCoresMessagesAndQtsButtonsAreGermanInABox) {

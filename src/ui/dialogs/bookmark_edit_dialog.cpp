@@ -50,6 +50,7 @@ CGopherBookmarkEdit::CGopherBookmarkEdit(const CGopherItem* item, int index, CGo
     auto* cancel = new QPushButton(tr("Cancel"), this);
     SetControlId(cancel, kCancel);
     Place(cancel, du, 130, 96, 50, 14);
+    MakeRoomForTexts(this, du);
     connect(okay, &QPushButton::clicked, this, &CGopherBookmarkEdit::AcceptBookmark);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 

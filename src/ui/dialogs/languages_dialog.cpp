@@ -69,6 +69,7 @@ CGopherLanguagesDialog::CGopherLanguagesDialog(QWidget* parent) : QDialog(parent
     connect(undo_, &QPushButton::clicked, this, &CGopherLanguagesDialog::ShowSelected);
     connect(accept_, &QPushButton::clicked, this, &CGopherLanguagesDialog::AcceptSelected);
     connect(done, &QPushButton::clicked, this, &QDialog::reject);
+    MakeRoomForTexts(this, du);
 }
 
 QListWidgetItem* CGopherLanguagesDialog::Selected() const {

@@ -107,6 +107,7 @@ CGopherServersDialog::CGopherServersDialog(QWidget* parent) : QDialog(parent) {
     connect(delete_, &QPushButton::clicked, this, &CGopherServersDialog::DeleteSelected);
     connect(okay, &QPushButton::clicked, this, &CGopherServersDialog::WriteAndClose);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    MakeRoomForTexts(this, du);
 }
 
 void CGopherServersDialog::SelectionChanged(QListWidget* changed, QListWidget* other) {
@@ -193,6 +194,7 @@ CGopherAddServerDialog::CGopherAddServerDialog(QListWidget* target, QWidget* par
 
     connect(okay, &QPushButton::clicked, this, &CGopherAddServerDialog::AddAndClose);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    MakeRoomForTexts(this, du);
 }
 
 void CGopherAddServerDialog::AddAndClose() {

@@ -102,6 +102,7 @@ CGopherViewersDialog::CGopherViewersDialog(QWidget* parent) : QDialog(parent) {
     connect(undo_, &QPushButton::clicked, this, &CGopherViewersDialog::ShowSelected);
     connect(accept_, &QPushButton::clicked, this, &CGopherViewersDialog::AcceptSelected);
     connect(done, &QPushButton::clicked, this, &QDialog::reject);
+    MakeRoomForTexts(this, du);
 }
 
 QListWidgetItem* CGopherViewersDialog::Selected() const {
