@@ -182,13 +182,16 @@ def list_both_settings(server, base, big_size, big_data, homes, args, corvane, r
         plus = refetch_urls if settings == "shipped settings" else []
         figures = measure(f"{server}, {settings}", corvane, big_url, one_url, [big_url] + plus,
                           env, runs, args.lines)
-        # A menu read again with "\t$" keeps its items' attribute text.
+        # A menu read again with "\t$" keeps its items' attribute text, and
+        # is read at a Gopher+ menu's pace: it is held to that row's goals.
         if plus:
             strings, goal, kind = kept_plus_string_bytes(args.lines), PLUS_MEMORY_GOAL, \
                 "Gopher+ item"
+            ratio_goal = PLUS_RATIO_GOAL
         else:
             strings, goal, kind = kept_string_bytes(args.lines), MEMORY_GOAL, "item"
-        report(f"{server}, {settings}", args.lines, big_size, runs, figures, RATIO_GOAL,
+            ratio_goal = RATIO_GOAL
+        report(f"{server}, {settings}", args.lines, big_size, runs, figures, ratio_goal,
                strings / args.lines, goal, kind)
 
 
