@@ -32,14 +32,6 @@ void Count(int16_t* counter) {
         ++*counter;
 }
 
-// A line without its end: cut at the first CR, else at the first LF.
-std::string_view CutLine(std::string_view line) {
-    size_t cut = line.find('\r');
-    if (cut == std::string_view::npos)
-        cut = line.find('\n');
-    return line.substr(0, cut);
-}
-
 // Drops the rest of a header line.
 void DropLine(InPlaceReader& in) {
     char line[kAttributeLineBuffer];
@@ -174,13 +166,12 @@ AttributeBlocksEnd ReadAttributeBlocks(int slot, int32_t replyLength, AttributeS
                 state = BlockState::Header;
                 break;
             }
-            std::string_view line;
-            r = in.ReadLine(buffer, sizeof buffer, line);
+            std::string_view text;
+            r = in.ReadText(buffer, sizeof buffer, text);
             if (r == ToInt(ReadResult::EndOfData))
                 return AttributeBlocksEnd::ReplyEnded;
             if (r < 0)
                 return AttributeBlocksEnd::Failed;
-            const std::string_view text = CutLine(line);
             if (state != BlockState::Skip &&
                 (sink.TextBytes() + askText + text.size() + 1 > kAttributeTextLimit ||
                  sink.ViewCount() >= kAttributeListLimit ||

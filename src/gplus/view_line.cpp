@@ -11,15 +11,16 @@ namespace {
 
 constexpr size_t kLanguageNameBuffer = 50;
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+// Blank, or one of TAB LF VT FF CR, which lie together from 9 to 13.
+inline bool IsSpace(char c) {
+    return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
 }
 
-bool IsDigit(char c) {
+inline bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-void SkipSpace(std::string_view text, size_t& i) {
+inline void SkipSpace(std::string_view text, size_t& i) {
     while (i < text.size() && IsSpace(text[i]))
         ++i;
 }

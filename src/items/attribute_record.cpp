@@ -1,9 +1,11 @@
 #include "items/attribute_record.h"
 
+#include "items/small_bytes.h"
 #include "items/string_arena.h"
 #include "platform/desktop.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace corvane {
@@ -12,15 +14,15 @@ namespace {
 
 // Counts and lengths as base-128 digits, low first, the high bit set on
 // every digit but the last: most take one byte.
-void PutNumber(std::string& to, uint64_t value) {
-    char digits[10];
-    size_t count = 0;
+constexpr size_t kNumberRoom = 10;
+
+char* PutNumber(char* to, uint64_t value) {
     while (value >= 0x80) {
-        digits[count++] = static_cast<char>((value & 0x7f) | 0x80);
+        *to++ = static_cast<char>((value & 0x7f) | 0x80);
         value >>= 7;
     }
-    digits[count++] = static_cast<char>(value);
-    to.append(digits, count);
+    *to++ = static_cast<char>(value);
+    return to;
 }
 
 size_t NumberSize(uint64_t value) {
@@ -30,18 +32,27 @@ size_t NumberSize(uint64_t value) {
     return count;
 }
 
-void PutText(std::string& to, std::string_view text) {
-    PutNumber(to, text.size());
-    to.append(text);
+char* PutBytes(char* to, std::string_view bytes) {
+    CopyBytes(to, bytes.data(), bytes.size());
+    return to + bytes.size();
 }
 
-void PutFields(std::string& to, const ItemFields& fields) {
-    to.push_back(fields.type);
-    to.push_back(fields.mark);
-    PutNumber(to, fields.port);
-    PutText(to, fields.displayName);
-    PutText(to, fields.selector);
-    PutText(to, fields.host);
+char* PutText(char* to, std::string_view text) {
+    return PutBytes(PutNumber(to, text.size()), text);
+}
+
+size_t FieldsRoom(const ItemFields& fields) {
+    return 2 + 4 * kNumberRoom + fields.displayName.size() + fields.selector.size() +
+           fields.host.size();
+}
+
+char* PutFields(char* to, const ItemFields& fields) {
+    *to++ = fields.type;
+    *to++ = fields.mark;
+    to = PutNumber(to, fields.port);
+    to = PutText(to, fields.displayName);
+    to = PutText(to, fields.selector);
+    return PutText(to, fields.host);
 }
 
 // Reads a record back; a record that ends early leaves `broken` set and
@@ -106,76 +117,102 @@ std::shared_ptr<CGopherItem> HeaderItemOf(const ItemFields& f) {
 
 } // namespace
 
+void AttributeRecordWriter::Bytes::Enlarge(size_t count) {
+    size_t capacity = capacity_ < 256 ? 256 : capacity_ * 2;
+    if (capacity - size_ < count)
+        capacity = size_ + count;
+    std::unique_ptr<char[]> data(new char[capacity]);
+    if (size_ > 0)
+        std::memcpy(data.get(), data_.get(), size_);
+    data_ = std::move(data);
+    capacity_ = capacity;
+}
+
 void AttributeRecordWriter::Clear() {
-    adminText_.clear();
-    abstractText_.clear();
+    adminText_.Clear();
+    abstractText_.Clear();
     for (int i = 0; i < 2; ++i) {
-        headerItems_[i].clear();
+        headerItems_[i].Clear();
         hasHeaderItem_[i] = false;
     }
-    views_.clear();
+    views_.Clear();
     viewCount_ = 0;
-    questions_.clear();
+    questions_.Clear();
     questionCount_ = 0;
 }
 
+void AttributeRecordWriter::AppendLine(Bytes& text, std::string_view line) {
+    char* to = PutBytes(text.Reserve(line.size() + 1), line);
+    *to++ = '\n';
+    text.Grown(to);
+}
+
 void AttributeRecordWriter::AppendAdminLine(std::string_view line) {
-    adminText_.append(line).push_back('\n');
+    AppendLine(adminText_, line);
 }
 
 void AttributeRecordWriter::AppendAbstractLine(std::string_view line) {
-    abstractText_.append(line).push_back('\n');
+    AppendLine(abstractText_, line);
 }
 
 void AttributeRecordWriter::SetHeaderItem(HeaderItem which, const ItemFields* fields) {
     const int i = which == HeaderItem::Admin ? 0 : 1;
-    headerItems_[i].clear();
+    Bytes& to = headerItems_[i];
+    to.Clear();
     hasHeaderItem_[i] = fields != nullptr;
     if (fields)
-        PutFields(headerItems_[i], *fields);
+        to.Grown(PutFields(to.Reserve(FieldsRoom(*fields)), *fields));
 }
 
 void AttributeRecordWriter::AddView(std::string_view viewType, std::string_view language,
                                     std::string_view sizeText, int32_t sizeBytes,
                                     ArenaText languageName) {
-    PutText(views_, viewType);
-    PutText(views_, language);
-    PutText(views_, sizeText);
-    PutNumber(views_, static_cast<uint32_t>(sizeBytes));
-    PutNumber(views_, languageName.length);
+    char* to =
+        views_.Reserve(6 * kNumberRoom + viewType.size() + language.size() + sizeText.size());
+    to = PutText(to, viewType);
+    to = PutText(to, language);
+    to = PutText(to, sizeText);
+    to = PutNumber(to, static_cast<uint32_t>(sizeBytes));
+    to = PutNumber(to, languageName.length);
     if (languageName.length > 0)
-        PutNumber(views_, languageName.position);
+        to = PutNumber(to, languageName.position);
+    views_.Grown(to);
     ++viewCount_;
 }
 
 void AttributeRecordWriter::AddQuestion(const CGopherAskItem& question) {
-    PutNumber(questions_, static_cast<uint16_t>(question.kind));
-    PutText(questions_, question.prompt);
-    PutText(questions_, question.answer);
-    PutText(questions_, question.defaultText);
+    char* to = questions_.Reserve(4 * kNumberRoom + question.prompt.size() +
+                                  question.answer.size() + question.defaultText.size());
+    to = PutNumber(to, static_cast<uint16_t>(question.kind));
+    to = PutText(to, question.prompt);
+    to = PutText(to, question.answer);
+    to = PutText(to, question.defaultText);
+    questions_.Grown(to);
     ++questionCount_;
 }
 
 std::string_view AttributeRecordWriter::Finish() {
-    const size_t headerItems = (hasHeaderItem_[0] ? headerItems_[0].size() : 0) +
-                               (hasHeaderItem_[1] ? headerItems_[1].size() : 0);
-    const size_t body = NumberSize(adminText_.size()) + adminText_.size() +
-                        NumberSize(abstractText_.size()) + abstractText_.size() + 1 + headerItems +
-                        NumberSize(viewCount_) + views_.size() + NumberSize(questionCount_) +
-                        questions_.size();
-    record_.clear();
-    PutNumber(record_, body);
-    PutText(record_, adminText_);
-    PutText(record_, abstractText_);
-    record_.push_back(static_cast<char>((hasHeaderItem_[0] ? 1 : 0) | (hasHeaderItem_[1] ? 2 : 0)));
+    const size_t headerItems = (hasHeaderItem_[0] ? headerItems_[0].Size() : 0) +
+                               (hasHeaderItem_[1] ? headerItems_[1].Size() : 0);
+    const size_t body = NumberSize(adminText_.Size()) + adminText_.Size() +
+                        NumberSize(abstractText_.Size()) + abstractText_.Size() + 1 + headerItems +
+                        NumberSize(viewCount_) + views_.Size() + NumberSize(questionCount_) +
+                        questions_.Size();
+    record_.Clear();
+    char* to = record_.Reserve(NumberSize(body) + body);
+    to = PutNumber(to, body);
+    to = PutText(to, adminText_.View());
+    to = PutText(to, abstractText_.View());
+    *to++ = static_cast<char>((hasHeaderItem_[0] ? 1 : 0) | (hasHeaderItem_[1] ? 2 : 0));
     for (int i = 0; i < 2; ++i)
         if (hasHeaderItem_[i])
-            record_.append(headerItems_[i]);
-    PutNumber(record_, viewCount_);
-    record_.append(views_);
-    PutNumber(record_, questionCount_);
-    record_.append(questions_);
-    return record_;
+            to = PutBytes(to, headerItems_[i].View());
+    to = PutNumber(to, viewCount_);
+    to = PutBytes(to, views_.View());
+    to = PutNumber(to, questionCount_);
+    to = PutBytes(to, questions_.View());
+    record_.Grown(to);
+    return record_.View();
 }
 
 std::string_view RecordAt(const StringArena& arena, uint32_t position) {

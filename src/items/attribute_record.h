@@ -7,6 +7,7 @@
 #include "items/gopher_menu.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -36,7 +37,7 @@ public:
                  int32_t sizeBytes, ArenaText languageName);
     void AddQuestion(const CGopherAskItem& question);
 
-    size_t TextBytes() const { return adminText_.size() + abstractText_.size(); }
+    size_t TextBytes() const { return adminText_.Size() + abstractText_.Size(); }
     size_t ViewCount() const { return viewCount_; }
     size_t QuestionCount() const { return questionCount_; }
 
@@ -44,15 +45,41 @@ public:
     std::string_view Finish();
 
 private:
-    std::string adminText_;
-    std::string abstractText_;
-    std::string headerItems_[2];
+    // A run of bytes grown by appends that are written inline; Clear
+    // keeps its memory.
+    class Bytes {
+    public:
+        void Clear() { size_ = 0; }
+        size_t Size() const { return size_; }
+        std::string_view View() const { return {data_.get(), size_}; }
+        // Room for `count` more bytes, to be written at the pointer given
+        // and committed with Grown.
+        char* Reserve(size_t count) {
+            if (count > capacity_ - size_)
+                Enlarge(count);
+            return data_.get() + size_;
+        }
+        void Grown(const char* end) { size_ = static_cast<size_t>(end - data_.get()); }
+
+    private:
+        void Enlarge(size_t count);
+
+        std::unique_ptr<char[]> data_;
+        size_t size_ = 0;
+        size_t capacity_ = 0;
+    };
+
+    void AppendLine(Bytes& text, std::string_view line);
+
+    Bytes adminText_;
+    Bytes abstractText_;
+    Bytes headerItems_[2];
     bool hasHeaderItem_[2] = {false, false};
-    std::string views_;
+    Bytes views_;
     size_t viewCount_ = 0;
-    std::string questions_;
+    Bytes questions_;
     size_t questionCount_ = 0;
-    std::string record_;
+    Bytes record_;
 };
 
 // The record (without its length) that Finish put at `position` of `arena`.

@@ -2,9 +2,50 @@
 
 #include "net/connection_table.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace corvane {
+
+namespace {
+
+constexpr uint64_t kEveryByte = 0x0101010101010101ull;
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+// The high bit of each byte of `word` that equals `byte`, and perhaps of
+// bytes above such a byte: the lowest one marked is always exact.
+uint64_t BytesEqual(uint64_t word, char byte) {
+    const uint64_t x = word ^ (kEveryByte * static_cast<unsigned char>(byte));
+    return (x - kEveryByte) & ~x & kHighBits;
+}
+
+// The offset of the first CR or LF in [from, from + count), or count: eight
+// bytes at a time, so that a short line costs a few steps and no call.
+size_t FirstBreak(const char* from, size_t count) {
+    size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + sizeof(uint64_t) <= count; i += sizeof(uint64_t)) {
+            uint64_t word;
+            std::memcpy(&word, from + i, sizeof word);
+            if (const uint64_t hits = BytesEqual(word, '\r') | BytesEqual(word, '\n'))
+                return i + static_cast<size_t>(std::countr_zero(hits)) / 8;
+        }
+    }
+    for (; i < count; ++i)
+        if (from[i] == '\r' || from[i] == '\n')
+            return i;
+    return count;
+}
+
+} // namespace
+
+std::string_view LineText(std::string_view line) {
+    size_t cut = line.find('\r');
+    if (cut == std::string_view::npos)
+        cut = line.find('\n');
+    return line.substr(0, cut);
+}
 
 void InPlaceReader::Settle() {
     if (taken_ > 0)
@@ -48,7 +89,39 @@ bool InPlaceReader::TakeDelimited(int size, char delimiter, bool keep, int& resu
     return true;
 }
 
-int InPlaceReader::ReadByte(char& byte) {
+// TakeDelimited of a line, giving its text: one pass finds the first CR or
+// LF; only a CR has to look on for the line feed.
+bool InPlaceReader::TakeText(int size, int& result, std::string_view& text) {
+    const char* from = data_ + taken_;
+    const size_t left = size_ - taken_;
+    const auto room = static_cast<size_t>(size - 1);
+    const size_t look = left < room ? left : room;
+    const size_t cut = FirstBreak(from, look);
+    size_t end = cut;
+    if (cut < look && from[cut] == '\r') {
+        if (cut + 1 < look && from[cut + 1] == '\n') {
+            end = cut + 1;
+        } else if (const void* hit = std::memchr(from + cut, '\n', look - cut)) {
+            end = static_cast<size_t>(static_cast<const char*>(hit) - from);
+        } else {
+            end = look;
+        }
+    }
+    if (end < look) {
+        text = std::string_view(from, cut);
+        taken_ += end + 1;
+        result = static_cast<int>(end) + 1;
+        return true;
+    }
+    if (left < room)
+        return false;
+    text = std::string_view(from, cut < room ? cut : room);
+    taken_ += room;
+    result = size;
+    return true;
+}
+
+int InPlaceReader::ReadByteReceiving(char& byte) {
     const int available = Window();
     if (available <= 0) {
         // ReadBytes gives any failure to receive as Error.
@@ -74,6 +147,22 @@ int InPlaceReader::ReadLine(char* buffer, int size, std::string_view& line) {
     if (result > 0)
         line = std::string_view(
             buffer, static_cast<size_t>(buffer[result - 1] == '\n' ? result : result - 1));
+    return result;
+}
+
+int InPlaceReader::ReadText(char* buffer, int size, std::string_view& text) {
+    text = {};
+    int result = 0;
+    if (size > 1) {
+        const int available = Window();
+        if (available <= 0)
+            return available;
+        if (TakeText(size, result, text))
+            return result;
+    }
+    std::string_view line;
+    result = ReadLine(buffer, size, line);
+    text = LineText(line);
     return result;
 }
 

@@ -9,9 +9,9 @@
 namespace corvane::test {
 namespace {
 
-// Runs `ops` ("b" a byte, "l N" a line into N bytes, "u N" up to ':' into
-// N bytes) on a fresh connection to a server that sends `bytes` in pieces;
-// every result and text, one per line.
+// Runs `ops` ("b" a byte, "l N" a line into N bytes, "t N" the same as
+// text, "u N" up to ':' into N bytes) on a fresh connection to a server that sends `bytes` in
+// pieces; every result and text, one per line.
 std::string RunReads(const std::string& bytes, size_t piece, const std::string& ops, bool inPlace) {
     ScriptedServer server(Reply(bytes, piece, piece ? 1 : 0));
     const int slot = OpenConnection("127.0.0.1", "t", server.port(), 1);
@@ -36,7 +36,9 @@ std::string RunReads(const std::string& bytes, size_t piece, const std::string& 
                 out += std::to_string(r) + (r == 1 ? std::string(1, byte) : "") + "\n";
                 continue;
             }
-            if (op == "l") {
+            if (op == "t" && inPlace) {
+                r = in.ReadText(buffer.data(), size, text);
+            } else if (op == "l" || op == "t") {
                 if (inPlace) {
                     r = in.ReadLine(buffer.data(), size, text);
                 } else {
@@ -44,6 +46,11 @@ std::string RunReads(const std::string& bytes, size_t piece, const std::string& 
                     if (r > 0)
                         text = std::string_view(
                             buffer.data(), static_cast<size_t>(buffer[r - 1] == '\n' ? r : r - 1));
+                }
+                // A line's text ends at its first CR, else at its first LF.
+                if (op == "t") {
+                    const size_t cr = text.find('\r');
+                    text = text.substr(0, cr != std::string_view::npos ? cr : text.find('\n'));
                 }
             } else {
                 if (inPlace) {
@@ -74,7 +81,10 @@ TEST_F(NetTest, InPlaceReadsGiveWhatCopyingReadsGive) {
         {"small buffers", "abcdef:ghij\r\nkl", "l 4 l 1 u 3 u 512 l 8 l 8 l 8"},
         {"a header without colon", "+INFO\r\n 0A\t/a\th\t70\r\n", "b u 512 b l 512"},
         {"the end inside a line", "ab", "b l 512 l 512 b u 512"},
-        {"nothing at all", "", "b l 512 u 512"},
+        {"nothing at all", "", "b l 512 u 512 t 512"},
+        {"texts of lines", " a\rb\r\n c\n d\r\r\n e\r" + longLine + "f\r\n g\rh",
+         "b t 512 b t 512 b t 512 b t 512 t 512 t 512 b t 512 t 512"},
+        {"texts in small buffers", "ab\rcd\r\nef\ngh\r\n", "t 3 t 3 t 4 t 2 t 1 t 8 t 8"},
     };
     for (const auto& c : cases) {
         for (const size_t piece : {0, 3, 7}) {
