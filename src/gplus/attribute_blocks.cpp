@@ -2,6 +2,7 @@
 #include "gplus/attribute_blocks.h"
 
 #include "gplus/ask_line.h"
+#include "gplus/menu_attributes.h"
 #include "gplus/view_line.h"
 #include "items/gopher_item.h"
 #include "net/connection_table.h"
@@ -61,7 +62,7 @@ void ReadHeaderItem(int slot, InPlaceReader& in, AttributeSink& sink,
 }
 
 // An item's own attributes.
-class ItemSink : public AttributeSink {
+class ItemSink final : public AttributeSink {
 public:
     explicit ItemSink(CGopherItem& item) : item_(item) {}
     size_t TextBytes() const override {
@@ -94,16 +95,11 @@ private:
     CGopherItem& item_;
 };
 
-} // namespace
-
-AttributeBlocksEnd CGopherItem::ParseAttributeBlocks(int slot, int32_t replyLength,
-                                                     int16_t* blockCount, int16_t* askCount) {
-    ItemSink sink(*this);
-    return ReadAttributeBlocks(slot, replyLength, sink, blockCount, askCount);
-}
-
-AttributeBlocksEnd ReadAttributeBlocks(int slot, int32_t replyLength, AttributeSink& sink,
-                                       int16_t* blockCount, int16_t* askCount) {
+// The reader for any sink; a sink of a final class has its calls made
+// directly.
+template <typename Sink>
+AttributeBlocksEnd ReadBlocks(int slot, int32_t replyLength, Sink& sink, int16_t* blockCount,
+                              int16_t* askCount) {
     if (blockCount)
         *blockCount = 0;
     if (askCount)
@@ -199,6 +195,24 @@ AttributeBlocksEnd ReadAttributeBlocks(int slot, int32_t replyLength, AttributeS
             return AttributeBlocksEnd::Failed;
         }
     }
+}
+
+} // namespace
+
+AttributeBlocksEnd CGopherItem::ParseAttributeBlocks(int slot, int32_t replyLength,
+                                                     int16_t* blockCount, int16_t* askCount) {
+    ItemSink sink(*this);
+    return ReadBlocks(slot, replyLength, sink, blockCount, askCount);
+}
+
+AttributeBlocksEnd ReadAttributeBlocks(int slot, int32_t replyLength, AttributeSink& sink,
+                                       int16_t* blockCount, int16_t* askCount) {
+    return ReadBlocks(slot, replyLength, sink, blockCount, askCount);
+}
+
+AttributeBlocksEnd ReadAttributeBlocks(int slot, int32_t replyLength, MenuAttributeSink& sink,
+                                       int16_t* blockCount, int16_t* askCount) {
+    return ReadBlocks(slot, replyLength, sink, blockCount, askCount);
 }
 
 } // namespace corvane

@@ -1,6 +1,7 @@
 #include "gplus/menu_attributes.h"
 
 #include "gplus/view_line.h"
+#include "items/small_bytes.h"
 
 namespace corvane {
 
@@ -19,8 +20,10 @@ void MenuAttributeSink::SetHeaderItem(HeaderItem which, const ItemFields* fields
 ArenaText MenuAttributeSink::LanguageName(std::string_view code) {
     if (code.empty())
         return {};
-    if (code == lastCode_)
-        return lastName_;
+    for (const RecentCode& recent : recent_)
+        if (recent.code.size() == code.size() &&
+            SameBytes(recent.code.data(), code.data(), code.size()))
+            return recent.name;
     auto known = languageNames_.find(code);
     if (known == languageNames_.end()) {
         const std::string key(code);
@@ -33,9 +36,11 @@ ArenaText MenuAttributeSink::LanguageName(std::string_view code) {
         }
         known = languageNames_.emplace(key, kept).first;
     }
-    lastCode_.assign(code);
-    lastName_ = known->second;
-    return lastName_;
+    RecentCode& recent = recent_[nextRecent_];
+    nextRecent_ = (nextRecent_ + 1) % kRecentCodes;
+    recent.code.assign(code);
+    recent.name = known->second;
+    return recent.name;
 }
 
 } // namespace corvane

@@ -6,13 +6,14 @@
 #include "gplus/attribute_blocks.h"
 #include "items/attribute_record.h"
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
 
 namespace corvane {
 
-class MenuAttributeSink : public AttributeSink {
+class MenuAttributeSink final : public AttributeSink {
 public:
     explicit MenuAttributeSink(CGopherList& list) : list_(list) {}
 
@@ -38,9 +39,18 @@ private:
     CGopherList& list_;
     AttributeRecordWriter record_;
     std::map<std::string, ArenaText, std::less<>> languageNames_;
-    // The code asked for last: most menus name one language throughout.
-    std::string lastCode_;
-    ArenaText lastName_;
+    // The codes asked for last: a menu names few languages throughout.
+    struct RecentCode {
+        std::string code;
+        ArenaText name;
+    };
+    static constexpr size_t kRecentCodes = 4;
+    RecentCode recent_[kRecentCodes];
+    size_t nextRecent_ = 0;
 };
+
+// ReadAttributeBlocks into a menu's record, the sink's calls made directly.
+AttributeBlocksEnd ReadAttributeBlocks(int slot, int32_t replyLength, MenuAttributeSink& sink,
+                                       int16_t* blockCount, int16_t* askCount);
 
 } // namespace corvane

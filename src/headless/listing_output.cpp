@@ -69,11 +69,18 @@ private:
     std::unique_ptr<char[]> block_;
 };
 
+constexpr size_t kFetchAhead = 8;
+
 // Every field as it came, or (`forTerminal`) with its control characters
 // escaped.
 bool WriteLines(const CGopherMenu& menu, std::FILE* out, bool forTerminal) {
     ListingWriter writer(out);
-    for (size_t i = 0; i < menu.items.Count(); ++i) {
+    const size_t count = menu.items.Count();
+    for (size_t i = 0; i < count; ++i) {
+        // The strings of a large menu are far beyond the caches: ask for
+        // those of a later entry while this one is written.
+        if (i + kFetchAhead < count)
+            __builtin_prefetch(menu.items.FieldsAt(i + kFetchAhead).displayName.data());
         const ItemFields item = menu.items.FieldsAt(i);
         bool put = false;
         if (!forTerminal) {

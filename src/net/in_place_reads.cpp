@@ -3,40 +3,59 @@
 #include "net/connection_table.h"
 
 #include <bit>
-#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace corvane {
 
 namespace {
 
-constexpr uint64_t kEveryByte = 0x0101010101010101ull;
-constexpr uint64_t kHighBits = 0x8080808080808080ull;
+#if defined(__SSE2__)
 
-// The high bit of each byte of `word` that equals `byte`, and perhaps of
-// bytes above such a byte: the lowest one marked is always exact.
-uint64_t BytesEqual(uint64_t word, char byte) {
-    const uint64_t x = word ^ (kEveryByte * static_cast<unsigned char>(byte));
-    return (x - kEveryByte) & ~x & kHighBits;
+// The offset of the first CR or LF in [from, from + count), or count:
+// sixteen bytes a step, so that a line costs a few steps and no call. The
+// last step of a run longer than sixteen bytes overlaps the one before
+// rather than read past its end.
+size_t FirstBreak(const char* from, size_t count) {
+    constexpr size_t kStep = sizeof(__m128i);
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const auto breaks = [&](size_t at) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+        return static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
+    };
+    if (count < kStep) {
+        for (size_t i = 0; i < count; ++i)
+            if (from[i] == '\r' || from[i] == '\n')
+                return i;
+        return count;
+    }
+    size_t i = 0;
+    for (; i + kStep <= count; i += kStep)
+        if (const unsigned hits = breaks(i))
+            return i + static_cast<size_t>(std::countr_zero(hits));
+    if (i == count)
+        return count;
+    const size_t last = count - kStep;
+    const unsigned hits = breaks(last) >> (i - last);
+    return hits ? i + static_cast<size_t>(std::countr_zero(hits)) : count;
 }
 
-// The offset of the first CR or LF in [from, from + count), or count: eight
-// bytes at a time, so that a short line costs a few steps and no call.
+#else
+
+// The offset of the first CR or LF in [from, from + count), or count.
 size_t FirstBreak(const char* from, size_t count) {
-    size_t i = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; i + sizeof(uint64_t) <= count; i += sizeof(uint64_t)) {
-            uint64_t word;
-            std::memcpy(&word, from + i, sizeof word);
-            if (const uint64_t hits = BytesEqual(word, '\r') | BytesEqual(word, '\n'))
-                return i + static_cast<size_t>(std::countr_zero(hits)) / 8;
-        }
-    }
-    for (; i < count; ++i)
+    for (size_t i = 0; i < count; ++i)
         if (from[i] == '\r' || from[i] == '\n')
             return i;
     return count;
 }
+
+#endif
 
 } // namespace
 
