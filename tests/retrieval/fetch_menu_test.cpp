@@ -2,6 +2,7 @@
 #include "retrieval/menu_readers.h"
 #include "retrieval_fixture.h"
 
+#include <map>
 #include <random>
 
 namespace corvane::test {
@@ -282,6 +283,33 @@ TEST_F(FetchMenuTest, GopherPlusEntriesKeepLongNamesAndTakeTheTypeAbove) {
               (Strings{"1|" + name.substr(0, 1000) + "|/s|h|70|2", "1|Mirror|/s|h2|71|2"}));
     EXPECT_NE(dynamic_cast<const CGopherDirItem*>(menu->At(1)), nullptr);
     EXPECT_TRUE(desktop.boxes.empty());
+}
+
+// Views get the names of their language codes however many codes the
+// entries take turns with, named or not.
+TEST_F(FetchMenuTest, GopherPlusViewsNameTheirLanguagesInAnyOrder) {
+    home.Write("CORVANE.INI", "[Languages]\nL1=One\nL3=Three\nL5=Five\nL6=Six\n");
+    const std::map<std::string, std::string> names = {
+        {"L1", "One"}, {"L3", "Three"}, {"L5", "Five"}, {"L6", "Six"}};
+    const Strings codes = {"L1", "L2", "L3", "L4", "L5", "L6", "L1", "L4", "L6", "L2", "L1"};
+    std::string reply = "+-1\r\n";
+    for (size_t i = 0; i < codes.size(); ++i)
+        reply += "+INFO: 0Doc " + std::to_string(i) + "\t/d\th\t70\t+\r\n+VIEWS:\r\n text/plain " +
+                 codes[i] + ": <1k>\r\n text/plain " + codes[(i + 3) % codes.size()] + ": <2k>\r\n";
+    auto menu = Fetch(reply + ".\r\n", GopherPlus);
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->Count(), static_cast<int>(codes.size()));
+    for (size_t i = 0; i < codes.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<CGopherView>& views =
+            menu->At(static_cast<int>(i))->AttributesOrEmpty().views;
+        ASSERT_EQ(views.size(), 2u);
+        for (const CGopherView& view : views) {
+            const auto named = names.find(view.language);
+            EXPECT_EQ(view.languageName, named == names.end() ? view.language : named->second);
+        }
+        EXPECT_EQ(views[0].language, codes[i]);
+    }
 }
 
 TEST_F(FetchMenuTest, PlainMenuWithGopherPlusItemsIsFetchedAgain) {
