@@ -33,11 +33,12 @@ void Count(int16_t* counter) {
         ++*counter;
 }
 
-// Drops the rest of a header line.
+// Drops the rest of a header line (read as text, which takes the same
+// bytes as a line and scans them once).
 void DropLine(InPlaceReader& in) {
     char line[kAttributeLineBuffer];
     std::string_view dropped;
-    in.ReadLine(line, sizeof line, dropped);
+    in.ReadText(line, sizeof line, dropped);
 }
 
 // After "+ADMIN:" or "+ABSTRACT:": a blank starts the entry of the item

@@ -3,6 +3,7 @@
 #include "config/gopher_setup.h"
 #include "platform/ini_store.h"
 
+#include <array>
 #include <limits>
 
 namespace corvane {
@@ -11,9 +12,23 @@ namespace {
 
 constexpr size_t kLanguageNameBuffer = 50;
 
-// Blank, or one of TAB LF VT FF CR, which lie together from 9 to 13.
+// Classes of the bytes that end the parts of a VIEWS line.
+enum : uint8_t { kSpace = 1, kColon = 2 };
+
+constexpr auto kByteClasses = [] {
+    std::array<uint8_t, 256> classes{};
+    for (const unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'})
+        classes[c] = kSpace;
+    classes[':'] = kColon;
+    return classes;
+}();
+
+inline uint8_t ClassOf(char c) {
+    return kByteClasses[static_cast<unsigned char>(c)];
+}
+
 inline bool IsSpace(char c) {
-    return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
+    return ClassOf(c) == kSpace;
 }
 
 inline bool IsDigit(char c) {
@@ -22,6 +37,12 @@ inline bool IsDigit(char c) {
 
 inline void SkipSpace(std::string_view text, size_t& i) {
     while (i < text.size() && IsSpace(text[i]))
+        ++i;
+}
+
+// Moves i to the first byte of a class in `stops`, or to the end.
+inline void SkipUntil(std::string_view text, size_t& i, uint8_t stops) {
+    while (i < text.size() && (ClassOf(text[i]) & stops) == 0)
         ++i;
 }
 
@@ -44,24 +65,21 @@ ViewLineParts SplitViewParts(std::string_view line) {
     size_t i = 0;
     SkipSpace(line, i);
     size_t start = i;
-    while (i < line.size() && !IsSpace(line[i]) && line[i] != ':')
-        ++i;
+    SkipUntil(line, i, kSpace | kColon);
     parts.viewType = line.substr(start, i - start);
     if (i < line.size() && line[i] == ':') {
         ++i; // no language
     } else {
         SkipSpace(line, i);
         start = i;
-        while (i < line.size() && line[i] != ':')
-            ++i;
+        SkipUntil(line, i, kColon);
         parts.language = line.substr(start, i - start);
         if (i < line.size())
             ++i;
     }
     SkipSpace(line, i);
     start = i;
-    while (i < line.size() && !IsSpace(line[i]))
-        ++i;
+    SkipUntil(line, i, kSpace);
     parts.sizeText = line.substr(start, i - start);
     return parts;
 }

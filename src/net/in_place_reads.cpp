@@ -19,7 +19,7 @@ namespace {
 // sixteen bytes a step, so that a line costs a few steps and no call. The
 // last step of a run longer than sixteen bytes overlaps the one before
 // rather than read past its end.
-size_t FirstBreak(const char* from, size_t count) {
+inline size_t FirstBreak(const char* from, size_t count) {
     constexpr size_t kStep = sizeof(__m128i);
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
@@ -48,7 +48,7 @@ size_t FirstBreak(const char* from, size_t count) {
 #else
 
 // The offset of the first CR or LF in [from, from + count), or count.
-size_t FirstBreak(const char* from, size_t count) {
+inline size_t FirstBreak(const char* from, size_t count) {
     for (size_t i = 0; i < count; ++i)
         if (from[i] == '\r' || from[i] == '\n')
             return i;
@@ -110,7 +110,7 @@ bool InPlaceReader::TakeDelimited(int size, char delimiter, bool keep, int& resu
 
 // TakeDelimited of a line, giving its text: one pass finds the first CR or
 // LF; only a CR has to look on for the line feed.
-bool InPlaceReader::TakeText(int size, int& result, std::string_view& text) {
+inline bool InPlaceReader::TakeText(int size, int& result, std::string_view& text) {
     const char* from = data_ + taken_;
     const size_t left = size_ - taken_;
     const auto room = static_cast<size_t>(size - 1);
