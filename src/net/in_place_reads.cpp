@@ -110,7 +110,7 @@ bool InPlaceReader::TakeDelimited(int size, char delimiter, bool keep, int& resu
 
 // TakeDelimited of a line, giving its text: one pass finds the first CR or
 // LF; only a CR has to look on for the line feed.
-inline bool InPlaceReader::TakeText(int size, int& result, std::string_view& text) {
+bool InPlaceReader::TakeText(int size, int& result, std::string_view& text) {
     const char* from = data_ + taken_;
     const size_t left = size_ - taken_;
     const auto room = static_cast<size_t>(size - 1);
@@ -169,7 +169,7 @@ int InPlaceReader::ReadLine(char* buffer, int size, std::string_view& line) {
     return result;
 }
 
-int InPlaceReader::ReadText(char* buffer, int size, std::string_view& text) {
+int InPlaceReader::ReadTextReceiving(char* buffer, int size, std::string_view& text) {
     text = {};
     int result = 0;
     if (size > 1) {

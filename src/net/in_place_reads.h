@@ -30,7 +30,12 @@ public:
     int ReadLine(char* buffer, int size, std::string_view& line);
     // As ReadLine, with `text` the line without its end: cut at its first
     // CR, else at its first LF.
-    int ReadText(char* buffer, int size, std::string_view& text);
+    int ReadText(char* buffer, int size, std::string_view& text) {
+        int result = 0;
+        if (size > 1 && taken_ < size_ && TakeText(size, result, text))
+            return result;
+        return ReadTextReceiving(buffer, size, text);
+    }
     // As ReadUntil(slot, buffer, size, stop); `text` gets the bytes before
     // `stop`, valid as for ReadLine.
     int ReadUntil(char* buffer, int size, char stop, std::string_view& text);
@@ -44,6 +49,7 @@ private:
     // count, or the result of the receive (EndOfData, Error or Stopped).
     int Window();
     int ReadByteReceiving(char& byte);
+    int ReadTextReceiving(char* buffer, int size, std::string_view& text);
     bool TakeDelimited(int size, char delimiter, bool keep, int& result, std::string_view& text);
     bool TakeText(int size, int& result, std::string_view& text);
 

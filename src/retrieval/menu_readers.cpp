@@ -1,6 +1,7 @@
 #include "retrieval/menu_readers.h"
 
 #include "gplus/menu_attributes.h"
+#include "items/small_bytes.h"
 #include "net/connection_table.h"
 #include "net/document_transfer.h"
 #include "platform/catalogue.h"
@@ -38,20 +39,24 @@ class EntryCopy {
 public:
     void Take(const EntryFields& entry) {
         fields_ = entry;
-        displayName_.assign(entry.displayName);
-        selector_.assign(entry.selector);
-        host_.assign(entry.host);
-        fields_.displayName = displayName_;
-        fields_.selector = selector_;
-        fields_.host = host_;
+        const size_t name = entry.displayName.size();
+        const size_t selector = entry.selector.size();
+        strings_.resize(name + selector + entry.host.size());
+        char* to = strings_.data();
+        CopyBytes(to, entry.displayName.data(), name);
+        CopyBytes(to + name, entry.selector.data(), selector);
+        CopyBytes(to + name + selector, entry.host.data(), entry.host.size());
+        const std::string_view kept = strings_;
+        fields_.displayName = kept.substr(0, name);
+        fields_.selector = kept.substr(name, selector);
+        fields_.host = kept.substr(name + selector);
     }
     const ItemFields& Fields() const { return fields_; }
 
 private:
     ItemFields fields_;
-    std::string displayName_;
-    std::string selector_;
-    std::string host_;
+    // The display name, selector and host, one after another.
+    std::string strings_;
 };
 
 // One Gopher+ entry from the rest of the current line; false when there is none.
