@@ -1,17 +1,20 @@
 // An item's Gopher+ attribute blocks on the real slot code, against a model
 // of the block grammar: a block is "+NAME:" and the rest of its line, then
 // lines that start with a blank; ADMIN and ABSTRACT lines are their texts
-// (each cut at its first CR), VIEWS lines views, ASK lines questions when
-// their keyword is known; "+INFO:" hands on to the next item, "." ends a
-// dot-terminated reply, anything else in place of a block is a fault; the
-// text, views and questions an item keeps are bounded.
+// (each cut at its first CR), VIEWS lines views split into their parts,
+// ASK lines questions when their keyword is known; "+INFO:" hands on to
+// the next item, "." ends a dot-terminated reply, anything else in place
+// of a block is a fault; the text, views and questions an item keeps are
+// bounded.
 #include "fuzz_support.h"
 
 #include "gplus/ask_line.h"
+#include "gplus/view_line.h"
 #include "items/gopher_item.h"
 #include "net/connection_table.h"
 #include "net/document_transfer.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,10 +36,17 @@ struct Question {
     std::string prompt, defaultText;
 };
 
+// A VIEWS line's parts: the view type up to a blank or colon; unless a
+// colon follows it, the language after blanks up to the next colon; after
+// blanks, the size up to the next blank.
+struct View {
+    std::string type, language, size;
+};
+
 struct Model {
     AttributeBlocksEnd end = AttributeBlocksEnd::ReplyEnded;
     std::string admin, abstract;
-    size_t views = 0;
+    std::vector<View> views;
     std::vector<Question> questions;
     int blocks = 0;
     bool headerItem = false; // an ADMIN or ABSTRACT line named an item
@@ -73,6 +83,33 @@ std::optional<Question> ModelQuestion(std::string_view line) {
     if (tab == std::string_view::npos)
         return Question{std::string(rest), ""};
     return Question{std::string(rest.substr(0, tab)), std::string(rest.substr(tab + 1))};
+}
+
+View ModelView(std::string_view line) {
+    constexpr std::string_view kBlanks = " \t\n\v\f\r";
+    const auto skipBlanks = [&] {
+        line.remove_prefix(std::min(line.find_first_not_of(kBlanks), line.size()));
+    };
+    const auto take = [&](std::string_view stops) {
+        const size_t n = std::min(line.find_first_of(stops), line.size());
+        std::string part(line.substr(0, n));
+        line.remove_prefix(n);
+        return part;
+    };
+    View v;
+    skipBlanks();
+    v.type = take(" \t\n\v\f\r:");
+    if (!line.empty() && line.front() == ':') {
+        line.remove_prefix(1);
+    } else {
+        skipBlanks();
+        v.language = take(":");
+        if (!line.empty())
+            line.remove_prefix(1);
+    }
+    skipBlanks();
+    v.size = take(kBlanks);
+    return v;
 }
 
 // The model, or nothing for input whose lines the reader's buffers would
@@ -140,7 +177,7 @@ std::optional<Model> ModelBlocks(std::string_view s, bool dotTerminated) {
             text = text.substr(0, std::min(text.find('\r'), text.find('\n')));
             if (kind != Skip &&
                 (m.admin.size() + m.abstract.size() + askText + text.size() + 1 > kTextBound ||
-                 m.views >= kListBound || m.questions.size() >= kListBound)) {
+                 m.views.size() >= kListBound || m.questions.size() >= kListBound)) {
                 m.end = AttributeBlocksEnd::Cut;
                 return m;
             }
@@ -149,7 +186,7 @@ std::optional<Model> ModelBlocks(std::string_view s, bool dotTerminated) {
             else if (kind == Abstract)
                 m.abstract.append(text).push_back('\n');
             else if (kind == Views)
-                ++m.views;
+                m.views.push_back(ModelView(text));
             else if (kind == Ask)
                 if (std::optional<Question> q = ModelQuestion(text)) {
                     askText += q->prompt.size() + q->defaultText.size();
@@ -197,7 +234,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(end == model->end, "the end differs from the model");
     Check(a.adminText == model->admin, "admin text differs from the model");
     Check(a.abstractText == model->abstract, "abstract differs from the model");
-    Check(a.views.size() == model->views, "view count differs from the model");
+    Check(a.views.size() == model->views.size(), "view count differs from the model");
+    for (size_t i = 0; i < a.views.size(); ++i) {
+        const View& v = model->views[i];
+        Check(a.views[i].viewType == v.type && a.views[i].language == v.language &&
+                  a.views[i].sizeText == v.size,
+              "a view differs from the model");
+        Check(a.views[i].languageName == LanguageNameOf(v.language), "a language name differs");
+    }
     Check(a.askBlock.size() == model->questions.size(), "question count differs from the model");
     for (size_t i = 0; i < a.askBlock.size(); ++i) {
         Check(a.askBlock[i].prompt == model->questions[i].prompt, "a prompt differs");

@@ -69,6 +69,7 @@ private:
     std::unique_ptr<char[]> block_;
 };
 
+// How far ahead of the entry written the strings of another are asked for.
 constexpr size_t kFetchAhead = 8;
 
 // Every field as it came, or (`forTerminal`) with its control characters
