@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace corvane {
@@ -28,6 +30,11 @@ constexpr const char* kNotRead = CatalogueKey(
 constexpr const char* kNotCleared = CatalogueKey(
     "The history %1 cannot be cleared (%2). Corvane goes on without history; the file is left as "
     "it is.");
+
+// How long opening tries again, and the pause between tries: bounded, as a
+// window may be waiting.
+constexpr std::chrono::milliseconds kSetUpPatience(500);
+constexpr std::chrono::milliseconds kSetUpPause(10);
 
 const char* const kSchema = R"(
 CREATE TABLE IF NOT EXISTS pages(
@@ -147,15 +154,29 @@ HistoryStore::HistoryStore(const std::string& path) : path_(path) {
         return;
     }
     sqlite3_busy_timeout(db_, kHistoryBusyMilliseconds);
+    // Two connections setting up a new file at once can find each other's
+    // lock where SQLite does not wait (the change to WAL): tried again.
+    const auto deadline = std::chrono::steady_clock::now() + kSetUpPatience;
+    while (!SetUp()) {
+        const int code = sqlite3_errcode(db_);
+        if ((code != SQLITE_BUSY && code != SQLITE_LOCKED) ||
+            std::chrono::steady_clock::now() >= deadline) {
+            Fail(kNotOpened);
+            return;
+        }
+        std::this_thread::sleep_for(kSetUpPause);
+    }
+}
+
+bool HistoryStore::SetUp() {
     // WAL: a crash loses nothing committed; readers never wait on the writer.
-    Statement wal(db_, "PRAGMA journal_mode=WAL");
-    if (!wal.Ok() || wal.Step() != SQLITE_ROW || Lower(wal.Text(0)) != "wal") {
-        Fail(kNotOpened);
-        return;
+    {
+        Statement wal(db_, "PRAGMA journal_mode=WAL");
+        if (!wal.Ok() || wal.Step() != SQLITE_ROW || Lower(wal.Text(0)) != "wal")
+            return false;
     }
     // Cleared pages are overwritten, not only freed.
-    if (!Exec("PRAGMA synchronous=NORMAL") || !Exec("PRAGMA secure_delete=ON") || !Exec(kSchema))
-        Fail(kNotOpened);
+    return Exec("PRAGMA synchronous=NORMAL") && Exec("PRAGMA secure_delete=ON") && Exec(kSchema);
 }
 
 HistoryStore::~HistoryStore() {

@@ -58,6 +58,8 @@ public:
     bool Clear();
 
 private:
+    // The journal mode, settings and tables; false with the error in db_.
+    bool SetUp();
     bool Exec(const char* sql);
     // Keeps the first failure, worded by `message` (a catalogue text).
     bool Fail(const char* message);

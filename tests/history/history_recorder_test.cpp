@@ -29,7 +29,7 @@ TEST(HistoryRecorder, WritesOffTheCallersThreadInOrder) {
                 reader.Search("menu"); // reading meanwhile waits for nothing
         }
         recorder.Flush();
-        EXPECT_EQ(reader.PageCount(), 100);
+        EXPECT_EQ(reader.PageCount(), 100) << reader.Failure();
         const std::vector<HistoryHit> hits = reader.Search("page42");
         ASSERT_EQ(hits.size(), 1u);
         EXPECT_EQ(hits[0].count, 3);

@@ -10,7 +10,9 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace corvane::test {
 namespace {
@@ -124,6 +126,29 @@ TEST(HistoryStore, AnUnreadableDatabaseIsReportedAndLeftAlone) {
 
 // A child holds the database's write lock: writing fails after a short
 // wait and says why, reading goes on, and what the child then commits stays.
+// Connections that set up a new file at the same moment (the recorder's and
+// a search window's, or two programs) all get it.
+TEST(HistoryStore, ConnectionsOpeningANewFileAtOnceAllGetIt) {
+    for (int round = 0; round < 10; ++round) {
+        TempHome home;
+        const std::string path = home.File("history.sqlite");
+        constexpr int kOpeners = 8;
+        std::vector<std::string> failures(kOpeners);
+        std::vector<std::thread> openers;
+        for (int i = 0; i < kOpeners; ++i)
+            openers.emplace_back([&path, &failures, i] {
+                HistoryStore store(path);
+                if (!store.Record("gopher://a.example/1/" + std::to_string(i), "A", '1', i))
+                    failures[static_cast<size_t>(i)] = store.Failure();
+            });
+        for (std::thread& opener : openers)
+            opener.join();
+        for (const std::string& failure : failures)
+            EXPECT_EQ(failure, "");
+        EXPECT_EQ(HistoryStore(path).PageCount(), kOpeners);
+    }
+}
+
 TEST(HistoryStore, ADatabaseLockedByAnotherProcessIsReported) {
     TempHome home;
     const std::string path = home.File("history.sqlite");
