@@ -109,18 +109,21 @@ def kept_plus_string_bytes(lines):
         for _, block in attribute_blocks(i, entry(i)[0]) for line in block)
 
 
-def run(argv, env):
-    """Wall seconds and peak RSS in KiB of one child run. GNU time reports
-    the peak: a child forked from this (large) process would count the
-    parent's pages too."""
+def run(argv, env, counted=False):
+    """Wall seconds and peak RSS in KiB of one child run, and the lines it
+    printed when `counted`. GNU time reports the peak: a child forked from
+    this (large) process would count the parent's pages too. Timed runs
+    write to /dev/null, as curl does: a pipe would time this script's
+    reading as well."""
     with tempfile.NamedTemporaryFile("r") as report:
         start = time.perf_counter()
         proc = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name] + argv,
-                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
+                              stdout=subprocess.PIPE if counted else subprocess.DEVNULL,
+                              stderr=subprocess.PIPE, env=env)
         elapsed = time.perf_counter() - start
         if proc.returncode != 0:
             sys.exit(f"failed: {' '.join(argv)}: {proc.stderr.decode(errors='replace')}")
-        return elapsed, int(report.read().split()[-1]), proc.stdout.count(b"\n")
+        return elapsed, int(report.read().split()[-1]), proc.stdout.count(b"\n") if counted else 0
 
 
 # From the prepared server a listing takes some tens of milliseconds, and
@@ -139,7 +142,7 @@ def measure(name, corvane, big_url, one_url, curl_urls, env, runs, lines):
         curl += ["-o", "/dev/null", url]
     # Warm-up of both clients, as in bench/transfer: caches, first-run settings.
     run([corvane, "--list", one_url], env)
-    _, _, listed = run([corvane, "--list", big_url], env)
+    _, _, listed = run([corvane, "--list", big_url], env, counted=True)
     if listed != lines:
         sys.exit(f"bench_menus: {name}: corvane --list printed {listed} items, not {lines}")
     run(curl, env)
