@@ -3,6 +3,8 @@
 #include "history/history_store.h"
 #include "items/gopher_menu.h"
 
+#include <optional>
+
 namespace corvane {
 
 std::string MenuIndexText(const CGopherMenu& menu) {
@@ -67,13 +69,10 @@ std::string HistoryRecorder::TakeFailure() {
 }
 
 void HistoryRecorder::Run() {
-    HistoryStore store(path_); // opened here: the connection is this thread's
+    // Opened here, so the connection is this thread's, and only once there
+    // is something to write: a window starting up never waits on it.
+    std::optional<HistoryStore> store;
     std::unique_lock lock(mutex_);
-    if (!store.Usable()) {
-        failure_ = store.Failure();
-        jobs_.clear();
-        idle_.notify_all();
-    }
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
         if (jobs_.empty()) {
@@ -86,22 +85,24 @@ void HistoryRecorder::Run() {
         jobs_.pop_front();
         busy_ = true;
         lock.unlock();
+        if (!store)
+            store.emplace(path_);
         bool ok = false;
         switch (job.kind) {
         case Kind::Record:
-            ok = store.Record(job.url, job.title, job.itemKind, job.time);
+            ok = store->Record(job.url, job.title, job.itemKind, job.time);
             break;
         case Kind::Index:
-            ok = store.Index(job.url, job.title, job.itemKind, job.time, job.text);
+            ok = store->Index(job.url, job.title, job.itemKind, job.time, job.text);
             break;
         case Kind::Clear:
-            ok = store.Clear();
+            ok = store->Clear();
             break;
         }
         lock.lock();
         busy_ = false;
         if (!ok && failure_.empty()) {
-            failure_ = store.Failure();
+            failure_ = store->Failure();
             jobs_.clear();
         }
         if (jobs_.empty())

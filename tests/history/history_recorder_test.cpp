@@ -5,6 +5,7 @@
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <thread>
@@ -41,6 +42,20 @@ TEST(HistoryRecorder, WritesOffTheCallersThreadInOrder) {
     } // the destructor writes what is still queued
     HistoryStore after(path);
     EXPECT_EQ(after.PageCount(), 1);
+}
+
+// The file is opened only once there is something to write: a window that
+// starts up and records nothing never touches it.
+TEST(HistoryRecorder, OpensTheFileOnlyForTheFirstRecord) {
+    TempHome home;
+    const std::string path = home.File("history.sqlite");
+    HistoryRecorder recorder(path);
+    recorder.Flush();
+    EXPECT_NE(access(path.c_str(), F_OK), 0);
+    recorder.Record("gopher://a/1/", "A", '1', 1);
+    recorder.Flush();
+    EXPECT_EQ(access(path.c_str(), F_OK), 0);
+    EXPECT_EQ(HistoryStore(path).PageCount(), 1);
 }
 
 TEST(HistoryRecorder, AFailingStoreIsToldOnceAndTheRestDropped) {
