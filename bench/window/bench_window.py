@@ -16,6 +16,9 @@ unless said otherwise:
   200 000-line, a 1 000 000-line and a 1-line menu (goals: <= 500 ms for
   200 000 lines; 200 000 lines <= 5 times, 1 000 000 lines <= 2 times the
   1-line figure);
+- the first paint of the 200 000-line menu with the history kept and with
+  it off, in HISTORY_PAIRS alternated pairs of starts per run (goal: ratio
+  <= 1.05);
 - over all runs, the worst delay from a key (Page Down or Page Up) to its
   first pixels in the menu while the window receives a 1 GiB document at
   full speed, for presses sent while the server had not yet sent it all
@@ -66,6 +69,8 @@ DOCUMENT_SIZE = 256 * MIB
 KEY_DOCUMENT_SIZE = 1024 * MIB
 MENU_LINES = 200_000
 HUGE_MENU_LINES = 1_000_000
+# Pairs of starts with history and without it, in each run.
+HISTORY_PAIRS = 4
 TEXT_SIZES = (64 * MIB, 256 * MIB)
 IMAGE_SIDE = 8000
 TIMEOUT = 120
@@ -835,7 +840,7 @@ def main():
             xclient = XClient(env["DISPLAY"])
             viewer_runs, fetch_runs = [], []
             paints = {"long": [], "huge": [], "one": []}
-            unrecorded_paints = []
+            recorded_paints, unrecorded_paints = [], []
             keys_idle, keys_busy, key_transfers = [], [], 0
             texts = {size: [] for size in TEXT_SIZES}
             images = []
@@ -854,16 +859,15 @@ def main():
                         else:
                             fetch_runs.append(fetch_time(corvane, document, env,
                                                          os.path.join(work, "out")))
-                    # With history and without it take turns at going first.
-                    recorded_first = n % 2 == 0
-                    if not recorded_first:
-                        unrecorded_paints.append(first_paint(corvane, f"{base}/1/long",
-                                                             unrecorded_env, probe))
                     for menu, runs in paints.items():
                         runs.append(first_paint(corvane, f"{base}/1/{menu}", env, probe))
-                    if recorded_first:
-                        unrecorded_paints.append(first_paint(corvane, f"{base}/1/long",
-                                                             unrecorded_env, probe))
+                    # With history and without it, in pairs side by side that
+                    # take turns at going first: the difference sought is
+                    # smaller than one start's spread.
+                    for pair in range(HISTORY_PAIRS):
+                        order = ((env, recorded_paints), (unrecorded_env, unrecorded_paints))
+                        for pair_env, runs in order if pair % 2 == 0 else reversed(order):
+                            runs.append(first_paint(corvane, f"{base}/1/long", pair_env, probe))
                     idle, busy, transfers = key_delays(corvane, f"{base}/1/keys", env, probe,
                                                        xclient, progress, stamp, cache, rng)
                     keys_idle += idle
@@ -887,8 +891,9 @@ def main():
           f"(goal <= {GOALS['viewer ratio']})")
     print(f"window first paint {MENU_LINES}-line menu median: {ms(paints['long']):.1f} ms "
           f"(goal <= {GOALS['paint']})")
-    print(f"window first paint {MENU_LINES}-line menu without history median: "
-          f"{ms(unrecorded_paints):.1f} ms")
+    print(f"window first paint {MENU_LINES}-line menu with history median: "
+          f"{ms(recorded_paints):.1f} ms, without history median: {ms(unrecorded_paints):.1f} ms "
+          f"({len(recorded_paints)} starts each)")
     print(f"window first paint {HUGE_MENU_LINES}-line menu median: {ms(paints['huge']):.1f} ms")
     print(f"window first paint 1-line menu median: {ms(paints['one']):.1f} ms")
     print(f"paint ratio {MENU_LINES}/1: {ms(paints['long']) / ms(paints['one']):.2f} "
