@@ -206,11 +206,6 @@ AttributeBlocksEnd CGopherItem::ParseAttributeBlocks(int slot, int32_t replyLeng
     return ReadBlocks(slot, replyLength, sink, blockCount, askCount);
 }
 
-AttributeBlocksEnd ReadAttributeBlocks(int slot, int32_t replyLength, AttributeSink& sink,
-                                       int16_t* blockCount, int16_t* askCount) {
-    return ReadBlocks(slot, replyLength, sink, blockCount, askCount);
-}
-
 AttributeBlocksEnd ReadAttributeBlocks(int slot, int32_t replyLength, MenuAttributeSink& sink,
                                        int16_t* blockCount, int16_t* askCount) {
     return ReadBlocks(slot, replyLength, sink, blockCount, askCount);

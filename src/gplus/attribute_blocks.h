@@ -31,9 +31,4 @@ public:
     virtual void SetHeaderItem(HeaderItem which, const ItemFields* fields) = 0;
 };
 
-// The blocks of one item from `slot` into `sink` (the design's
-// ParseAttributeBlocks); the counters as there.
-AttributeBlocksEnd ReadAttributeBlocks(int slot, int32_t replyLength, AttributeSink& sink,
-                                       int16_t* blockCount, int16_t* askCount);
-
 } // namespace corvane

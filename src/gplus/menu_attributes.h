@@ -49,7 +49,8 @@ private:
     size_t nextRecent_ = 0;
 };
 
-// ReadAttributeBlocks into a menu's record, the sink's calls made directly.
+// The blocks of one item from `slot` into a menu's record (as the design's
+// ParseAttributeBlocks reads them into an item); the counters as there.
 AttributeBlocksEnd ReadAttributeBlocks(int slot, int32_t replyLength, MenuAttributeSink& sink,
                                        int16_t* blockCount, int16_t* askCount);
 
