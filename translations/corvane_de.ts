@@ -1620,6 +1620,14 @@ Lesezeichendatei</translation>
         <translation>empfängt</translation>
     </message>
     <message>
+        <source>securing</source>
+        <translation>sichert</translation>
+    </message>
+    <message>
+        <source>falling back to plain</source>
+        <translation>weicht auf unverschlüsselt aus</translation>
+    </message>
+    <message>
         <source>ended</source>
         <translation>beendet</translation>
     </message>

@@ -182,7 +182,7 @@ QString CGopherStatusArea::LabelFor(int slot, SlotState before, SlotState after)
     case Waiting:
         // A connection that fell back to plain says so until data comes.
         if (before == Connecting || before == Securing)
-            return GetSlotInfo(slot).fellToPlain ? QStringLiteral("Plain") : QStringLiteral("0");
+            return GetSlotInfo(slot).fellToPlain ? tr("Plain") : QStringLiteral("0");
         return labels_[slot];
     case Receiving:
         return FormatByteCount(GetSlotInfo(slot).receivedCount);
@@ -204,6 +204,10 @@ const char* SlotStateWord(SlotState state) {
         return QT_TRANSLATE_NOOP("corvane::CGopherStatusArea", "connecting");
     case Resolving:
         return QT_TRANSLATE_NOOP("corvane::CGopherStatusArea", "resolving");
+    case Securing:
+        return QT_TRANSLATE_NOOP("corvane::CGopherStatusArea", "securing");
+    case Unsecured:
+        return QT_TRANSLATE_NOOP("corvane::CGopherStatusArea", "falling back to plain");
     case Waiting:
         return QT_TRANSLATE_NOOP("corvane::CGopherStatusArea", "waiting");
     case Receiving:

@@ -57,8 +57,9 @@ TEST(HistoryStore, RecordsSearchesByTitleUrlAndWordNewestFirstAndClears) {
     for (const Case& c : cases) {
         const std::vector<HistoryHit> hits = store.Search(c.query);
         EXPECT_EQ(Urls(hits), c.urls) << c.query;
-        if (!hits.empty() && !c.firstLine.empty())
+        if (!hits.empty() && !c.firstLine.empty()) {
             EXPECT_EQ(hits.front().line, c.firstLine) << c.query;
+        }
     }
     const std::vector<HistoryHit> alpha = store.Search("alpha");
     ASSERT_EQ(alpha.size(), 1u);
@@ -178,8 +179,9 @@ TEST(HistoryStore, ADatabaseLockedByAnotherProcessIsReported) {
     ASSERT_EQ(read(ready[0], &byte, 1), 1);
 
     HistoryStore locked(path);
-    if (locked.Usable()) // opening needs no write lock
+    if (locked.Usable()) { // opening needs no write lock
         EXPECT_FALSE(locked.Record("gopher://mine.example/1/", "Mine", '1', 3));
+    }
     EXPECT_FALSE(locked.Usable());
     EXPECT_NE(locked.Failure().find("locked"), std::string::npos) << locked.Failure();
     EXPECT_FALSE(locked.Record("gopher://mine.example/1/", "Mine", '1', 4));

@@ -43,7 +43,7 @@ protected:
         // program never writes a file a window shows.
         const std::string name = "doc" + std::to_string(++opened_);
         home.Write(name, bytes);
-        DocumentToShow document{kind, home.File(name), title, "doc.txt"};
+        DocumentToShow document{kind, home.File(name), title, "doc.txt", ""};
         if (!OpenDocumentWindow(document, services) || DocumentWindows().empty())
             return nullptr;
         DocumentWindow* window = DocumentWindows().back();
@@ -172,7 +172,7 @@ TEST_F(DocumentWindowTest, SaveAsWritesTheBytesAsFetched) {
 // The window keeps its file open: OpenItem removes the name at once.
 TEST_F(DocumentWindowTest, TextStaysWhenItsFileNameIsRemoved) {
     home.Write("doc", "kept in memory\n");
-    DocumentToShow document{DocumentKind::Text, home.File("doc"), "T", "doc"};
+    DocumentToShow document{DocumentKind::Text, home.File("doc"), "T", "doc", ""};
     ASSERT_TRUE(OpenDocumentWindow(document, services));
     unlink(home.File("doc").c_str()); // as OpenItem does at once
     auto* window = dynamic_cast<TextViewerWindow*>(DocumentWindows().back());
@@ -187,7 +187,7 @@ TEST_F(DocumentWindowTest, TextStaysWhenItsFileNameIsRemoved) {
 // A pipe with no writer would block the open: it is no document, refused at once.
 TEST_F(DocumentWindowTest, APipeIsRefusedWithoutWaiting) {
     ASSERT_EQ(mkfifo(home.File("pipe").c_str(), 0600), 0);
-    DocumentToShow document{DocumentKind::Text, home.File("pipe"), "T", "pipe"};
+    DocumentToShow document{DocumentKind::Text, home.File("pipe"), "T", "pipe", ""};
     EXPECT_FALSE(OpenDocumentWindow(document, services));
     EXPECT_EQ(sorry, std::vector<std::string>{"Cannot read the document\n" + home.File("pipe")});
     EXPECT_TRUE(DocumentWindows().empty());
@@ -202,7 +202,8 @@ TEST_F(DocumentWindowTest, LongTextLoadsInParts) {
     while (big.size() < 16u * 1024 * 1024)
         big += line;
     home.Write("doc", big);
-    ASSERT_TRUE(OpenDocumentWindow({DocumentKind::Text, home.File("doc"), "T", "doc"}, services));
+    ASSERT_TRUE(
+        OpenDocumentWindow({DocumentKind::Text, home.File("doc"), "T", "doc", ""}, services));
     auto* window = dynamic_cast<TextViewerWindow*>(DocumentWindows().back());
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->Loaded());

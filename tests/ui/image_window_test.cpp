@@ -111,7 +111,7 @@ protected:
     ImageViewerWindow* Start(const std::string& bytes) {
         home.Write("picture", bytes);
         const DocumentToShow document{DocumentKind::Image, home.File("picture"), "A Picture",
-                                      "picture"};
+                                      "picture", ""};
         if (!OpenDocumentWindow(document, services) || DocumentWindows().empty())
             return nullptr;
         return dynamic_cast<ImageViewerWindow*>(DocumentWindows().back());

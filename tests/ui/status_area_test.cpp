@@ -148,6 +148,8 @@ TEST_F(StatusStrip, SlotsAndButtonsAreNamedForReaders) {
     const Step steps[] = {
         {Resolving, 0, "Connection 3: resolving from gopher.example.org"},
         {Connecting, 0, "Connection 3: connecting from gopher.example.org"},
+        {Securing, 0, "Connection 3: securing from gopher.example.org"},
+        {Unsecured, 0, "Connection 3: falling back to plain from gopher.example.org"},
         {Receiving, 34 * 1024, "Connection 3: receiving, 34K from gopher.example.org"},
         {Waiting, 0, "Connection 3: waiting, 34K from gopher.example.org"},
         {Ended, 0, "Connection 3: ended from gopher.example.org"},

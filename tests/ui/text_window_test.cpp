@@ -29,7 +29,7 @@ protected:
     // Opens the window on the file `name` of the home directory, at 640×400,
     // and makes it active unless `atOnce`.
     TextViewerWindow* OpenFile(const std::string& name, bool atOnce = false) {
-        DocumentToShow document{DocumentKind::Text, home.File(name), "A Text", "text.txt"};
+        DocumentToShow document{DocumentKind::Text, home.File(name), "A Text", "text.txt", ""};
         if (!OpenDocumentWindow(document, services) || DocumentWindows().empty())
             return nullptr;
         auto* window = dynamic_cast<TextViewerWindow*>(DocumentWindows().back());
