@@ -2,6 +2,8 @@
 // most (each 4 KiB page is a fault, a zeroing and an accounting step), so
 // blocks are made present in one call, and blocks from 2 MiB on are mapped
 // on their own, aligned for transparent huge pages: one page per 2 MiB.
+// While a listing takes 2 MiB blocks one after another, the next is made
+// present ahead by a thread of its own.
 #pragma once
 
 #include <cstddef>

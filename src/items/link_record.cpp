@@ -3,6 +3,7 @@
 #include "items/gopher_item.h"
 #include "items/gopher_menu.h"
 #include "platform/decimal.h"
+#include "platform/line_text.h"
 
 #include <string>
 #include <string_view>
@@ -62,13 +63,6 @@ bool ReadLine(std::FILE* file, std::string& line) {
     return any;
 }
 
-std::string_view CutLineEnd(std::string_view line) {
-    size_t end = line.find('\r');
-    if (end == std::string_view::npos)
-        end = line.find('\n');
-    return line.substr(0, end);
-}
-
 enum Key : unsigned { TypeKey = 1, NameKey = 2, PathKey = 4, HostKey = 8, PortKey = 16 };
 constexpr unsigned kAllKeys = TypeKey | NameKey | PathKey | HostKey | PortKey;
 
@@ -116,7 +110,7 @@ bool ReadLinkRecord(std::FILE* file, CGopherMenu* menu) {
     while (seen != kAllKeys && (std::exchange(pending, false) || ReadLine(file, text))) {
         if (text[0] == '#')
             continue;
-        const std::string_view line = CutLineEnd(text);
+        const std::string_view line = LineText(text);
         if (text.starts_with("Type=")) {
             const std::string_view value = TypeValue(text);
             type = !value.empty() ? value[0] : '\0';

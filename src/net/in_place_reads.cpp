@@ -1,6 +1,7 @@
 #include "net/in_place_reads.h"
 
 #include "net/connection_table.h"
+#include "platform/line_text.h"
 
 #include <bit>
 #include <cstring>
@@ -58,13 +59,6 @@ inline size_t FirstBreak(const char* from, size_t count) {
 #endif
 
 } // namespace
-
-std::string_view LineText(std::string_view line) {
-    size_t cut = line.find('\r');
-    if (cut == std::string_view::npos)
-        cut = line.find('\n');
-    return line.substr(0, cut);
-}
 
 void InPlaceReader::Settle() {
     if (taken_ > 0)

@@ -59,7 +59,4 @@ private:
     size_t taken_ = 0;
 };
 
-// `line` without its end: cut at its first CR, else at its first LF.
-std::string_view LineText(std::string_view line);
-
 } // namespace corvane
